@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once in the normal build, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails the run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+echo "== normal build"
+scripts/build.sh build
+ctest --test-dir build --output-on-failure
+
+echo "== sanitizer build"
+scripts/build.sh build-asan -DCF_SANITIZE=ON -DCF_BUILD_BENCH=OFF
+ctest --test-dir build-asan --output-on-failure

@@ -1,0 +1,57 @@
+// cf40718: the configurator's work from the command line, for scripts and support.
+
+#include "cli/Command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace cf::cli {
+
+// The commands, in the order the help lists them.
+static const Command* const kCommands[] = {
+    nullptr, // keeps the list valid while it is empty
+};
+
+int Usage_Error(const Command& cmd, const std::string& problem) {
+    std::cerr << "cf40718 " << cmd.name << ": " << problem << "\n" << cmd.usage;
+    return kExitUsage;
+}
+
+static void printHelp(std::ostream& out) {
+    out << "usage: cf40718 COMMAND [ARGS...]\n"
+           "       cf40718 COMMAND --help\n\n"
+           "The GW40718 configurator's work from the command line.\n\n"
+           "Commands:\n";
+    for (const Command* c : kCommands)
+        if (c) out << "  " << c->name << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ')
+                   << c->summary << "\n";
+}
+
+} // namespace cf::cli
+
+int main(int argc, char** argv) {
+    using namespace cf::cli;
+    if (argc < 2) {
+        printHelp(std::cerr);
+        return kExitUsage;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printHelp(std::cout);
+        return kExitOk;
+    }
+    for (const Command* c : kCommands) {
+        if (!c || name != c->name) continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        for (const std::string& a : args)
+            if (a == "--help" || a == "-h") {
+                std::cout << c->usage;
+                return kExitOk;
+            }
+        return c->run(args);
+    }
+    std::cerr << "cf40718: unknown command '" << name << "'\n\n";
+    printHelp(std::cerr);
+    return kExitUsage;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The process-wide values of the configurator: one plain record that the program owns and
+// passes to every operation that reads or changes them.
+
+#include <string>
+#include <vector>
+
+namespace cf {
+
+struct AppState {
+    std::string ProjectName;  // active or remembered configuration; empty when none
+    std::string ProjectDir;   // ProjectsDir/ProjectName; empty exactly when none is active
+    std::string ProjectsDir;
+    std::string AppDir;  // folder of the executable, no trailing separator
+    std::string MasterDir;
+    std::string LanguageDir;
+    std::string WindowTitle;
+    std::string SoftwareCode;
+    std::string ProductDescription;
+    std::string LastIpAddress;
+    std::string LanguageName;
+    bool InternetEnabled = false;
+    bool UpdateCheckEnabled = false;
+    std::string ParGenFile;
+    std::string RCobDefFile;
+    // The maker's web host (home page, download page, version query). Empty: no link opens
+    // and no request is made.
+    std::string MakerHost;
+
+    // The text table, indexed from 0; filled by the language subsystem.
+    std::vector<std::string> Texts;
+
+    // The text of entry i, or an empty string before the table is built.
+    const std::string& text(int i) const {
+        static const std::string empty;
+        return i >= 0 && static_cast<size_t>(i) < Texts.size() ? Texts[static_cast<size_t>(i)]
+                                                               : empty;
+    }
+};
+
+inline constexpr char kSoftwareCode[] = "CF40718";
+inline constexpr char kProductDescription[] = "NMEA 2000 / Ethernet - Converter";
+inline constexpr char kSoftwareVersion[] = "2.003";
+inline constexpr char kDefaultMakerHost[] = "www.quillmarch.example";
+
+} // namespace cf

@@ -1,0 +1,22 @@
+#pragma once
+// A failure to read or write one of the tool's files, carried back to whoever shows it.
+
+#include <optional>
+#include <string>
+
+namespace cf {
+
+struct FileError {
+    std::string path;
+    std::string message; // what went wrong, without the path
+    int line = 0;        // 1-based position of a parse error; 0 when not a parse error
+    int column = 0;
+
+    // One line for the user: the file, the position when known, and the message.
+    std::string describe() const;
+};
+
+// Success, or the error.
+using FileStatus = std::optional<FileError>;
+
+} // namespace cf

@@ -1,0 +1,80 @@
+#include "core/workspace/SettingsFile.h"
+
+#include "core/workspace/FileIo.h"
+#include "core/workspace/XmlFile.h"
+
+#include <pugixml.hpp>
+
+namespace cf {
+
+namespace {
+
+void setDefaults(AppState& st) {
+    st.ProjectName.clear();
+    st.ProjectDir.clear();
+    st.LastIpAddress = kDefaultIpAddress;
+    st.LanguageName = kDefaultLanguage;
+    st.InternetEnabled = false;
+    st.UpdateCheckEnabled = false;
+    st.MakerHost = kDefaultMakerHost;
+}
+
+// The text of root/group/value, when both elements are there.
+bool readValue(const pugi::xml_node& root, const char* group, const char* value,
+               std::string& out) {
+    if (root.type() != pugi::node_element) return false;
+    pugi::xml_node v = root.child(group).child(value);
+    if (!v) return false;
+    out = Node_Text(v);
+    return true;
+}
+
+} // namespace
+
+std::string Settings_Path(const AppState& st) { return Join_Path(st.AppDir, kSettingsFileName); }
+
+bool Is_Single_Name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
+FileStatus Load_Setting(AppState& st) {
+    setDefaults(st);
+    pugi::xml_document doc;
+    bool exists = false;
+    if (auto err = Load_Xml_File(Settings_Path(st), doc, exists)) return err;
+    if (!exists) return std::nullopt;
+
+    pugi::xml_node root = doc.first_child();
+    std::string t;
+    if (readValue(root, "lastproj", "projectname", t)) st.ProjectName = t;
+    if (readValue(root, "lastipadd", "ipaddress", t)) st.LastIpAddress = t;
+    // A language is the name of a file in the language folder, never a path.
+    if (readValue(root, "lastlang", "language", t) && Is_Single_Name(t)) st.LanguageName = t;
+    if (readValue(root, "lastinternet", "enable_internet", t)) st.InternetEnabled = t == "1";
+    if (readValue(root, "lastinternet", "enable_update", t)) st.UpdateCheckEnabled = t == "1";
+    if (readValue(root, "makersite", "host", t)) st.MakerHost = t;
+    return std::nullopt;
+}
+
+std::string Settings_Bytes(const AppState& st) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Conf_Settings");
+    auto add = [](pugi::xml_node group, const char* name, const std::string& v) {
+        group.append_child(name).text().set(v.c_str());
+    };
+    add(root.append_child("lastproj"), "projectname", st.ProjectName);
+    add(root.append_child("lastipadd"), "ipaddress", st.LastIpAddress);
+    add(root.append_child("lastlang"), "language", st.LanguageName);
+    pugi::xml_node internet = root.append_child("lastinternet");
+    add(internet, "enable_internet", st.InternetEnabled ? "1" : "0");
+    add(internet, "enable_update", st.UpdateCheckEnabled ? "1" : "0");
+    add(root.append_child("makersite"), "host", st.MakerHost);
+    return Xml_Bytes(doc);
+}
+
+FileStatus Save_Setting(const AppState& st) {
+    return Write_File_Atomic(Settings_Path(st), Settings_Bytes(st));
+}
+
+} // namespace cf

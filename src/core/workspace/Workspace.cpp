@@ -1,0 +1,110 @@
+#include "core/workspace/Workspace.h"
+
+#include "core/workspace/FileIo.h"
+#include "core/workspace/SettingsFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace cf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return upperAscii(c); });
+    return s;
+}
+
+} // namespace
+
+void Init_Workspace(AppState& st, const std::string& executablePath) {
+    fs::path exe(executablePath);
+    std::string dir = exe.parent_path().string();
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    st.AppDir = dir;
+    st.MasterDir = Join_Path(st.AppDir, "MASTER");
+    st.ProjectsDir = Join_Path(st.AppDir, "PROJECTS");
+    st.LanguageDir = Join_Path(st.AppDir, "LANGUAGE");
+    for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir})
+        if (!Folder_Exists(*d)) ::mkdir(d->c_str(), 0777);
+}
+
+std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
+    if (name.empty()) return kTextNameEmpty;
+    if (!Is_Single_Name(name)) {
+        // "." and ".." name folders that always exist; anything with a separator is no name.
+        if (name == "." || name == "..") return kTextNameExists;
+        return kTextNameInvalid;
+    }
+    std::string dir = Join_Path(st.ProjectsDir, name);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir, ec))) return kTextNameExists;
+    if (::mkdir(dir.c_str(), 0777) != 0) return errno == EEXIST ? kTextNameExists : kTextNameInvalid;
+    fs::create_directories(Join_Path(dir, "bin"), ec); // a failure shows when images are written
+    st.ProjectName = name;
+    st.ProjectDir = dir;
+    Set_Files(st);
+    return std::nullopt;
+}
+
+std::vector<std::string> Load_Existing_Configuration(const AppState& st) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(st.ProjectsDir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue; // hidden
+        std::error_code e2;
+        if (!it->is_directory(e2)) continue;
+        names.push_back(std::move(name));
+    }
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string ua = upperAscii(a), ub = upperAscii(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return names;
+}
+
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name) {
+    std::string wanted = upperAscii(name);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (upperAscii(list[i]) == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+void Open_Configuration(AppState& st, const std::string& name) {
+    st.ProjectName = name;
+    st.ProjectDir = name.empty() ? std::string() : Join_Path(st.ProjectsDir, name);
+    Set_Files(st);
+}
+
+void Restore_Configuration(AppState& st) {
+    std::string dir = Join_Path(st.ProjectsDir, st.ProjectName);
+    if (Is_Single_Name(st.ProjectName) && Folder_Exists(dir))
+        st.ProjectDir = dir;
+    else
+        st.ProjectDir.clear();
+}
+
+void Set_Files(AppState& st) {
+    // Without an active configuration the paths stay empty, so that no file is ever taken from
+    // the current folder by mistake.
+    st.ParGenFile = st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, "ParGen.xml");
+    st.RCobDefFile =
+        st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, "RCobDef.xml");
+}
+
+std::string Active_Configuration_Folder_Name(const AppState& st) {
+    if (st.ProjectDir.empty()) return {};
+    std::string prefix = Join_Path(st.ProjectsDir, "");
+    if (st.ProjectDir.rfind(prefix, 0) == 0) return st.ProjectDir.substr(prefix.size());
+    return {};
+}
+
+} // namespace cf

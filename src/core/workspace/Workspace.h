@@ -1,0 +1,49 @@
+#pragma once
+// The workspace beside the executable and the configurations in it.
+
+#include "core/workspace/AppState.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cf {
+
+// Text indices of the errors of Create_Configuration.
+inline constexpr int kTextNameInvalid = 30;       // "Error! Name project is not valid"
+inline constexpr int kTextNameExists = 31;        // "... because directory already exists"
+inline constexpr int kTextNameEmpty = 32;         // "Error! Name Project is not valid"
+
+// Sets AppDir from the executable's path and the MASTER, PROJECTS and LANGUAGE folders beside
+// it, creating those that are missing (a failed creation is ignored).
+void Init_Workspace(AppState& st, const std::string& executablePath);
+
+// Creates PROJECTS/name with its bin folder and makes it active. Returns the text index of the
+// error (32 empty name, 31 folder exists, 30 cannot be created or not a single folder name),
+// or nothing on success.
+std::optional<int> Create_Configuration(AppState& st, const std::string& name);
+
+// The configuration folders under PROJECTS: hidden entries and files are skipped. The names come
+// in the order a Windows file system lists them (by name, ignoring letter case).
+std::vector<std::string> Load_Existing_Configuration(const AppState& st);
+
+// Position of `name` in `list`, comparing with ASCII letters folded to upper case; -1 if absent.
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name);
+
+// Makes the named configuration active; an empty name leaves none active. Runs Set_Files.
+void Open_Configuration(AppState& st, const std::string& name);
+
+// Reactivates the remembered configuration when its name is a single folder name and the
+// folder exists; otherwise none is active (the remembered name is kept).
+void Restore_Configuration(AppState& st);
+
+inline bool Has_Active_Configuration(const AppState& st) { return !st.ProjectDir.empty(); }
+
+// ParGenFile and RCobDefFile from ProjectDir.
+void Set_Files(AppState& st);
+
+// The name of the active configuration as its folder is named: the part of ProjectDir after
+// ProjectsDir and one separator; empty when none is active.
+std::string Active_Configuration_Folder_Name(const AppState& st);
+
+} // namespace cf

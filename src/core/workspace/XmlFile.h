@@ -1,0 +1,31 @@
+#pragma once
+// Loading and saving the tool's XML files through pugixml, with errors that name the file.
+
+#include "core/workspace/FileError.h"
+
+#include <pugixml.hpp>
+#include <string>
+
+namespace cf {
+
+// Parses bytes as the tool reads its files: comments are nodes, so `doc.first_child()` is the
+// document's first node; a byte-order mark selects the encoding. On a parse error the document
+// is emptied and the error carries the path, the parser's message, line and column.
+FileStatus Parse_Xml(const std::string& bytes, const std::string& path, pugi::xml_document& doc);
+
+// Loads the file at `path`. `exists` tells whether there was a file at all (a missing file is
+// no error; the caller applies its defaults).
+FileStatus Load_Xml_File(const std::string& path, pugi::xml_document& doc, bool& exists);
+
+// The bytes the tool writes: no declaration, no indentation, no trailing line break.
+std::string Xml_Bytes(const pugi::xml_document& doc);
+
+// Writes the document atomically to `path`.
+FileStatus Save_Xml_File(const pugi::xml_document& doc, const std::string& path);
+
+// The text of a node's first text child, "" when it has none.
+inline std::string Node_Text(const pugi::xml_node& node) { return node.text().get(); }
+
+inline constexpr char kVersionComment[] = "SW_VERSION = 2.003";
+
+} // namespace cf
