@@ -24,8 +24,10 @@ static void printHelp(std::ostream& out) {
            "The GW40718 configurator's work from the command line.\n\n"
            "Commands:\n";
     for (const Command* c : kCommands)
-        if (c) out << "  " << c->name << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ')
-                   << c->summary << "\n";
+        if (c)
+            out << "  " << c->name
+                << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ') << c->summary
+                << "\n";
 }
 
 } // namespace cf::cli

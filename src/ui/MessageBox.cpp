@@ -17,7 +17,9 @@ Seam& seam() {
     return s;
 }
 
-QString caption() { return QApplication::applicationDisplayName(); }
+QString caption() {
+    return QApplication::applicationDisplayName();
+}
 } // namespace
 
 void MessageBox::error(QWidget* parent, const QString& text) {
@@ -49,9 +51,15 @@ void MessageBox::setTestMode(bool on) {
     seam().testMode = on;
     clear();
 }
-void MessageBox::queueAnswer(bool yes) { seam().answers.enqueue(yes); }
-QStringList MessageBox::shown() { return seam().shown; }
-QString MessageBox::lastShown() { return seam().shown.isEmpty() ? QString() : seam().shown.last(); }
+void MessageBox::queueAnswer(bool yes) {
+    seam().answers.enqueue(yes);
+}
+QStringList MessageBox::shown() {
+    return seam().shown;
+}
+QString MessageBox::lastShown() {
+    return seam().shown.isEmpty() ? QString() : seam().shown.last();
+}
 void MessageBox::clear() {
     seam().shown.clear();
     seam().answers.clear();

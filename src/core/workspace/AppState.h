@@ -8,10 +8,10 @@
 namespace cf {
 
 struct AppState {
-    std::string ProjectName;  // active or remembered configuration; empty when none
-    std::string ProjectDir;   // ProjectsDir/ProjectName; empty exactly when none is active
+    std::string ProjectName; // active or remembered configuration; empty when none
+    std::string ProjectDir;  // ProjectsDir/ProjectName; empty exactly when none is active
     std::string ProjectsDir;
-    std::string AppDir;  // folder of the executable, no trailing separator
+    std::string AppDir; // folder of the executable, no trailing separator
     std::string MasterDir;
     std::string LanguageDir;
     std::string WindowTitle;

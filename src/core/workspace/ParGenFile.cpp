@@ -14,7 +14,9 @@ const char* const kIp[] = {"IP1", "IP2", "IP3", "IP4"};
 const char* const kSn[] = {"SN1", "SN2", "SN3", "SN4"};
 const char* const kGat[] = {"GAT1", "GAT2", "GAT3", "GAT4"};
 
-const char* flag(bool b) { return b ? "1" : "0"; }
+const char* flag(bool b) {
+    return b ? "1" : "0";
+}
 
 // Looks an element up among the children of the document's first node.
 struct Lookup {
@@ -45,9 +47,12 @@ std::string ParGen_Bytes(const ParGenSettings& s) {
     add("NMEA2000_DEVICE_ID", s.NMEA2000_DEVICE_ID);
     add("Filter_FECA", flag(s.Filter_FECA));
     add("TimeOut_FECA", s.TimeOut_FECA);
-    for (int i = 0; i < 4; ++i) add(kIp[i], s.IP[i]);
-    for (int i = 0; i < 4; ++i) add(kSn[i], s.SN[i]);
-    for (int i = 0; i < 4; ++i) add(kGat[i], s.GAT[i]);
+    for (int i = 0; i < 4; ++i)
+        add(kIp[i], s.IP[i]);
+    for (int i = 0; i < 4; ++i)
+        add(kSn[i], s.SN[i]);
+    for (int i = 0; i < 4; ++i)
+        add(kGat[i], s.GAT[i]);
     add("EN_GAT", flag(s.EN_GAT));
     add("PORT", s.PORT);
     add("Protocol", std::to_string(s.Protocol));
@@ -74,9 +79,12 @@ FileStatus Read_ParGen(const std::string& path, ParGenSettings& out) {
     l.find("NMEA2000_DEVICE_ID", out.NMEA2000_DEVICE_ID);
     if (l.find("Filter_FECA", t)) out.Filter_FECA = t == "1";
     l.find("TimeOut_FECA", out.TimeOut_FECA);
-    for (int i = 0; i < 4; ++i) l.find(kIp[i], out.IP[i]);
-    for (int i = 0; i < 4; ++i) l.find(kSn[i], out.SN[i]);
-    for (int i = 0; i < 4; ++i) l.find(kGat[i], out.GAT[i]);
+    for (int i = 0; i < 4; ++i)
+        l.find(kIp[i], out.IP[i]);
+    for (int i = 0; i < 4; ++i)
+        l.find(kSn[i], out.SN[i]);
+    for (int i = 0; i < 4; ++i)
+        l.find(kGat[i], out.GAT[i]);
     if (l.find("EN_GAT", t)) out.EN_GAT = t == "1";
     l.find("PORT", out.PORT);
     if (l.find("Protocol", t)) out.Protocol = Int_Or_Default(t, 0);

@@ -20,8 +20,7 @@ void setDefaults(AppState& st) {
 }
 
 // The text of root/group/value, when both elements are there.
-bool readValue(const pugi::xml_node& root, const char* group, const char* value,
-               std::string& out) {
+bool readValue(const pugi::xml_node& root, const char* group, const char* value, std::string& out) {
     if (root.type() != pugi::node_element) return false;
     pugi::xml_node v = root.child(group).child(value);
     if (!v) return false;
@@ -31,7 +30,9 @@ bool readValue(const pugi::xml_node& root, const char* group, const char* value,
 
 } // namespace
 
-std::string Settings_Path(const AppState& st) { return Join_Path(st.AppDir, kSettingsFileName); }
+std::string Settings_Path(const AppState& st) {
+    return Join_Path(st.AppDir, kSettingsFileName);
+}
 
 bool Is_Single_Name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string upperAscii(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](char c) { return upperAscii(c); });
@@ -45,7 +47,8 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     std::string dir = Join_Path(st.ProjectsDir, name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(dir, ec))) return kTextNameExists;
-    if (::mkdir(dir.c_str(), 0777) != 0) return errno == EEXIST ? kTextNameExists : kTextNameInvalid;
+    if (::mkdir(dir.c_str(), 0777) != 0)
+        return errno == EEXIST ? kTextNameExists : kTextNameInvalid;
     fs::create_directories(Join_Path(dir, "bin"), ec); // a failure shows when images are written
     st.ProjectName = name;
     st.ProjectDir = dir;

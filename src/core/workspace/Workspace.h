@@ -10,9 +10,9 @@
 namespace cf {
 
 // Text indices of the errors of Create_Configuration.
-inline constexpr int kTextNameInvalid = 30;       // "Error! Name project is not valid"
-inline constexpr int kTextNameExists = 31;        // "... because directory already exists"
-inline constexpr int kTextNameEmpty = 32;         // "Error! Name Project is not valid"
+inline constexpr int kTextNameInvalid = 30; // "Error! Name project is not valid"
+inline constexpr int kTextNameExists = 31;  // "... because directory already exists"
+inline constexpr int kTextNameEmpty = 32;   // "Error! Name Project is not valid"
 
 // Sets AppDir from the executable's path and the MASTER, PROJECTS and LANGUAGE folders beside
 // it, creating those that are missing (a failed creation is ignored).
@@ -37,7 +37,9 @@ void Open_Configuration(AppState& st, const std::string& name);
 // folder exists; otherwise none is active (the remembered name is kept).
 void Restore_Configuration(AppState& st);
 
-inline bool Has_Active_Configuration(const AppState& st) { return !st.ProjectDir.empty(); }
+inline bool Has_Active_Configuration(const AppState& st) {
+    return !st.ProjectDir.empty();
+}
 
 // ParGenFile and RCobDefFile from ProjectDir.
 void Set_Files(AppState& st);

@@ -8,8 +8,8 @@ namespace cf {
 
 FileStatus Parse_Xml(const std::string& bytes, const std::string& path, pugi::xml_document& doc) {
     doc.reset();
-    pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(),
-                                               pugi::parse_default | pugi::parse_comments);
+    pugi::xml_parse_result r =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_comments);
     if (r) return std::nullopt;
     doc.reset();
     // The offset counts characters of the parsed text; for the UTF-8 and 8-bit files met in

@@ -24,7 +24,9 @@ std::string Xml_Bytes(const pugi::xml_document& doc);
 FileStatus Save_Xml_File(const pugi::xml_document& doc, const std::string& path);
 
 // The text of a node's first text child, "" when it has none.
-inline std::string Node_Text(const pugi::xml_node& node) { return node.text().get(); }
+inline std::string Node_Text(const pugi::xml_node& node) {
+    return node.text().get();
+}
 
 inline constexpr char kVersionComment[] = "SW_VERSION = 2.003";
 

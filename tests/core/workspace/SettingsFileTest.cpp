@@ -1,0 +1,127 @@
+#include "TempDir.h"
+
+#include "core/workspace/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+namespace cf {
+
+using test::TempDir;
+
+TEST(SettingsFile, NoFileGivesDefaultsAndSavingWritesThem) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    st.ProjectName = "stale";
+    st.ProjectDir = "stale";
+    EXPECT_FALSE(Load_Setting(st));
+    EXPECT_EQ(st.ProjectName, "");
+    EXPECT_EQ(st.ProjectDir, "");
+    EXPECT_EQ(st.LastIpAddress, "192.168.2.205");
+    EXPECT_EQ(st.LanguageName, "English");
+    EXPECT_FALSE(st.InternetEnabled);
+    EXPECT_FALSE(st.UpdateCheckEnabled);
+    EXPECT_EQ(st.MakerHost, kDefaultMakerHost);
+    ASSERT_FALSE(Save_Setting(st));
+    EXPECT_EQ(dir.read("Quillmarch.xml"),
+              "<Conf_Settings><lastproj><projectname></projectname></lastproj><lastipadd>"
+              "<ipaddress>192.168.2.205</ipaddress></lastipadd><lastlang><language>English"
+              "</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
+              "<enable_update>0</enable_update></lastinternet><makersite><host>"
+              "www.quillmarch.example</host></makersite></Conf_Settings>");
+}
+
+TEST(SettingsFile, RoundTripKeepsTextsUnchanged) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    st.ProjectName = " Boat & <Co> ";
+    st.LastIpAddress = "not an address";
+    st.LanguageName = "Italiano";
+    st.InternetEnabled = true;
+    st.UpdateCheckEnabled = false;
+    st.MakerHost = "";
+    ASSERT_FALSE(Save_Setting(st));
+    AppState back;
+    back.AppDir = dir.path();
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.ProjectName, st.ProjectName);
+    EXPECT_EQ(back.LastIpAddress, st.LastIpAddress);
+    EXPECT_EQ(back.LanguageName, st.LanguageName);
+    EXPECT_TRUE(back.InternetEnabled);
+    EXPECT_FALSE(back.UpdateCheckEnabled);
+    EXPECT_EQ(back.MakerHost, "");
+}
+
+struct SettingsCase {
+    const char* name;
+    const char* file;
+    const char* project;
+    const char* ip;
+    const char* language;
+    bool internet;
+    bool update;
+};
+
+class SettingsRead : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsRead, EachValueOnItsOwn) {
+    TempDir dir;
+    dir.write("Quillmarch.xml", GetParam().file);
+    AppState st;
+    st.AppDir = dir.path();
+    Load_Setting(st);
+    EXPECT_EQ(st.ProjectName, GetParam().project);
+    EXPECT_EQ(st.LastIpAddress, GetParam().ip);
+    EXPECT_EQ(st.LanguageName, GetParam().language);
+    EXPECT_EQ(st.InternetEnabled, GetParam().internet);
+    EXPECT_EQ(st.UpdateCheckEnabled, GetParam().update);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRead,
+    ::testing::Values(
+        SettingsCase{"OnlyLanguage",
+                     "<Conf_Settings><lastlang><language>Deutsch</language>"
+                     "</lastlang></Conf_Settings>",
+                     "", "192.168.2.205", "Deutsch", false, false},
+        SettingsCase{"InternetWithoutUpdate",
+                     "<X><lastinternet><enable_internet>1</enable_internet></lastinternet></X>", "",
+                     "192.168.2.205", "English", true, false},
+        SettingsCase{"SwitchesAreExactlyOne",
+                     "<X><lastinternet><enable_internet> 1</enable_internet><enable_update>true"
+                     "</enable_update></lastinternet></X>",
+                     "", "192.168.2.205", "English", false, false},
+        SettingsCase{"CommentFirstGivesDefaults",
+                     "<!--c--><Conf_Settings><lastproj><projectname>Boat</projectname></lastproj>"
+                     "</Conf_Settings>",
+                     "", "192.168.2.205", "English", false, false},
+        SettingsCase{"NamesAreCaseSensitive",
+                     "<X><LastProj><projectname>Boat</projectname></LastProj><lastipadd>"
+                     "<IPADDRESS>1.2.3.4</IPADDRESS></lastipadd></X>",
+                     "", "192.168.2.205", "English", false, false},
+        SettingsCase{"TextsAreNotTrimmed",
+                     "<X><lastproj><projectname> Boat </projectname></lastproj><lastipadd>"
+                     "<ipaddress>10.0.0.7 </ipaddress></lastipadd></X>",
+                     " Boat ", "10.0.0.7 ", "English", false, false},
+        SettingsCase{"LanguageWithAPathCountsAsMissing",
+                     "<X><lastlang><language>../../etc/passwd</language></lastlang></X>", "",
+                     "192.168.2.205", "English", false, false},
+        SettingsCase{"NotWellFormedGivesDefaults",
+                     "<X><lastproj><projectname>Boat</projectname></lastproj>", "", "192.168.2.205",
+                     "English", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, NotWellFormedIsReportedAndRewrittenAtTheNextSave) {
+    TempDir dir;
+    dir.write("Quillmarch.xml", "<X><lastproj>");
+    AppState st;
+    st.AppDir = dir.path();
+    EXPECT_TRUE(Load_Setting(st));
+    ASSERT_FALSE(Save_Setting(st));
+    AppState back;
+    back.AppDir = dir.path();
+    EXPECT_FALSE(Load_Setting(back));
+}
+
+} // namespace cf

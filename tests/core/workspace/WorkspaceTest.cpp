@@ -1,0 +1,128 @@
+#include "TempDir.h"
+
+#include "core/workspace/FileIo.h"
+#include "core/workspace/Workspace.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace cf {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Init_Workspace(st, dir / "Quillmarch_NMEA2000_Ethernet"); }
+    TempDir dir;
+    AppState st;
+};
+
+TEST_F(WorkspaceTest, InitCreatesTheThreeFolders) {
+    EXPECT_EQ(st.AppDir, dir.path());
+    EXPECT_EQ(st.MasterDir, dir / "MASTER");
+    EXPECT_EQ(st.ProjectsDir, dir / "PROJECTS");
+    EXPECT_EQ(st.LanguageDir, dir / "LANGUAGE");
+    for (auto* d : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(Folder_Exists(dir / d)) << d;
+    EXPECT_FALSE(Has_Active_Configuration(st));
+}
+
+TEST_F(WorkspaceTest, CreateChecksTheNameInOrder) {
+    ASSERT_FALSE(Create_Configuration(st, "Boat"));
+    struct Case {
+        std::string name;
+        std::optional<int> error;
+    } cases[] = {
+        {"", kTextNameEmpty},       {"Boat", kTextNameExists},
+        {"a/b", kTextNameInvalid},  {"../escape", kTextNameInvalid},
+        {"a\\b", kTextNameInvalid}, {"..", kTextNameExists},
+        {".", kTextNameExists},     {std::string(300, 'n'), kTextNameInvalid},
+    };
+    for (const Case& c : cases) {
+        AppState before = st;
+        EXPECT_EQ(Create_Configuration(st, c.name), c.error) << c.name;
+        EXPECT_EQ(st.ProjectDir, before.ProjectDir) << c.name;
+    }
+    EXPECT_FALSE(Folder_Exists(dir / "escape"));
+}
+
+TEST_F(WorkspaceTest, CreateMakesTheNewConfigurationActive) {
+    ASSERT_FALSE(Create_Configuration(st, "Boat "));
+    EXPECT_EQ(st.ProjectName, "Boat ");
+    EXPECT_EQ(st.ProjectDir, dir / "PROJECTS/Boat ");
+    EXPECT_TRUE(Folder_Exists(dir / "PROJECTS/Boat /bin"));
+    EXPECT_EQ(st.ParGenFile, dir / "PROJECTS/Boat /ParGen.xml");
+    EXPECT_EQ(st.RCobDefFile, dir / "PROJECTS/Boat /RCobDef.xml");
+    EXPECT_TRUE(fs::is_empty(dir / "PROJECTS/Boat /bin"));
+    EXPECT_EQ(Create_Configuration(st, "Boat "), kTextNameExists);
+    EXPECT_FALSE(Create_Configuration(st, "Boat")); // the blank makes it another name
+}
+
+TEST_F(WorkspaceTest, CreateWithoutProjectsFolderFails) {
+    fs::remove(dir / "PROJECTS");
+    EXPECT_EQ(Create_Configuration(st, "Boat"), kTextNameInvalid);
+}
+
+TEST_F(WorkspaceTest, ListHoldsFoldersOnlyAndSearchIgnoresAsciiCase) {
+    EXPECT_TRUE(Load_Existing_Configuration(st).empty());
+    for (auto* name : {"beta", "Alpha", "BOAT", ".hidden"})
+        fs::create_directory(dir / ("PROJECTS/" + std::string(name)));
+    dir.write("PROJECTS/file.xml", "x");
+    std::vector<std::string> list = Load_Existing_Configuration(st);
+    EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "BOAT"}));
+    EXPECT_EQ(Search_Open_Conf(list, "boat"), 2);
+    EXPECT_EQ(Search_Open_Conf(list, "BETA"), 1);
+    EXPECT_EQ(Search_Open_Conf(list, "gamma"), -1);
+    EXPECT_EQ(Search_Open_Conf({}, "boat"), -1);
+    EXPECT_EQ(Search_Open_Conf({"x", "Boat", "BOAT"}, "boat"), 1);
+    EXPECT_EQ(Search_Open_Conf({"\xC3\xA4"}, "\xC3\x84"), -1); // only ASCII letters fold
+}
+
+TEST_F(WorkspaceTest, OpenAndRestore) {
+    Open_Configuration(st, "Boat");
+    EXPECT_EQ(st.ProjectDir, dir / "PROJECTS/Boat");
+    EXPECT_EQ(Active_Configuration_Folder_Name(st), "Boat");
+    Open_Configuration(st, "");
+    EXPECT_FALSE(Has_Active_Configuration(st));
+    EXPECT_EQ(st.ParGenFile, "");
+
+    st.ProjectName = "Boat"; // remembered, folder missing
+    Restore_Configuration(st);
+    EXPECT_FALSE(Has_Active_Configuration(st));
+    EXPECT_EQ(st.ProjectName, "Boat");
+
+    fs::create_directory(dir / "PROJECTS/Boat");
+    Restore_Configuration(st);
+    EXPECT_EQ(st.ProjectDir, dir / "PROJECTS/Boat");
+
+    for (auto* hostile : {"..", "../PROJECTS", "/tmp", ""}) {
+        st.ProjectName = hostile;
+        Restore_Configuration(st);
+        EXPECT_FALSE(Has_Active_Configuration(st)) << hostile;
+        EXPECT_EQ(st.ProjectName, hostile);
+    }
+}
+
+TEST(FileIo, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    std::string path = dir.write("f.xml", "old content that is longer");
+    ASSERT_FALSE(Write_File_Atomic(path, "new"));
+    EXPECT_EQ(dir.read("f.xml"), "new");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(FileIo, RefusedWriteKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    std::string path = dir.write("f.xml", "old");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(Write_File_Atomic(path, "new"));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(dir.read("f.xml"), "old");
+}
+
+} // namespace cf
