@@ -1,0 +1,53 @@
+#pragma once
+// Plain HTTP GET for the version query. Every failure gives an empty answer: callers treat an
+// empty answer as "nothing to report" and never show an error for it.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cf::platform {
+
+using HttpQuery = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // One GET of http://host/path?key=value&... (values URL-encoded). `host` is a plain host name
+    // or address with an optional ":port"; anything else, or an empty host, sends nothing.
+    // Returns the body of a 2xx answer, or an empty text on any failure.
+    virtual std::string Get(const std::string& host, const std::string& path,
+                            const HttpQuery& query) = 0;
+};
+
+// Bounds of one request: it runs on the window's thread and blocks it while it lasts.
+struct HttpLimits {
+    long connectTimeoutMs = 4000;
+    long totalTimeoutMs = 8000;
+    size_t maxBodyBytes = 4096; // a longer body is a failure
+};
+
+// HTTP/1.0 through libcurl: no proxy, no cookies, no redirects followed, plain http only; the
+// headers Accept and User-Agent below.
+class CurlHttpClient : public HttpClient {
+public:
+    explicit CurlHttpClient(HttpLimits limits = {});
+    std::string Get(const std::string& host, const std::string& path,
+                    const HttpQuery& query) override;
+
+    static constexpr char kAccept[] =
+        "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+    static constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
+
+private:
+    HttpLimits limits_;
+};
+
+// The version query: GET /home/download/GetversionSW.asp?nomesw=<softwareCode> on `host`.
+// An empty host makes no request and gives an empty answer.
+std::string Query_Latest_Version(HttpClient& http, const std::string& host,
+                                 const std::string& softwareCode);
+
+} // namespace cf::platform
