@@ -1,0 +1,57 @@
+#include "core/update/UpdaterCommand.h"
+
+#include "core/update/IpAddress.h"
+#include "core/workspace/FileIo.h"
+
+namespace cf {
+
+namespace {
+constexpr char kSep = '/';
+
+std::string quoted(const std::string& s) {
+    return '"' + s + '"';
+}
+} // namespace
+
+std::string Option_Tokens(const UpdateOptions& o) {
+    std::string s;
+    s += o.Firmware ? "FW " : "NO ";
+    s += o.ReadFirmware ? "FR " : "NO ";
+    s += o.Configuration ? "PW " : "NO ";
+    s += o.ReadConfiguration ? "PR " : "NO ";
+    return s;
+}
+
+std::string Serial_Updater_Path(const AppState& st) {
+    return Join_Path(st.AppDir, kSerialUpdaterName);
+}
+
+std::string Tcp_Updater_Path(const AppState& st) {
+    return Join_Path(st.AppDir, kTcpUpdaterName);
+}
+
+std::string Serial_Parameters(const AppState& st, const std::string& comPort,
+                              const UpdateOptions& o) {
+    std::string s = "\\\\.\\" + comPort + " ";
+    s += Option_Tokens(o);
+    s += quoted(Join_Path(st.MasterDir, kSerialSimFile)) + " ";
+    s += quoted(Join_Path(st.ProjectDir, "bin") + kSep);
+    return s;
+}
+
+std::string Tcp_Parameters(const AppState& st, const std::array<std::string, 4>& ipFields,
+                           const UpdateOptions& o) {
+    std::string s = Join_Ip(ipFields) + " " + kTcpUpdaterPort + " ";
+    s += Option_Tokens(o);
+    s += quoted(Join_Path(st.MasterDir, kTcpSimFile)) + " ";
+    s += quoted(Join_Path(Join_Path(st.ProjectDir, "bin"), "bank2.bin"));
+    return s;
+}
+
+std::string Unquotable_Folder(const AppState& st) {
+    for (const std::string* dir : {&st.MasterDir, &st.ProjectDir})
+        if (dir->find('"') != std::string::npos) return *dir;
+    return {};
+}
+
+} // namespace cf

@@ -1,0 +1,47 @@
+#pragma once
+// The two updater programs and the parameter strings they are started with.
+
+#include "core/workspace/AppState.h"
+
+#include <array>
+#include <string>
+
+namespace cf {
+
+inline constexpr char kSerialUpdaterName[] = "Ser_40718_Update.exe";
+inline constexpr char kTcpUpdaterName[] = "TCP_40718_Update.exe";
+inline constexpr char kSerialSimFile[] = "sim40718.sim";
+inline constexpr char kTcpSimFile[] = "sim40718K.sim";
+inline constexpr char kTcpUpdaterPort[] = "2007";
+
+// The four update options of both wizards; all ticked when a wizard is created.
+struct UpdateOptions {
+    bool Firmware = true;          // "FW " / "NO "
+    bool ReadFirmware = true;      // "FR " / "NO "
+    bool Configuration = true;     // "PW " / "NO "
+    bool ReadConfiguration = true; // "PR " / "NO "
+};
+
+// The four option tokens in order, each two letters and one blank.
+std::string Option_Tokens(const UpdateOptions& o);
+
+// Full paths of the two updater programs in AppDir.
+std::string Serial_Updater_Path(const AppState& st);
+std::string Tcp_Updater_Path(const AppState& st);
+
+// \\.\<port> <tokens>"<MasterDir>/sim40718.sim" "<ProjectDir>/bin/"
+// `comPort` is the text of the port box, for example COM3.
+std::string Serial_Parameters(const AppState& st, const std::string& comPort,
+                              const UpdateOptions& o);
+
+// <f1>.<f2>.<f3>.<f4> 2007 <tokens>"<MasterDir>/sim40718K.sim" "<ProjectDir>/bin/bank2.bin"
+// The four address fields are taken as typed.
+std::string Tcp_Parameters(const AppState& st, const std::array<std::string, 4>& ipFields,
+                           const UpdateOptions& o);
+
+// The folder named in a parameter string that holds a double quote, or an empty string. A quote
+// inside a quoted path would end the group early and hand the updater different arguments, so
+// such a folder cannot be passed.
+std::string Unquotable_Folder(const AppState& st);
+
+} // namespace cf

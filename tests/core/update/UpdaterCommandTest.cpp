@@ -1,0 +1,88 @@
+#include "core/update/UpdaterCommand.h"
+#include "core/update/Arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace cf {
+namespace {
+
+AppState workspace() {
+    AppState st;
+    st.AppDir = "/opt/cf";
+    st.MasterDir = "/opt/cf/MASTER";
+    st.ProjectsDir = "/opt/cf/PROJECTS";
+    st.ProjectName = "Boat One";
+    st.ProjectDir = "/opt/cf/PROJECTS/Boat One";
+    return st;
+}
+
+constexpr UpdateOptions kAll{true, true, true, true};
+constexpr UpdateOptions kNone{false, false, false, false};
+
+TEST(UpdaterCommand, SerialStringExactly) {
+    AppState st = workspace();
+    EXPECT_EQ(
+        Serial_Parameters(st, "COM3", kAll),
+        R"(\\.\COM3 FW FR PW PR "/opt/cf/MASTER/sim40718.sim" "/opt/cf/PROJECTS/Boat One/bin/")");
+    EXPECT_EQ(
+        Serial_Parameters(st, "COM12", kNone),
+        R"(\\.\COM12 NO NO NO NO "/opt/cf/MASTER/sim40718.sim" "/opt/cf/PROJECTS/Boat One/bin/")");
+    EXPECT_EQ(Serial_Updater_Path(st), "/opt/cf/Ser_40718_Update.exe");
+}
+
+TEST(UpdaterCommand, TcpStringExactly) {
+    AppState st = workspace();
+    EXPECT_EQ(
+        Tcp_Parameters(st, {"10", "0", "0", "7"}, kNone),
+        R"(10.0.0.7 2007 NO NO NO NO "/opt/cf/MASTER/sim40718K.sim" "/opt/cf/PROJECTS/Boat One/bin/bank2.bin")");
+    EXPECT_EQ(
+        Tcp_Parameters(st, {"192", "168", "2", "205"}, kAll),
+        R"(192.168.2.205 2007 FW FR PW PR "/opt/cf/MASTER/sim40718K.sim" "/opt/cf/PROJECTS/Boat One/bin/bank2.bin")");
+    EXPECT_EQ(Tcp_Updater_Path(st), "/opt/cf/TCP_40718_Update.exe");
+}
+
+TEST(UpdaterCommand, EachOptionHasItsOwnSlot) {
+    struct Case {
+        UpdateOptions o;
+        const char* tokens;
+    } cases[] = {
+        {{true, false, false, false}, "FW NO NO NO "},
+        {{false, true, false, false}, "NO FR NO NO "},
+        {{false, false, true, false}, "NO NO PW NO "},
+        {{false, false, false, true}, "NO NO NO PR "},
+        {{false, true, false, true}, "NO FR NO PR "}, // read-backs alone are allowed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Option_Tokens(c.o), c.tokens);
+}
+
+TEST(UpdaterCommand, AddressFieldsPassAsTyped) {
+    AppState st = workspace();
+    std::string s = Tcp_Parameters(st, {" 192", "168", "2", "205"}, kAll);
+    EXPECT_EQ(s.substr(0, 19), " 192.168.2.205 2007");
+}
+
+// What the updater finally receives: the string split as a Windows program splits it.
+TEST(UpdaterCommand, UpdaterSeesTheArgumentsItExpects) {
+    AppState st = workspace();
+    EXPECT_EQ(Split_Arguments(Serial_Parameters(st, "COM3", kAll)),
+              (std::vector<std::string>{"\\\\.\\COM3", "FW", "FR", "PW", "PR",
+                                        "/opt/cf/MASTER/sim40718.sim",
+                                        "/opt/cf/PROJECTS/Boat One/bin/"}));
+    EXPECT_EQ(Split_Arguments(Tcp_Parameters(st, {"10", "0", "0", "7"}, kNone)),
+              (std::vector<std::string>{"10.0.0.7", "2007", "NO", "NO", "NO", "NO",
+                                        "/opt/cf/MASTER/sim40718K.sim",
+                                        "/opt/cf/PROJECTS/Boat One/bin/bank2.bin"}));
+}
+
+TEST(UpdaterCommand, FolderWithAQuoteCannotBePassed) {
+    AppState st = workspace();
+    EXPECT_EQ(Unquotable_Folder(st), "");
+    st.ProjectDir = "/opt/cf/PROJECTS/say \"hi\"";
+    EXPECT_EQ(Unquotable_Folder(st), st.ProjectDir);
+    st.MasterDir = "/opt/\"cf/MASTER";
+    EXPECT_EQ(Unquotable_Folder(st), st.MasterDir);
+}
+
+} // namespace
+} // namespace cf
