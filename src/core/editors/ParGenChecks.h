@@ -1,0 +1,37 @@
+#pragma once
+// The checks of the communication settings editor, over the values as the dialog holds them.
+
+#include "core/workspace/ParGenFile.h"
+
+#include <optional>
+
+namespace cf {
+
+// Text indices of the messages of the communication settings checks.
+inline constexpr int kTextTimeOutData = 111;
+inline constexpr int kTextDeviceId = 112;
+inline constexpr int kTextFecaType1 = 113;
+inline constexpr int kTextFecaOther = 114;
+inline constexpr int kTextIpFirst = 115;      // IP Address 1 .. 4: 115 .. 118
+inline constexpr int kTextMaskFirst = 119;    // SUBNET Mask 1 .. 4: 119 .. 122
+inline constexpr int kTextGatewayFirst = 123; // GATEWAY IP 1 .. 4: 123 .. 126
+inline constexpr int kTextPort = 127;
+inline constexpr int kTextExitWithoutSaving = 128;
+
+// Sizes of the editor's three lists.
+inline constexpr int kDeviceTypeCount = 2;
+inline constexpr int kBaudRateCount = 9;
+inline constexpr int kProtocolCount = 2;
+
+// Runs the checks in their fixed order and gives the text index of the first one that fails, or
+// nothing when every value is valid. Each value is read by the number rule with default -1, so a
+// text that is not a number fails its range. The device ID is checked only for device type 1, the
+// FECA time only while its filter is on (up to 10000 for type 1, 1000 otherwise), the gateway
+// octets only while the gateway is on.
+std::optional<int> Controllo_Dati(const ParGenSettings& s);
+
+// The settings as the editor shows them: a list index read from the file that lies outside its
+// list takes that list's default (device type 0, 250K, UDP). Every text is kept as it was read.
+ParGenSettings Settings_As_Shown(ParGenSettings s);
+
+} // namespace cf

@@ -1,0 +1,77 @@
+#include "core/editors/ReceiveChecks.h"
+
+#include "core/workspace/NumberRule.h"
+
+namespace cf {
+
+namespace {
+
+bool In_Range(int64_t v, int64_t lo, int64_t hi) {
+    return v >= lo && v <= hi;
+}
+
+// The part of the data a multi-frame row keeps: the start byte must lie in 1..lastStart and
+// start + count may reach at most end. Sums are taken in 64 bits, so a huge count cannot wrap.
+struct DataWindow {
+    int64_t lastStart;
+    int64_t end;
+    int startText;
+    int windowText;
+};
+constexpr DataWindow kTransportProtocol{1785, 1786, kTextTpStartByte, kTextTpWindow};
+constexpr DataWindow kFastPacket{223, 224, kTextFpStartByte, kTextFpWindow};
+
+// The window that applies to a row: transport protocol wins when both boxes are ticked.
+const DataWindow* Window_Of(const ReceiveTable& t, int row) {
+    if (Is_Check_Set(t.cell(row, kColTransportProtocol))) return &kTransportProtocol;
+    if (Is_Check_Set(t.cell(row, kColFastPacket))) return &kFastPacket;
+    return nullptr;
+}
+
+int32_t Number(const ReceiveTable& t, int row, int column) {
+    return Int_Or_Default(t.cell(row, column), -1);
+}
+
+} // namespace
+
+int32_t Row_Buffer_Size(const ReceiveTable& t, int row) {
+    return Window_Of(t, row) ? Number(t, row, kColNumBytes) : 8;
+}
+
+std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
+    int64_t total = 0;
+    const int used = t.Used_Rows();
+    for (int row = 1; row <= used; ++row) {
+        auto fail = [row](int text) { return ReceiveCheckFailure{row, text}; };
+        if (!In_Range(Number(t, row, kColPGN), 0, 0x1FFFF)) return fail(kTextPgnRange);
+        if (!In_Range(Number(t, row, kColSourceAddress), 0, 255)) return fail(kTextSourceAddress);
+        if (const DataWindow* w = Window_Of(t, row)) {
+            const int64_t start = Number(t, row, kColStartByte);
+            const int64_t count = Number(t, row, kColNumBytes);
+            if (!In_Range(start, 1, w->lastStart)) return fail(w->startText);
+            if (count < 1 || start + count > w->end) return fail(w->windowText);
+        }
+        total += Row_Buffer_Size(t, row);
+        if (total > kReceiveBufferBytes) return fail(kTextBufferFull);
+        if (Is_Check_Set(t.cell(row, kColOnRequest)) &&
+            !In_Range(Number(t, row, kColTime), 0, 10000000))
+            return fail(kTextOnRequestTime);
+    }
+    return std::nullopt;
+}
+
+int64_t Receive_Buffer_Total(const ReceiveTable& t) {
+    int64_t total = 0;
+    const int used = t.Used_Rows();
+    for (int row = 1; row <= used; ++row) {
+        const int32_t size = Row_Buffer_Size(t, row);
+        if (size > 0) total += size;
+    }
+    return total;
+}
+
+std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f) {
+    return st.text(kTextErrorInRow) + std::to_string(f.row) + st.text(f.text);
+}
+
+} // namespace cf

@@ -1,0 +1,52 @@
+#pragma once
+// The checks of the receive frame table editor and the receive buffer they guard.
+
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/AppState.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cf {
+
+// Text indices of the row checks. A message is text 146, the row number, then the rule's text.
+inline constexpr int kTextErrorInRow = 146;
+inline constexpr int kTextPgnRange = 147;
+inline constexpr int kTextSourceAddress = 148;
+inline constexpr int kTextTpStartByte = 149;
+inline constexpr int kTextTpWindow = 150;
+inline constexpr int kTextFpStartByte = 151;
+inline constexpr int kTextFpWindow = 152;
+inline constexpr int kTextBufferFull = 153;
+inline constexpr int kTextOnRequestTime = 154;
+inline constexpr int kTextDeleteRowQuestion = 155;
+
+// The device's receive buffer, in bytes.
+inline constexpr int64_t kReceiveBufferBytes = 2000;
+
+struct ReceiveCheckFailure {
+    int row;  // 1 .. 250
+    int text; // text index of the rule that failed (147 .. 154)
+    bool operator==(const ReceiveCheckFailure&) const = default;
+};
+
+// Checks the rows in use (those above the first row with an empty PGN) in order and gives the
+// first failure, or nothing when every row passes. Every number is read by the number rule with
+// default -1, so a text that is not a number fails its range. Columns the editor hides are
+// checked all the same.
+std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t);
+
+// The bytes a row takes in the receive buffer: 8 for a single-frame row; the Num Bytes value
+// (by the number rule, -1 when not a number) when Transport Protocol or Fast Packet is ticked.
+int32_t Row_Buffer_Size(const ReceiveTable& t, int row);
+
+// The bytes the rows in use take in the receive buffer, the sum the check compares with
+// kReceiveBufferBytes. A row whose Num Bytes is not a valid number counts as 0.
+int64_t Receive_Buffer_Total(const ReceiveTable& t);
+
+// The message the editor shows for a failure, e.g. "Error in row 7!! Source Address must be
+// between 0 and 255", from the text table.
+std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f);
+
+} // namespace cf

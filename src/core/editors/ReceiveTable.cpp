@@ -1,0 +1,121 @@
+#include "core/editors/ReceiveTable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace cf {
+
+bool Is_Check_Column(int column) {
+    return column == kColTransportProtocol || column == kColFastPacket ||
+           column == kColCancelData || column == kColOnRequest;
+}
+
+std::string_view Trim_Blanks(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+const std::string& ReceiveTable::cell(int row, int column) const {
+    static const std::string empty;
+    if (!Valid_Row(row) || column < 1 || column > kReceiveColumns) return empty;
+    return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+}
+
+void ReceiveTable::set_cell(int row, int column, std::string text) {
+    if (!Valid_Row(row) || column < 1 || column > kReceiveColumns) return;
+    rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = std::move(text);
+}
+
+void ReceiveTable::Clear() {
+    for (Row_Cells& r : rows_)
+        for (std::string& c : r)
+            c.clear();
+}
+
+void ReceiveTable::Grid_Insert_Row(int row) {
+    if (!Valid_Row(row)) return;
+    for (int i = kReceiveRows - 1; i >= row; --i)
+        rows_[static_cast<size_t>(i)] = std::move(rows_[static_cast<size_t>(i - 1)]);
+    for (std::string& c : rows_[static_cast<size_t>(row - 1)])
+        c.clear();
+}
+
+void ReceiveTable::Grid_Delete_Row(int row) {
+    if (!Valid_Row(row)) return;
+    for (int i = row; i < kReceiveRows; ++i)
+        rows_[static_cast<size_t>(i - 1)] = std::move(rows_[static_cast<size_t>(i)]);
+    for (std::string& c : rows_[kReceiveRows - 1])
+        c.clear();
+}
+
+ReceiveEntry ReceiveTable::Row(int row) const {
+    ReceiveEntry e;
+    e.PGN = cell(row, kColPGN);
+    e.ID_DEV = cell(row, kColSourceAddress);
+    e.MultiFrame = cell(row, kColTransportProtocol);
+    e.FastPacket = cell(row, kColFastPacket);
+    e.StartByte = cell(row, kColStartByte);
+    e.NByte = cell(row, kColNumBytes);
+    e.Delete = cell(row, kColCancelData);
+    e.OnRequest = cell(row, kColOnRequest);
+    e.OnReq_Time = cell(row, kColTime);
+    e.Mnemonic = cell(row, kColMnemonic);
+    return e;
+}
+
+void ReceiveTable::Set_Row(int row, const ReceiveEntry& e) {
+    set_cell(row, kColPGN, e.PGN);
+    set_cell(row, kColSourceAddress, e.ID_DEV);
+    set_cell(row, kColTransportProtocol, e.MultiFrame);
+    set_cell(row, kColFastPacket, e.FastPacket);
+    set_cell(row, kColStartByte, e.StartByte);
+    set_cell(row, kColNumBytes, e.NByte);
+    set_cell(row, kColCancelData, e.Delete);
+    set_cell(row, kColOnRequest, e.OnRequest);
+    set_cell(row, kColTime, e.OnReq_Time);
+    set_cell(row, kColMnemonic, e.Mnemonic);
+}
+
+int ReceiveTable::Used_Rows() const {
+    int n = 0;
+    while (n < kReceiveRows && !Trim_Blanks(cell(n + 1, kColPGN)).empty())
+        ++n;
+    return n;
+}
+
+std::vector<ReceiveEntry> ReceiveTable::Rows_To_Save() const {
+    std::vector<ReceiveEntry> rows;
+    const int used = Used_Rows();
+    rows.reserve(static_cast<size_t>(used));
+    for (int r = 1; r <= used; ++r)
+        rows.push_back(Row(r));
+    return rows;
+}
+
+std::vector<FileError> ReceiveTable::Load(const std::string& path) {
+    Clear();
+    std::vector<FileError> problems;
+    ReceiveTableRead read = Read_RCobDef(path);
+    if (read.error) problems.push_back(*read.error);
+    const size_t kept = std::min(read.rows.size(), static_cast<size_t>(kReceiveRows));
+    for (size_t i = 0; i < kept; ++i)
+        Set_Row(static_cast<int>(i) + 1, read.rows[i]);
+    if (read.rows.size() > kept) {
+        problems.push_back(FileError{path,
+                                     "holds " + std::to_string(read.rows.size()) +
+                                         " rows; only the first " + std::to_string(kReceiveRows) +
+                                         " are loaded",
+                                     0, 0});
+    }
+    return problems;
+}
+
+FileStatus ReceiveTable::Save(const std::string& path) const {
+    return Write_RCobDef(Rows_To_Save(), path);
+}
+
+} // namespace cf
