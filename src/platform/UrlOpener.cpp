@@ -1,0 +1,72 @@
+#include "platform/UrlOpener.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace cf::platform {
+
+namespace {
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size()) return false;
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Is_Openable_Url(const std::string& url) {
+    size_t scheme = startsWithNoCase(url, "http://")    ? 7
+                    : startsWithNoCase(url, "https://") ? 8
+                                                        : 0;
+    if (scheme == 0 || url.size() <= scheme) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+XdgUrlOpener::XdgUrlOpener(std::string program) : program_(std::move(program)) {}
+
+bool XdgUrlOpener::Open(const std::string& url) {
+    if (!Is_Openable_Url(url) || program_.empty()) return false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+
+    std::string arg0 = program_, arg1 = url;
+    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, program_.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+
+    // The opener may live as long as the browser it starts; wait for it off the window's thread.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace cf::platform
