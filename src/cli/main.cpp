@@ -8,9 +8,12 @@
 
 namespace cf::cli {
 
+extern const Command kCheckCommand; // CheckCommand.cpp
+
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
+    &kCheckCommand,
 };
 
 int Usage_Error(const Command& cmd, const std::string& problem) {

@@ -1,0 +1,71 @@
+// cf40718 check DIR: the checks of both configuration editors over a configuration folder.
+
+#include "cli/Command.h"
+#include "core/editors/ParGenChecks.h"
+#include "core/editors/ReceiveChecks.h"
+#include "core/editors/ReceiveTable.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/AppState.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
+
+#include <iostream>
+
+namespace cf::cli {
+
+extern const Command kCheckCommand;
+
+namespace {
+
+int Run_Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage_Error(kCheckCommand, "expects one configuration folder");
+    const std::string& dir = args[0];
+    if (!Folder_Exists(dir)) {
+        std::cerr << "cf40718 check: " << dir << ": not a folder\n";
+        return kExitFailed;
+    }
+
+    // The files as the editors show them: defaults for what is missing, list indexes outside
+    // their lists at their defaults, at most 250 table rows.
+    bool loaded = true;
+    ParGenSettings settings;
+    if (FileStatus err = Read_ParGen(Join_Path(dir, "ParGen.xml"), settings)) {
+        std::cerr << err->describe() << "\n";
+        loaded = false;
+    }
+    settings = Settings_As_Shown(settings);
+    ReceiveTable table;
+    for (const FileError& err : table.Load(Join_Path(dir, "RCobDef.xml"))) {
+        std::cerr << err.describe() << "\n";
+        loaded = false;
+    }
+    if (!loaded) return kExitFailed;
+
+    AppState st;
+    Build_Default_Texts(st.Texts);
+    if (std::optional<int> text = Controllo_Dati(settings)) {
+        std::cout << st.text(*text) << "\n";
+        return kExitFailed;
+    }
+    if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
+        std::cout << Receive_Check_Message(st, *f) << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kCheckCommand = {
+    "check",
+    "check a configuration's communication settings and receive table",
+    "usage: cf40718 check DIR\n\n"
+    "Loads ParGen.xml and RCobDef.xml of the configuration folder DIR as the editors show them\n"
+    "and runs the checks of the communication settings, then those of the receive table.\n"
+    "The first failure is printed as the editor's message and the exit status is 1; when\n"
+    "everything passes nothing is printed and the exit status is 0. A file that cannot be read\n"
+    "is reported on standard error with exit status 1.\n",
+    Run_Check,
+};
+
+} // namespace cf::cli
