@@ -1,0 +1,151 @@
+#include "core/catalog/ConfigWarnings.h"
+
+#include "core/catalog/PgnCatalog.h"
+#include "core/workspace/NumberRule.h"
+
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace cf {
+
+namespace {
+
+constexpr size_t kMaxRows = 250;
+
+bool blankOnly(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::optional<int> inRange(const std::string& text, int lo, int hi) {
+    int32_t v = Int_Or_Default(text, -1);
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::string rowPrefix(int row) {
+    return "row " + std::to_string(row) + ": ";
+}
+
+std::string pgnName(const PgnInfo& info) {
+    return "PGN " + std::to_string(info.pgn) + " (" + Pgn_Title(info) + ")";
+}
+
+// The framing the row asks for, as the device reads it: transport protocol wins over fast
+// packet, and neither means a single frame.
+PgnFraming rowFraming(const ReceiveEntry& r) {
+    if (r.MultiFrame == "Y") return PgnFraming::IsoTransport;
+    if (r.FastPacket == "Y") return PgnFraming::FastPacket;
+    return PgnFraming::Single;
+}
+
+const char* sentAs(PgnFraming f) {
+    return f == PgnFraming::IsoTransport ? "is sent with the ISO transport protocol"
+           : f == PgnFraming::FastPacket ? "is sent as fast packet"
+                                         : "is a single frame";
+}
+
+const char* rowExpects(PgnFraming f) {
+    return f == PgnFraming::IsoTransport ? "the row expects the transport protocol"
+                                         : "the row expects fast packet";
+}
+
+std::optional<uint32_t> address(const std::array<std::string, 4>& octets) {
+    uint32_t v = 0;
+    for (const std::string& o : octets) {
+        auto b = inRange(o, 0, 255);
+        if (!b) return std::nullopt;
+        v = v << 8 | static_cast<uint32_t>(*b);
+    }
+    return v;
+}
+
+std::string dotted(uint32_t a) {
+    return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
+           std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
+}
+
+} // namespace
+
+std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& rows) {
+    std::vector<ConfigWarning> out;
+    std::map<std::pair<int, int>, int> firstRowOf; // (PGN, source) -> row
+    for (size_t i = 0; i < rows.size() && i < kMaxRows; ++i) {
+        const ReceiveEntry& r = rows[i];
+        if (blankOnly(r.PGN)) break;
+        const int row = static_cast<int>(i) + 1;
+        auto pgn = inRange(r.PGN, 0, 0x1FFFF);
+        auto source = inRange(r.ID_DEV, 0, 255);
+        if (!pgn) continue;
+
+        if (source) {
+            auto [it, fresh] = firstRowOf.emplace(std::pair{*pgn, *source}, row);
+            if (!fresh)
+                out.push_back({WarningKind::DuplicatePgnSource, row, it->second,
+                               rowPrefix(row) + "PGN " + std::to_string(*pgn) +
+                                   " from source address " + std::to_string(*source) +
+                                   " is already in row " + std::to_string(it->second)});
+        }
+
+        const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(*pgn));
+        if (!info || info->framing == PgnFraming::Mixed) continue;
+        const PgnFraming want = rowFraming(r);
+        if (want != info->framing) {
+            std::string text = rowPrefix(row) + pgnName(*info) + " " + sentAs(info->framing);
+            if (want == PgnFraming::Single)
+                out.push_back({WarningKind::SingleFrameRowForMultiFrame, row, 0,
+                               text + "; read as a single frame, data beyond 8 bytes is lost"});
+            else
+                out.push_back({info->framing == PgnFraming::Single
+                                   ? WarningKind::MultiFrameRowForSingleFrame
+                                   : WarningKind::WrongMultiFrameKind,
+                               row, 0, text + "; " + rowExpects(want)});
+        }
+        if (want != PgnFraming::Single && !info->variableLength) {
+            auto start = inRange(r.StartByte, 1, 1785);
+            auto count = inRange(r.NByte, 1, 1785);
+            if (start && count && *start + *count - 1 > info->length)
+                out.push_back({WarningKind::WindowBeyondLength, row, 0,
+                               rowPrefix(row) + "bytes " + std::to_string(*start) + " to " +
+                                   std::to_string(*start + *count - 1) + " reach beyond the " +
+                                   std::to_string(info->length) + " bytes of " + pgnName(*info)});
+        }
+    }
+    return out;
+}
+
+std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
+    std::vector<ConfigWarning> out;
+    auto ip = address(s.IP);
+    auto mask = address(s.SN);
+    if (!mask) return out;
+    const bool contiguous = std::countl_one(*mask) + std::countr_zero(*mask) == 32;
+    if (!contiguous)
+        out.push_back({WarningKind::MaskNotContiguous, 0, 0,
+                       "the subnet mask " + dotted(*mask) + " is not contiguous"});
+    if (!ip) return out;
+    const uint32_t host = ~*mask;
+    // With fewer than two host bits (a /31 or /32 mask) there is no network or broadcast address.
+    if (std::popcount(host) >= 2) {
+        if ((*ip & host) == 0)
+            out.push_back({WarningKind::AddressIsNetwork, 0, 0,
+                           "the converter's address " + dotted(*ip) +
+                               " is the network address of its subnet"});
+        else if ((*ip & host) == host)
+            out.push_back({WarningKind::AddressIsBroadcast, 0, 0,
+                           "the converter's address " + dotted(*ip) +
+                               " is the broadcast address of its subnet"});
+    }
+    if (s.EN_GAT) {
+        auto gw = address(s.GAT);
+        if (gw && (*gw & *mask) != (*ip & *mask))
+            out.push_back({WarningKind::GatewayOutsideSubnet, 0, 0,
+                           "the gateway " + dotted(*gw) + " is outside the converter's subnet " +
+                               dotted(*ip & *mask) + " (mask " + dotted(*mask) + ")"});
+    }
+    return out;
+}
+
+} // namespace cf

@@ -1,0 +1,41 @@
+#pragma once
+// Warnings about a configuration that passes every check but will probably not work as meant on
+// the boat. They never block saving; the receive editor shows them beside the rows they concern
+// and `cf40718 check` prints them after the checks.
+
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
+
+#include <string>
+#include <vector>
+
+namespace cf {
+
+enum class WarningKind {
+    SingleFrameRowForMultiFrame, // neither box ticked for a fast-packet or ISO transport PGN
+    MultiFrameRowForSingleFrame, // a box ticked for a single-frame PGN
+    WrongMultiFrameKind,         // fast packet ticked for an ISO PGN, or transport for fast packet
+    WindowBeyondLength,          // Start Byte + Num Bytes reach beyond the PGN's fixed length
+    DuplicatePgnSource,          // a second row with the same PGN and source address
+    GatewayOutsideSubnet,        // gateway on, and not inside the converter's subnet
+    MaskNotContiguous,           // subnet mask bits with a gap
+    AddressIsNetwork,            // converter address with every host bit clear
+    AddressIsBroadcast,          // converter address with every host bit set
+};
+
+struct ConfigWarning {
+    WarningKind kind;
+    int row = 0;      // table row the warning concerns, from 1; 0 for the communication settings
+    int otherRow = 0; // the earlier row of a duplicate, else 0
+    std::string text; // one line, without a "warning: " prefix
+};
+
+// Warnings about the receive table, in row order. Like the editor's check, only the rows above
+// the first row whose PGN is empty (blanks removed) count, and at most 250; a row whose PGN,
+// source address or window is not a valid number gives no warning (the check reports it).
+std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& rows);
+
+// Warnings about the Ethernet settings; octets that are not numbers 0..255 give none.
+std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s);
+
+} // namespace cf

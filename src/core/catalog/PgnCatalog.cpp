@@ -1,0 +1,251 @@
+#include "core/catalog/PgnCatalog.h"
+
+#include "core/catalog/PgnCatalogData.h"
+#include "core/workspace/NumberRule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace cf {
+
+namespace {
+
+constexpr uint32_t kMaxPgn = 0x1FFFF;
+
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Position of `needle` in `hay` ignoring case, or npos.
+size_t findNoCase(std::string_view hay, std::string_view needle) {
+    if (needle.size() > hay.size()) return std::string_view::npos;
+    for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && lower(hay[i + k]) == lower(needle[k]))
+            ++k;
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// 0 equal, 1 begins with, 2 contains, -1 no match.
+int numberRank(const std::string& number, std::string_view digits) {
+    if (number == digits) return 0;
+    size_t at = number.find(digits);
+    if (at == std::string::npos) return -1;
+    return at == 0 ? 1 : 2;
+}
+
+std::string upperHex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", v);
+    return buf;
+}
+
+// The hexadecimal digits a query names, upper case without leading zeros, or nullopt when the
+// query is not written as a hexadecimal number.
+std::optional<std::string> hexQuery(std::string_view q) {
+    std::string_view digits = q;
+    bool prefixed = false;
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        digits.remove_prefix(2);
+        prefixed = true;
+    } else if (!digits.empty() && (digits[0] == '$' || digits[0] == 'x' || digits[0] == 'X')) {
+        digits.remove_prefix(1);
+        prefixed = true;
+    }
+    if (digits.empty() || digits.size() > 8 ||
+        !std::all_of(digits.begin(), digits.end(), isHexDigit))
+        return std::nullopt;
+    bool hasDigit = std::any_of(digits.begin(), digits.end(), isDigit);
+    bool hasLetter = !std::all_of(digits.begin(), digits.end(), isDigit);
+    if (!prefixed && !(hasDigit && hasLetter)) return std::nullopt;
+    std::string out;
+    for (char c : digits)
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t nz = out.find_first_not_of('0');
+    return nz == std::string::npos ? std::string("0") : out.substr(nz);
+}
+
+} // namespace
+
+std::span<const PgnInfo> Pgn_Catalog() {
+    return {catalog_data::kEntries, catalog_data::kEntryCount};
+}
+
+const char* Pgn_Catalog_Source() {
+    return catalog_data::kSource;
+}
+
+const PgnInfo* Find_Pgn(uint32_t pgn) {
+    auto all = Pgn_Catalog();
+    auto it = std::lower_bound(all.begin(), all.end(), pgn,
+                               [](const PgnInfo& e, uint32_t n) { return e.pgn < n; });
+    return it != all.end() && it->pgn == pgn ? &*it : nullptr;
+}
+
+const PgnInfo* Find_Pgn_Text(std::string_view pgnText) {
+    int32_t v = Int_Or_Default(pgnText, -1);
+    if (v < 0 || static_cast<uint32_t>(v) > kMaxPgn) return nullptr;
+    return Find_Pgn(static_cast<uint32_t>(v));
+}
+
+std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
+    std::string_view q = trimmed(query);
+    bool decimal = !q.empty() && std::all_of(q.begin(), q.end(), isDigit);
+    std::optional<std::string> hex = decimal ? std::nullopt : hexQuery(q);
+
+    struct Ranked {
+        int rank;
+        PgnMatch match;
+    };
+    std::vector<Ranked> found;
+    for (const PgnInfo& e : Pgn_Catalog()) {
+        if (q.empty()) {
+            found.push_back({0, {&e, -1}});
+            continue;
+        }
+        int rank = -1;
+        if (decimal)
+            rank = numberRank(std::to_string(e.pgn), q);
+        else if (hex)
+            rank = numberRank(upperHex(e.pgn), *hex);
+        if (rank >= 0) {
+            found.push_back({rank, {&e, -1}});
+            continue;
+        }
+        // Names: the best of the entry's names decides its place.
+        int best = -1, bestName = -1;
+        auto names = e.names();
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::string_view name = names[i];
+            for (size_t at = findNoCase(name, q); at != std::string_view::npos;) {
+                bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(name[at - 1]));
+                int r = wordStart ? 3 : 4;
+                if (best < 0 || r < best) {
+                    best = r;
+                    bestName = static_cast<int>(i);
+                }
+                if (wordStart) break;
+                size_t next = findNoCase(name.substr(at + 1), q);
+                at = next == std::string_view::npos ? next : at + 1 + next;
+            }
+        }
+        if (best >= 0) found.push_back({best, {&e, bestName}});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    std::vector<PgnMatch> out;
+    for (const Ranked& r : found) {
+        if (limit && out.size() == limit) break;
+        out.push_back(r.match);
+    }
+    return out;
+}
+
+const char* Framing_Text(PgnFraming f) {
+    switch (f) {
+    case PgnFraming::Single:
+        return "single frame";
+    case PgnFraming::FastPacket:
+        return "fast packet";
+    case PgnFraming::IsoTransport:
+        return "ISO transport";
+    case PgnFraming::Mixed:
+        break;
+    }
+    return "mixed framing";
+}
+
+std::string Pgn_Title(const PgnInfo& info) {
+    auto names = info.names();
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) {
+        if (i) out += " / ";
+        out += names[i];
+    }
+    if (names.size() > 3) out += " / ...";
+    return out;
+}
+
+std::string Pgn_Summary(const PgnInfo& info) {
+    std::string out = Framing_Text(info.framing);
+    out += info.variableLength ? ", at least " : ", ";
+    out += std::to_string(info.length);
+    out += info.length == 1 && !info.variableLength ? " byte" : " bytes";
+    if (info.intervalMs)
+        out += ", every " + std::to_string(info.intervalMs) + " ms";
+    else if (info.irregular)
+        out += ", irregular";
+    return out;
+}
+
+std::string Pgn_Hex(uint32_t pgn) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%05X", pgn);
+    return buf;
+}
+
+int Catalog_Num_Bytes(const PgnInfo& info, int startByte) {
+    int n = info.length;
+    // The last byte a row may reach, by the editor's limits for its framing.
+    int last = info.framing == PgnFraming::IsoTransport ? 1785
+               : info.framing == PgnFraming::FastPacket ? 223
+                                                        : 0;
+    if (last && startByte >= 1 && startByte <= last) n = std::min(n, last - startByte + 1);
+    return std::max(n, 1);
+}
+
+bool Fill_From_Catalog(ReceiveEntry& row, const PgnInfo& info, std::string_view pickedName) {
+    bool changed = false;
+    auto fill = [&changed](std::string& cell, std::string value) {
+        if (!cell.empty() || value.empty()) return;
+        cell = std::move(value);
+        changed = true;
+    };
+    if (info.framing != PgnFraming::Mixed) {
+        const bool tp = info.framing == PgnFraming::IsoTransport;
+        const bool fp = info.framing == PgnFraming::FastPacket;
+        // A box the user ticked keeps the framing the user chose: the other box stays clear.
+        if (row.MultiFrame == "Y")
+            fill(row.FastPacket, "N");
+        else if (row.FastPacket == "Y")
+            fill(row.MultiFrame, "N");
+        else {
+            fill(row.MultiFrame, tp ? "Y" : "N");
+            fill(row.FastPacket, fp && row.MultiFrame != "Y" ? "Y" : "N");
+        }
+    }
+    fill(row.StartByte, "1");
+    fill(row.NByte, std::to_string(Catalog_Num_Bytes(info, Int_Or_Default(row.StartByte, 1))));
+    std::string name;
+    auto names = info.names();
+    for (const char* n : names)
+        if (!pickedName.empty() && pickedName == n) name = n;
+    if (name.empty() && names.size() == 1) name = names[0];
+    fill(row.Mnemonic, name);
+    return changed;
+}
+
+bool Row_Wants_Catalog_Fill(const ReceiveEntry& row) {
+    return Find_Pgn_Text(row.PGN) && row.MultiFrame.empty() && row.FastPacket.empty() &&
+           row.StartByte.empty() && row.NByte.empty() && row.Mnemonic.empty();
+}
+
+} // namespace cf

@@ -1,0 +1,227 @@
+#include "core/catalog/ConfigWarnings.h"
+
+#include <gtest/gtest.h>
+
+namespace cf {
+namespace {
+
+ReceiveEntry row(std::string pgn, std::string src, std::string tp, std::string fp,
+                 std::string start = "", std::string n = "") {
+    ReceiveEntry r;
+    r.PGN = std::move(pgn);
+    r.ID_DEV = std::move(src);
+    r.MultiFrame = std::move(tp);
+    r.FastPacket = std::move(fp);
+    r.StartByte = std::move(start);
+    r.NByte = std::move(n);
+    return r;
+}
+
+struct RowCase {
+    const char* what;
+    ReceiveEntry entry;
+    std::vector<WarningKind> expected;
+};
+
+class RowWarnings : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowWarnings, OneRow) {
+    const RowCase& c = GetParam();
+    auto w = Receive_Warnings({c.entry});
+    std::vector<WarningKind> kinds;
+    for (const ConfigWarning& x : w) {
+        kinds.push_back(x.kind);
+        EXPECT_EQ(x.row, 1);
+        EXPECT_TRUE(x.text.starts_with("row 1: ")) << x.text;
+    }
+    EXPECT_EQ(kinds, c.expected) << c.what;
+}
+
+using K = WarningKind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowWarnings,
+    ::testing::Values(
+        RowCase{"fast packet PGN read as single frame",
+                row("129029", "0", "N", "N"),
+                {K::SingleFrameRowForMultiFrame}},
+        RowCase{"never clicked boxes count as clear",
+                row("0x1F805", "0", "", ""),
+                {K::SingleFrameRowForMultiFrame}},
+        RowCase{"ISO PGN read as single frame",
+                row("65240", "0", "N", "N"),
+                {K::SingleFrameRowForMultiFrame}},
+        RowCase{"single frame PGN read as fast packet",
+                row("130306", "0", "N", "Y", "1", "8"),
+                {K::MultiFrameRowForSingleFrame}},
+        RowCase{"single frame PGN read with transport",
+                row("130306", "0", "Y", "N", "1", "8"),
+                {K::MultiFrameRowForSingleFrame}},
+        RowCase{"transport wins when both are ticked",
+                row("129029", "0", "Y", "Y", "1", "43"),
+                {K::WrongMultiFrameKind}},
+        RowCase{"fast packet ticked for an ISO PGN",
+                row("65240", "0", "N", "Y", "1", "9"),
+                {K::WrongMultiFrameKind}},
+        RowCase{"window beyond the fixed length",
+                row("126996", "0", "N", "Y", "100", "40"),
+                {K::WindowBeyondLength}},
+        RowCase{"window up to the last byte", row("126996", "0", "N", "Y", "100", "35"), {}},
+        RowCase{"variable length: the minimum is no limit",
+                row("129029", "0", "N", "Y", "1", "60"),
+                {}},
+        RowCase{"wrong framing and a window too long",
+                row("130306", "0", "N", "Y", "1", "20"),
+                {K::MultiFrameRowForSingleFrame, K::WindowBeyondLength}},
+        RowCase{
+            "window not used for a single frame row", row("130306", "0", "N", "N", "1", "99"), {}},
+        RowCase{"matching row", row("129029", "0", "N", "Y", "1", "43"), {}},
+        RowCase{"unknown PGN", row("0x1FFFF", "0", "N", "N"), {}},
+        RowCase{"invalid PGN is the check's business", row("abc", "0", "N", "N"), {}},
+        RowCase{"invalid window is the check's business",
+                row("126996", "0", "N", "Y", "x", "400"),
+                {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ReceiveWarnings, DuplicatePgnAndSourceNamesBothRows) {
+    std::vector<ReceiveEntry> rows = {
+        row("129025", "1", "N", "N"),   row("129025", "2", "N", "N"),
+        row("0x1F801", "1", "N", "N"), // the same as row 1, written in hexadecimal
+        row("129025", "abc", "N", "N"), row("129025", "2", "N", "N"),
+    };
+    auto w = Receive_Warnings(rows);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].kind, WarningKind::DuplicatePgnSource);
+    EXPECT_EQ(w[0].row, 3);
+    EXPECT_EQ(w[0].otherRow, 1);
+    EXPECT_EQ(w[0].text, "row 3: PGN 129025 from source address 1 is already in row 1");
+    EXPECT_EQ(w[1].row, 5);
+    EXPECT_EQ(w[1].otherRow, 2);
+}
+
+TEST(ReceiveWarnings, StopAtTheFirstEmptyPgnLikeTheCheck) {
+    std::vector<ReceiveEntry> rows = {row("129029", "0", "N", "N"), row("  ", "", "", ""),
+                                      row("129029", "0", "N", "N")};
+    auto w = Receive_Warnings(rows);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].row, 1);
+    EXPECT_EQ(w[0].text, "row 1: PGN 129029 (GNSS Position Data) is sent as fast packet; read as "
+                         "a single frame, data beyond 8 bytes is lost");
+    // Rows past 250 are not part of the table.
+    std::vector<ReceiveEntry> many(251, row("59904", "0", "N", "N"));
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i].ID_DEV = std::to_string(i % 256);
+    many[250] = row("129029", "0", "N", "N");
+    EXPECT_TRUE(Receive_Warnings(many).empty());
+}
+
+struct NetCase {
+    const char* what;
+    std::array<std::string, 4> ip, sn, gat;
+    bool gateway;
+    std::vector<WarningKind> expected;
+};
+
+class NetWarnings : public ::testing::TestWithParam<NetCase> {};
+
+TEST_P(NetWarnings, Settings) {
+    const NetCase& c = GetParam();
+    ParGenSettings s;
+    s.IP = c.ip;
+    s.SN = c.sn;
+    s.GAT = c.gat;
+    s.EN_GAT = c.gateway;
+    std::vector<WarningKind> kinds;
+    for (const ConfigWarning& w : ParGen_Warnings(s)) {
+        kinds.push_back(w.kind);
+        EXPECT_EQ(w.row, 0);
+    }
+    EXPECT_EQ(kinds, c.expected) << c.what;
+}
+
+using A = std::array<std::string, 4>;
+const A kIp{"192", "168", "0", "5"}, kMask24{"255", "255", "255", "0"}, kGw{"192", "168", "0", "1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetWarnings,
+    ::testing::Values(
+        NetCase{"defaults", kIp, kMask24, kGw, true, {}},
+        NetCase{"gateway elsewhere",
+                kIp,
+                kMask24,
+                {"192", "168", "1", "1"},
+                true,
+                {K::GatewayOutsideSubnet}},
+        NetCase{"gateway elsewhere but off", kIp, kMask24, {"10", "0", "0", "1"}, false, {}},
+        NetCase{"gateway text not a number", kIp, kMask24, {"300", "0", "0", "1"}, true, {}},
+        NetCase{"hexadecimal octets", {"$C0", "0xA8", "0", "5"}, kMask24, kGw, true, {}},
+        NetCase{"wider mask takes the gateway in",
+                kIp,
+                {"255", "255", "0", "0"},
+                {"192", "168", "7", "1"},
+                true,
+                {}},
+        NetCase{
+            "mask with a gap", kIp, {"255", "0", "255", "0"}, kGw, false, {K::MaskNotContiguous}},
+        NetCase{"mask with a gap in the last octet",
+                kIp,
+                {"255", "255", "255", "253"},
+                kGw,
+                false,
+                {K::MaskNotContiguous}},
+        NetCase{"all-zero and all-one masks are contiguous",
+                kIp,
+                {"255", "255", "255", "255"},
+                kGw,
+                false,
+                {}},
+        NetCase{"network address",
+                {"192", "168", "0", "0"},
+                kMask24,
+                kGw,
+                false,
+                {K::AddressIsNetwork}},
+        NetCase{"broadcast address",
+                {"192", "168", "0", "255"},
+                kMask24,
+                kGw,
+                false,
+                {K::AddressIsBroadcast}},
+        NetCase{"broadcast of a /30",
+                {"10", "0", "0", "7"},
+                {"255", "255", "255", "252"},
+                {"10", "0", "0", "5"},
+                true,
+                {K::AddressIsBroadcast}},
+        NetCase{"a /31 has no network or broadcast",
+                {"10", "0", "0", "0"},
+                {"255", "255", "255", "254"},
+                {"10", "0", "0", "1"},
+                true,
+                {}},
+        NetCase{
+            "mask not a number: nothing to judge", kIp, {"255", "x", "255", "0"}, kGw, true, {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(NetWarnings, Texts) {
+    ParGenSettings s;
+    s.IP = {"192", "168", "0", "255"};
+    s.SN = {"255", "255", "0", "255"};
+    s.GAT = {"10", "0", "0", "1"};
+    s.EN_GAT = true;
+    auto w = ParGen_Warnings(s);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].text, "the subnet mask 255.255.0.255 is not contiguous");
+    // The host bits of that mask are the third octet, which is 0 here.
+    EXPECT_EQ(w[1].kind, WarningKind::AddressIsNetwork);
+    EXPECT_EQ(w[2].text,
+              "the gateway 10.0.0.1 is outside the converter's subnet 192.168.0.255 (mask "
+              "255.255.0.255)");
+    s.SN = {"255", "255", "255", "0"};
+    w = ParGen_Warnings(s);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].text, "the converter's address 192.168.0.255 is the broadcast address of its "
+                         "subnet");
+}
+
+} // namespace
+} // namespace cf
