@@ -1,0 +1,84 @@
+// The language files shipped in bin/LANGUAGE: each loads, names every entry and keeps the blanks
+// at the ends that the English texts have (the program joins several texts into one line).
+
+#include "core/lang/LanguageFile.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kShipped = std::string(CF_BIN_DIR) + "/LANGUAGE";
+
+bool starts_blank(const std::string& s) {
+    return !s.empty() && s.front() == ' ';
+}
+bool ends_blank(const std::string& s) {
+    return !s.empty() && s.back() == ' ';
+}
+
+class ShippedLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedLanguage, CoversEveryEntryWithTheEnglishBlanks) {
+    const std::string path = kShipped + "/" + GetParam() + ".lng";
+    ASSERT_TRUE(cf::File_Exists(path)) << path;
+
+    // Entries that no line names would keep these markers.
+    std::vector<std::string> texts;
+    for (int i = 0; i < cf::kTextCount; ++i)
+        texts.push_back("\x01unset " + std::to_string(i));
+    const cf::FileStatus status = cf::Load_Language_File(path, texts);
+    ASSERT_FALSE(status) << status->describe();
+    ASSERT_EQ(texts.size(), static_cast<size_t>(cf::kTextCount));
+
+    std::vector<std::string> english;
+    cf::Build_Default_Texts(english);
+    for (int i = 0; i < cf::kTextCount; ++i) {
+        const std::string& t = texts[static_cast<size_t>(i)];
+        const std::string& e = english[static_cast<size_t>(i)];
+        EXPECT_NE(t.rfind("\x01unset", 0), 0u) << GetParam() << ": entry " << i << " missing";
+        EXPECT_FALSE(t.empty()) << GetParam() << ": entry " << i;
+        EXPECT_EQ(starts_blank(t), starts_blank(e))
+            << GetParam() << ": entry " << i << " \"" << t << '"';
+        EXPECT_EQ(ends_blank(t), ends_blank(e))
+            << GetParam() << ": entry " << i << " \"" << t << '"';
+        EXPECT_EQ(t.find("\xC2\xB6"), std::string::npos) << GetParam() << ": entry " << i;
+    }
+}
+
+TEST_P(ShippedLanguage, HasItsFlag) {
+    std::string bytes;
+    const cf::FileStatus status = cf::Read_File(kShipped + "/" + GetParam() + ".bmp", bytes);
+    ASSERT_FALSE(status) << status->describe();
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,
+                         ::testing::Values("English", "Italiano", "Deutsch", "Francais",
+                                           "Espanol"));
+
+TEST(ShippedLanguages, EnglishFileIsTheDefaultsAndDefaultFlagExists) {
+    std::vector<std::string> english, loaded;
+    cf::Build_Default_Texts(english);
+    loaded.assign(english.size(), std::string());
+    ASSERT_FALSE(cf::Load_Language_File(kShipped + "/English.lng", loaded));
+    EXPECT_EQ(loaded, english);
+    EXPECT_TRUE(cf::File_Exists(kShipped + "/DefaultFlag.bmp"));
+}
+
+TEST(ShippedLanguages, ItalianReplacesTheJoinedTexts) {
+    cf::AppState st;
+    st.LanguageDir = kShipped;
+    st.LanguageName = "Italiano";
+    ASSERT_FALSE(cf::Load_Language(st));
+    EXPECT_EQ(st.LanguageName, "Italiano");
+    EXPECT_EQ(st.text(43) + "1" + st.text(44) + "2", "Pagina 1 / 2");
+    EXPECT_EQ(st.text(54) + "English" + st.text(55) + "Italiano" + st.text(56),
+              "Vuoi cambiare la lingua da English a Italiano?");
+}
+
+} // namespace
