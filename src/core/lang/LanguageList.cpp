@@ -1,0 +1,78 @@
+#include "core/lang/LanguageList.h"
+
+#include "core/lang/LanguageFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <unistd.h>
+
+namespace cf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool less_ignoring_case(const std::string& a, const std::string& b) {
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
+        });
+    if (less) return true;
+    const bool greater =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+            return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
+        });
+    return !greater && a < b; // names equal but for case: a fixed order all the same
+}
+
+bool is_language_file_name(std::string_view name) {
+    const std::string_view ext = kLanguageFileExtension;
+    return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
+}
+
+bool is_read_only(const fs::directory_entry& entry, std::error_code& ec) {
+    const fs::perms p = entry.symlink_status(ec).permissions();
+    if (ec) return true;
+    if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+        fs::perms::none)
+        return true;
+    return access(entry.path().c_str(), W_OK) != 0;
+}
+
+} // namespace
+
+std::vector<std::string> List_Language_Files(const std::string& dir) {
+    std::vector<std::string> out;
+    if (dir.empty()) return out;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return out;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& entry = *it;
+        std::error_code e;
+        const std::string name = entry.path().filename().string();
+        if (!is_language_file_name(name)) continue;
+        if (!entry.is_regular_file(e) || entry.is_symlink(e)) continue;
+        if (is_read_only(entry, e)) continue;
+        out.push_back(name);
+    }
+    std::sort(out.begin(), out.end(), less_ignoring_case);
+    return out;
+}
+
+int Language_Page_Count(size_t files) {
+    return static_cast<int>((files + kLanguagesPerPage - 1) / kLanguagesPerPage);
+}
+
+std::string Language_Name_Of(const std::string& fileName) {
+    const size_t ext = std::string_view(kLanguageFileExtension).size();
+    return fileName.size() >= ext ? fileName.substr(0, fileName.size() - ext) : std::string();
+}
+
+} // namespace cf
