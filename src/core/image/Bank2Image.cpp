@@ -1,0 +1,159 @@
+#include "core/image/Bank2Image.h"
+
+#include "core/image/ImageRules.h"
+#include "core/workspace/NumberRule.h"
+
+namespace cf::image {
+
+void Init_Parameter_Block(Bank2Image& img) {
+    for (size_t i = 0; i < parameter::Count; ++i)
+        img.params[i] = parameter::kFields[i].initial;
+}
+
+void Clear_Frame_Table(Bank2Image& img) {
+    for (auto& f : img.frames)
+        f.fill(0);
+}
+
+namespace {
+
+// The lookup of one setting as the settings editor reads it: the first node of the document
+// is the root; a root that is not an element, or no element of that name, fails the lookup.
+struct TolerantSettings {
+    pugi::xml_node root;
+
+    const char* text(const char* name) const {
+        if (root.type() != pugi::node_element) return nullptr;
+        pugi::xml_node e = First_Element(root, name);
+        return e ? e.text().get() : nullptr;
+    }
+    int32_t number(const char* name, int32_t fallback) const {
+        const char* t = text(name);
+        return t ? Int_Or_Default(t, fallback) : fallback;
+    }
+    bool isOne(const char* name) const {
+        const char* t = text(name);
+        return t && std::string_view(t) == "1";
+    }
+};
+
+uint32_t u32(int32_t v) {
+    return static_cast<uint32_t>(v);
+}
+
+} // namespace
+
+FileStatus Load_Parameters(const ConfigDocument& parGen, Bank2Image& img) {
+    if (!parGen.exists) return std::nullopt;
+    if (parGen.error) return parGen.error;
+    TolerantSettings s{parGen.doc.first_child()};
+    auto& p = img.params;
+    using namespace parameter;
+
+    p[CanBitRate] = Can_Bit_Rate(s.number("BaudRateCAN", 5));
+    p[TimeOutDataMs] = u32(s.number("TimeOut_Data", 5)) * 1000u; // wraps within 32 bits
+    p[Options] =
+        (p[Options] & ~kOptionPeerToPeer) | (s.isOne("Peer_to_Peer") ? kOptionPeerToPeer : 0);
+    p[DeviceId] = u32(s.number("NMEA2000_DEVICE_ID", 1));
+    p[Options] =
+        (p[Options] & ~kOptionFilterFECA) | (s.isOne("Filter_FECA") ? kOptionFilterFECA : 0);
+    p[TimeOutFECA] = u32(s.number("TimeOut_FECA", 50));
+    p[IpAddress] = Address_Value(u32(s.number("IP1", 192)), u32(s.number("IP2", 168)),
+                                 u32(s.number("IP3", 0)), u32(s.number("IP4", 10)));
+    p[SubnetMask] = Address_Value(u32(s.number("SN1", 255)), u32(s.number("SN2", 255)),
+                                  u32(s.number("SN3", 255)), u32(s.number("SN4", 0)));
+    p[Gateway] = Address_Value(u32(s.number("GAT1", 192)), u32(s.number("GAT2", 168)),
+                               u32(s.number("GAT3", 0)), u32(s.number("GAT4", 1)));
+    if (!s.isOne("EN_GAT")) p[Gateway] = Address_Value(255, 255, 255, 255);
+    p[Port] = u32(s.number("PORT", 502)) & 0xFFFF;
+    p[PortCopy] = p[Port];
+    return std::nullopt;
+}
+
+FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
+    auto& p = img.params;
+    p[parameter::Fixed8] = 0x68800;
+    p[parameter::FrameCount] = 0;
+    uint32_t total = 0; // running slice total
+    if (rCobDef.exists) {
+        if (rCobDef.error) return rCobDef.error;
+        pugi::xml_node root = rCobDef.doc.first_child();
+        size_t n = Count_Rows(root);
+        if (n > kMaxRows) return Too_Many_Rows(rCobDef.path, n);
+
+        size_t i = 0;
+        for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
+            if (row.type() != pugi::node_element) continue;
+            const char* missing = nullptr;
+            // A required attribute: its text, or "" and the first missing name noted.
+            auto req = [&](const char* name) {
+                pugi::xml_attribute a = row.attribute(name);
+                if (!a && !missing) missing = name;
+                return std::string_view(a.value());
+            };
+            int32_t pgn = Int_Or_Default(req("PGN"), 0);
+            int32_t dataPage = Int_Or_Default(req("DataPage"), 0);
+            int32_t source = Int_Or_Default(req("ID_DEV"), 0);
+            uint32_t flags = 0;
+            if (Is_Yes_Value(req("MultiFrame"))) flags |= kFlagMultiFrame;
+            if (Is_Yes_Value(req("FastPacket"))) flags |= kFlagFastPacket;
+            if (Is_Yes_Value(req("Delete"))) flags |= kFlagDelete;
+            if (Is_Yes_Value(row.attribute("OnRequest").value())) flags |= kFlagOnRequest;
+            uint32_t startIndex = 0, byteCount = 8;
+            if (flags & (kFlagMultiFrame | kFlagFastPacket)) {
+                startIndex = (u32(Int_Or_Default(req("StartByte"), 0)) - 1) & 0xFFFF;
+                byteCount = u32(Int_Or_Default(req("NByte"), 0)) & 0xFFFF;
+            }
+            if (missing)
+                return FileError{rCobDef.path,
+                                 "row " + std::to_string(i + 1) + ": the attribute " + missing +
+                                     " is missing",
+                                 0, 0};
+            pugi::xml_attribute onReqTime = row.attribute("OnReq_Time");
+            uint32_t onReqMs = onReqTime ? u32(Int_Or_Default(onReqTime.value(), 0)) : 0;
+
+            img.frames[i] = {Cob_Id(dataPage, pgn, source),
+                             flags,
+                             startIndex,
+                             byteCount,
+                             total & 0xFFFF,
+                             onReqMs};
+            total += byteCount;
+            ++p[parameter::FrameCount];
+            ++i;
+        }
+    }
+    p[parameter::TotalDataBytes] = total;
+    return std::nullopt;
+}
+
+FileStatus Build_Bank2(const ConfigFiles& files, Bank2Image& out) {
+    Bank2Image img;
+    Init_Parameter_Block(img);
+    Clear_Frame_Table(img);
+    if (auto err = Load_Parameters(files.parGen, img)) return err;
+    if (auto err = Load_Frame_Table(files.rCobDef, img)) return err;
+    out = img;
+    return std::nullopt;
+}
+
+std::string Encode_Parameter_Block(const Bank2Image& img) {
+    std::string bytes(kParameterBlockSize, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    Put_Record(kParameterRecord, img.params.data(), p);
+    const uint32_t sum = Checksum(p, kChecksumOffset);
+    for (size_t b = 0; b < 4; ++b)
+        p[kChecksumOffset + b] = static_cast<uint8_t>(sum >> (8 * b));
+    return bytes;
+}
+
+std::string Encode_Bank2(const Bank2Image& img) {
+    std::string bytes = Encode_Parameter_Block(img);
+    bytes.resize(kBank2Size, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    for (size_t i = 0; i < kFrameRecords; ++i)
+        Put_Record(kFrameRecord, img.frames[i].data(), p + kParameterBlockSize + frame::kSize * i);
+    return bytes;
+}
+
+} // namespace cf::image

@@ -1,0 +1,177 @@
+#include "core/image/BankImage.h"
+
+#include "core/image/ImageRules.h"
+
+#include <algorithm>
+
+namespace cf::image {
+
+namespace {
+
+// The strict lookups: a missing value or a value that is not a number is an error that names
+// where it was looked for.
+class StrictReader {
+public:
+    StrictReader(const std::string& path, FileStatus& error) : path_(path), error_(error) {}
+
+    // Attribute `name` of row `index` (0-based) by Int_Or_Error.
+    int32_t attrNumber(const pugi::xml_node& row, size_t index, const char* name) {
+        pugi::xml_attribute a = row.attribute(name);
+        std::optional<int32_t> v = Int_Or_Error(a ? a.value() : nullptr);
+        if (!v) fail(rowWhere(index, name), a ? a.value() : nullptr);
+        return v.value_or(0);
+    }
+
+    // Attribute `name` of row `index`, which must be present.
+    std::string_view attrText(const pugi::xml_node& row, size_t index, const char* name) {
+        pugi::xml_attribute a = row.attribute(name);
+        if (!a) fail(rowWhere(index, name), nullptr);
+        return a.value();
+    }
+
+    // The text of the first child element `name` of `root` by Int_Or_Error.
+    int32_t elementNumber(const pugi::xml_node& root, const char* name) {
+        pugi::xml_node e = First_Element(root, name);
+        const char* text = e ? e.text().get() : nullptr;
+        std::optional<int32_t> v = Int_Or_Error(text);
+        if (!v) fail(std::string("the element ") + name, text);
+        return v.value_or(0);
+    }
+
+    bool failed() const { return error_.has_value(); }
+
+private:
+    static std::string rowWhere(size_t index, const char* name) {
+        return "row " + std::to_string(index + 1) + ": the attribute " + name;
+    }
+    void fail(const std::string& where, const char* text) {
+        if (error_) return; // the first error counts
+        std::string what = text ? " is not a number: " + Quote_Value(text) : " is missing";
+        error_ = FileError{path_, where + what, 0, 0};
+    }
+
+    const std::string& path_;
+    FileStatus& error_;
+};
+
+uint32_t low8(int32_t v) {
+    return static_cast<uint32_t>(v) & 0xFFu;
+}
+uint32_t low16(int32_t v) {
+    return static_cast<uint32_t>(v) & 0xFFFFu;
+}
+
+} // namespace
+
+FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
+    BankImage img;
+    uint32_t rowCount = 0;
+    uint32_t total = 0; // running slice total
+    FileStatus error;
+
+    const ConfigDocument& rcob = files.rCobDef;
+    if (rcob.exists) {
+        if (rcob.error) return rcob.error;
+        pugi::xml_node root = rcob.doc.document_element();
+        size_t n = Count_Rows(root);
+        if (n > kMaxRows) return Too_Many_Rows(rcob.path, n);
+        img.rows.reserve(n);
+        img.cobIds.reserve(n);
+        StrictReader rd(rcob.path, error);
+        size_t i = 0;
+        for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
+            if (row.type() != pugi::node_element) continue;
+            // Only the shortened values count from here on: the data page comes from DataPage
+            // alone, since the PGN keeps its low 16 bits.
+            uint32_t dataPage = low8(rd.attrNumber(row, i, "DataPage"));
+            uint32_t pgn = low16(rd.attrNumber(row, i, "PGN"));
+            uint32_t source = low8(rd.attrNumber(row, i, "ID_DEV"));
+            uint32_t flags = 0;
+            if (Is_Yes_Value(rd.attrText(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
+            if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
+            uint32_t startByte = 0, nByte = 0, slice = 8;
+            if (flags != 0) {
+                startByte = low16(rd.attrNumber(row, i, "StartByte"));
+                nByte = low16(rd.attrNumber(row, i, "NByte"));
+                slice = nByte;
+            }
+            bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
+            if (rd.failed()) return error;
+
+            img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte, total & 0xFFFF});
+            img.cobIds.push_back(Cob_Id(static_cast<int32_t>(dataPage), static_cast<int32_t>(pgn),
+                                        static_cast<int32_t>(source)));
+            total += slice;
+            if (cancel) img.deleteMap[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+            ++i;
+        }
+        rowCount = static_cast<uint32_t>(n);
+    }
+
+    const ConfigDocument& pg = files.parGen;
+    if (pg.exists) {
+        if (pg.error) return pg.error;
+        pugi::xml_node root = pg.doc.document_element();
+        StrictReader rd(pg.path, error);
+        auto num = [&](const char* name) { return rd.elementNumber(root, name); };
+        Values<bank_comm::Count> c{};
+        using namespace bank_comm;
+        c[BaudCode] = (static_cast<uint32_t>(num("BaudRateCAN")) + 1) & 0xFF;
+        c[TimeOut_Data] = low8(num("TimeOut_Data"));
+        c[Peer_to_Peer] = low8(num("Peer_to_Peer"));
+        c[Filter_FECA] = low8(num("Filter_FECA"));
+        c[TimeOut_FECA] = low16(num("TimeOut_FECA"));
+        static const char* const kIp[] = {"IP1", "IP2", "IP3", "IP4"};
+        static const char* const kSn[] = {"SN1", "SN2", "SN3", "SN4"};
+        static const char* const kGat[] = {"GAT1", "GAT2", "GAT3", "GAT4"};
+        auto address = [&](const char* const names[4]) {
+            uint32_t o[4];
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<uint32_t>(num(names[k]));
+            return Address_Value(o[0], o[1], o[2], o[3]);
+        };
+        c[IpAddress] = address(kIp);
+        c[SubnetMask] = address(kSn);
+        c[Port] = low16(num("PORT"));
+        c[Protocol] = low8(num("Protocol"));
+        c[EN_GAT] = low8(num("EN_GAT"));
+        c[Gateway] = address(kGat);
+        c[RowCount] = rowCount & 0xFFFF;
+        c[TotalDataBytes] = total & 0xFFFF;
+        if (rd.failed()) return error;
+        img.comm = c;
+
+        // Peer to peer: the device matches on the PGN alone, whatever the source.
+        if (c[Peer_to_Peer] == 1)
+            for (uint32_t& id : img.cobIds)
+                id &= ~uint32_t{0xFF};
+    }
+
+    std::sort(img.cobIds.begin(), img.cobIds.end());
+    out = std::move(img);
+    return std::nullopt;
+}
+
+std::string Encode_Bank(const BankImage& img) {
+    const size_t rows = img.rows.size();
+    const size_t commSize = img.comm ? bank_comm::kSize : 0;
+    const size_t commOffset = bank_header::kSize + bank_row::kSize * rows;
+    const size_t deleteOffset = commOffset + commSize;
+    const size_t idsOffset = deleteOffset + kDeleteMapSize;
+    std::string bytes(idsOffset + cob_id::kSize * img.cobIds.size(), '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+
+    const Values<bank_header::Count> header{bank_header::kSize, static_cast<uint32_t>(commOffset),
+                                            static_cast<uint32_t>(deleteOffset),
+                                            static_cast<uint32_t>(idsOffset)};
+    Put_Record(kBankHeader, header.data(), p);
+    for (size_t i = 0; i < rows; ++i)
+        Put_Record(kBankRow, img.rows[i].data(), p + bank_header::kSize + bank_row::kSize * i);
+    if (img.comm) Put_Record(kBankComm, img.comm->data(), p + commOffset);
+    std::copy(img.deleteMap.begin(), img.deleteMap.end(), p + deleteOffset);
+    for (size_t i = 0; i < img.cobIds.size(); ++i)
+        Put_Record(kCobIdEntry, &img.cobIds[i], p + idsOffset + cob_id::kSize * i);
+    return bytes;
+}
+
+} // namespace cf::image

@@ -1,0 +1,379 @@
+#include "core/image/ImageDecoder.h"
+
+#include "core/image/ImageLayout.h"
+#include "core/image/ImageRules.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace cf::image {
+
+namespace {
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+struct FlagName {
+    uint32_t bit;
+    const char* name;
+};
+constexpr FlagName kRowFlags[] = {{kFlagMultiFrame, "MultiFrame"}, {kFlagFastPacket, "FastPacket"}};
+constexpr FlagName kFrameFlags[] = {{kFlagMultiFrame, "MultiFrame"},
+                                    {kFlagFastPacket, "FastPacket"},
+                                    {kFlagDelete, "Delete"},
+                                    {kFlagOnRequest, "OnRequest"}};
+constexpr FlagName kOptionFlags[] = {{parameter::kOptionPeerToPeer, "Peer_to_Peer"},
+                                     {parameter::kOptionFilterFECA, "Filter_FECA"}};
+
+template <size_t N> std::string flagText(uint32_t v, const FlagName (&names)[N], int width) {
+    std::string s = format("0x%0*X (", width, v);
+    uint32_t known = 0;
+    bool first = true;
+    for (const FlagName& f : names) {
+        known |= f.bit;
+        if (!(v & f.bit)) continue;
+        s += first ? "" : ", ";
+        s += f.name;
+        first = false;
+    }
+    for (int b = 0; b < 32; ++b)
+        if (v & ~known & (1u << b)) {
+            s += first ? "" : ", ";
+            s += format("unknown bit %d", b);
+            first = false;
+        }
+    return s + (first ? "none)" : ")");
+}
+
+template <size_t N> uint32_t unknownBits(uint32_t v, const FlagName (&names)[N]) {
+    for (const FlagName& f : names)
+        v &= ~f.bit;
+    return v;
+}
+
+std::string valueText(const Field& f, uint32_t v) {
+    switch (f.show) {
+    case Show::Number:
+        return std::to_string(v);
+    case Show::Hex:
+        return format("0x%0*X (%u)", f.width * 2, v, v);
+    case Show::Address:
+        return format("%u.%u.%u.%u", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, v >> 24);
+    case Show::CobId:
+        return Describe_Cob_Id(v);
+    case Show::RowFlags:
+        return flagText(v, kRowFlags, 2);
+    case Show::FrameFlags:
+        return flagText(v, kFrameFlags, 2);
+    case Show::Options:
+        return flagText(v, kOptionFlags, 8);
+    }
+    return std::to_string(v);
+}
+
+class Decoder {
+public:
+    explicit Decoder(std::string_view bytes)
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) {}
+
+    Inspection run() {
+        uint32_t first = size_ >= 4 ? word(0) : 0;
+        if (size_ == kBank2Size || (size_ >= 4 && isBitRate(first)))
+            bank2();
+        else if (size_ >= 4 && first == bank_header::kSize)
+            bank();
+        else
+            problem("not a bank.bin or bank2.bin image (%zu bytes, first word 0x%08X)", size_,
+                    first);
+        return std::move(out_);
+    }
+
+private:
+    // ---- output ----
+    void line(const std::string& s) { out_.report += s + "\n"; }
+    void problem(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        char buf[256];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        out_.problems.emplace_back(buf);
+    }
+
+    // One field a line, for the records that occur once.
+    void fieldsByLine(const RecordLayout& r, size_t at, const uint32_t* v) {
+        line(format("%.*s at 0x%03zX:", static_cast<int>(r.name.size()), r.name.data(), at));
+        for (size_t i = 0; i < r.count; ++i) {
+            const Field& f = r.fields[i];
+            line(format("  %-16.*s %s", static_cast<int>(f.name.size()), f.name.data(),
+                        valueText(f, v[i]).c_str()));
+        }
+    }
+    // All fields on one line, for the records of a table.
+    std::string fieldsInline(const RecordLayout& r, const uint32_t* v) {
+        std::string s;
+        for (size_t i = 0; i < r.count; ++i) {
+            const Field& f = r.fields[i];
+            if (i) s += ", ";
+            s += std::string(f.name) + " " + valueText(f, v[i]);
+        }
+        return s;
+    }
+
+    // ---- reading ----
+    uint32_t word(size_t at) const {
+        return uint32_t{p_[at]} | uint32_t{p_[at + 1]} << 8 | uint32_t{p_[at + 2]} << 16 |
+               uint32_t{p_[at + 3]} << 24;
+    }
+    template <size_t N> Values<N> record(const RecordLayout& r, size_t at) const {
+        Values<N> v{};
+        for (size_t i = 0; i < N; ++i)
+            v[i] = Get_Field(r.fields[i], p_ + at);
+        return v;
+    }
+    // Offsets within the record that no field covers and that are not 0.
+    size_t reservedNonZero(const RecordLayout& r, size_t at, size_t* firstOffset) const {
+        size_t count = 0, next = 0;
+        auto scan = [&](size_t from, size_t to) {
+            for (size_t o = from; o < to; ++o)
+                if (p_[at + o] != 0 && count++ == 0) *firstOffset = o;
+        };
+        for (const Field& f : r) {
+            scan(next, f.offset);
+            next = size_t{f.offset} + f.width;
+        }
+        scan(next, r.size);
+        return count;
+    }
+    static bool isBitRate(uint32_t v) {
+        for (int32_t i = 0; i <= 8; ++i)
+            if (Can_Bit_Rate(i) == v) return true;
+        return false;
+    }
+
+    // ---- bank.bin ----
+    void bank() {
+        out_.kind = ImageKind::Bank;
+        line(format("bank.bin image, %zu bytes", size_));
+        if (size_ < bank_header::kSize) {
+            problem("length %zu is shorter than the 16-byte header", size_);
+            return;
+        }
+        auto h = record<bank_header::Count>(kBankHeader, 0);
+        fieldsByLine(kBankHeader, 0, h.data());
+
+        using namespace bank_header;
+        const uint32_t rowsBytes = h[CommOffset] - kSize;
+        bool ok = true;
+        if (h[CommOffset] < kSize || rowsBytes % bank_row::kSize != 0) {
+            problem("header: CommOffset %u is not 16 plus a multiple of 11", h[CommOffset]);
+            ok = false;
+        } else if (rowsBytes / bank_row::kSize > kMaxRows) {
+            problem("header: CommOffset %u means %u rows, more than %zu", h[CommOffset],
+                    rowsBytes / bank_row::kSize, kMaxRows);
+            ok = false;
+        }
+        if (ok && h[DeleteMapOffset] != h[CommOffset] &&
+            h[DeleteMapOffset] != h[CommOffset] + bank_comm::kSize) {
+            problem("header: DeleteMapOffset %u is neither CommOffset %u nor CommOffset + 26",
+                    h[DeleteMapOffset], h[CommOffset]);
+            ok = false;
+        }
+        if (ok && h[CobIdListOffset] != h[DeleteMapOffset] + kDeleteMapSize) {
+            problem("header: CobIdListOffset %u is not DeleteMapOffset %u + 32", h[CobIdListOffset],
+                    h[DeleteMapOffset]);
+            ok = false;
+        }
+        const size_t rows = ok ? rowsBytes / bank_row::kSize : 0;
+        const size_t expected = ok ? h[CobIdListOffset] + size_t{cob_id::kSize} * rows : 0;
+        if (ok && size_ != expected) {
+            problem("length %zu, but the header gives %zu rows and so %zu bytes", size_, rows,
+                    expected);
+            ok = false;
+        }
+        if (h[RowsOffset] != kSize) problem("header: RowsOffset %u is not 16", h[RowsOffset]);
+        if (!ok) return;
+
+        // The rows, and what the other sections must agree with.
+        std::vector<uint32_t> ids;
+        uint32_t total = 0;
+        line(format("rows: %zu", rows));
+        for (size_t i = 0; i < rows; ++i) {
+            size_t at = kSize + bank_row::kSize * i;
+            auto r = record<bank_row::Count>(kBankRow, at);
+            line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            using namespace bank_row;
+            if (unknownBits(r[Flags], kRowFlags))
+                problem("BankRow %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
+            if (r[Flags] == 0 && (r[StartByte] != 0 || r[NByte] != 0))
+                problem("BankRow %zu: a single-frame row with StartByte %u and NByte %u", i,
+                        r[StartByte], r[NByte]);
+            if (r[DataOffset] != (total & 0xFFFF))
+                problem("BankRow %zu: DataOffset %u, but the rows before it take %u bytes", i,
+                        r[DataOffset], total);
+            total += r[Flags] ? r[NByte] : 8;
+            ids.push_back(Cob_Id(static_cast<int32_t>(r[DataPage]), static_cast<int32_t>(r[PGN]),
+                                 static_cast<int32_t>(r[ID_DEV])));
+        }
+
+        bool peerToPeer = false;
+        if (h[DeleteMapOffset] != h[CommOffset]) {
+            auto c = record<bank_comm::Count>(kBankComm, h[CommOffset]);
+            fieldsByLine(kBankComm, h[CommOffset], c.data());
+            using namespace bank_comm;
+            if (c[RowCount] != rows)
+                problem("BankComm: RowCount %u, but the image holds %zu rows", c[RowCount], rows);
+            if (c[TotalDataBytes] != (total & 0xFFFF))
+                problem("BankComm: TotalDataBytes %u, but the rows take %u bytes",
+                        c[TotalDataBytes], total);
+            peerToPeer = c[Peer_to_Peer] == 1;
+        } else {
+            line("BankComm: none (the configuration has no ParGen.xml)");
+        }
+
+        std::string cancelled;
+        for (size_t i = 0; i < size_t{kDeleteMapSize} * 8; ++i) {
+            if (!(p_[h[DeleteMapOffset] + i / 8] & (1u << (i % 8)))) continue;
+            if (i >= rows) {
+                problem("DeleteMap: bit of row %zu is set, but there are %zu rows", i, rows);
+                continue;
+            }
+            cancelled += (cancelled.empty() ? "" : ", ") + std::to_string(i);
+        }
+        line(format("DeleteMap at 0x%03X: rows with Delete: %s", h[DeleteMapOffset],
+                    cancelled.empty() ? "none" : cancelled.c_str()));
+
+        line(format("CobIdList at 0x%03X:", h[CobIdListOffset]));
+        std::vector<uint32_t> listed;
+        for (size_t i = 0; i < rows; ++i) {
+            uint32_t id = word(h[CobIdListOffset] + cob_id::kSize * i);
+            listed.push_back(id);
+            line(format("  %3zu: ", i) + Describe_Cob_Id(id));
+        }
+        if (!std::is_sorted(listed.begin(), listed.end()))
+            problem("CobIdList: the identifiers are not in ascending order");
+        if (peerToPeer)
+            for (uint32_t& id : ids)
+                id &= ~uint32_t{0xFF};
+        std::sort(ids.begin(), ids.end());
+        std::vector<uint32_t> sortedListed = listed;
+        std::sort(sortedListed.begin(), sortedListed.end());
+        if (ids != sortedListed)
+            problem("CobIdList: the identifiers do not match the rows%s",
+                    peerToPeer ? " (source addresses cleared for Peer_to_Peer)" : "");
+    }
+
+    // ---- bank2.bin ----
+    void bank2() {
+        out_.kind = ImageKind::Bank2;
+        line(format("bank2.bin image, %zu bytes", size_));
+        if (size_ != kBank2Size) problem("length %zu, expected %zu", size_, kBank2Size);
+        if (size_ < parameter::kSize) {
+            problem("too short for the %u-byte ParameterRecord", parameter::kSize);
+            return;
+        }
+        auto v = record<parameter::Count>(kParameterRecord, 0);
+        fieldsByLine(kParameterRecord, 0, v.data());
+        for (size_t i = 0; i < parameter::Count; ++i) {
+            const Field& f = parameter::kFields[i];
+            if (f.fixed >= 0 && v[i] != static_cast<uint32_t>(f.fixed))
+                problem("ParameterRecord: %.*s is %u, expected %lld",
+                        static_cast<int>(f.name.size()), f.name.data(), v[i],
+                        static_cast<long long>(f.fixed));
+        }
+        using namespace parameter;
+        if (!isBitRate(v[CanBitRate]))
+            problem("ParameterRecord: CanBitRate %u is not one of the bit rates", v[CanBitRate]);
+        if (v[PortCopy] != v[Port])
+            problem("ParameterRecord: PortCopy %u differs from Port %u", v[PortCopy], v[Port]);
+        if (unknownBits(v[Options], kOptionFlags))
+            problem("ParameterRecord: Options 0x%08X has unknown bits", v[Options]);
+        size_t firstBad = 0;
+        if (size_t n = reservedNonZero(kParameterRecord, 0, &firstBad))
+            problem("ParameterRecord: %zu reserved bytes are not 0, the first at 0x%03zX", n,
+                    firstBad);
+        if (size_ < kParameterBlockSize) return;
+
+        size_t fill = 0;
+        for (size_t o = kSize; o < kChecksumOffset; ++o)
+            if (p_[o] != 0 && fill++ == 0) firstBad = o;
+        if (fill)
+            problem("parameter block: %zu fill bytes are not 0, the first at 0x%03zX", fill,
+                    firstBad);
+        const uint32_t stored = word(kChecksumOffset);
+        const uint32_t sum = Checksum(p_, kChecksumOffset);
+        line(format("checksum at 0x%03zX: 0x%08X (%u)", kChecksumOffset, stored, stored));
+        if (stored != sum)
+            problem("checksum: stored 0x%08X, but the bytes 0 to 2043 add up to 0x%08X", stored,
+                    sum);
+
+        const size_t records =
+            std::min(kFrameRecords, (size_ - kParameterBlockSize) / frame::kSize);
+        const size_t inUse = v[FrameCount];
+        if (inUse > kMaxRows)
+            problem("ParameterRecord: FrameCount %zu is more than %zu", inUse, kMaxRows);
+        line(format("frame records in use: %zu", inUse));
+        uint32_t total = 0;
+        for (size_t i = 0; i < records; ++i) {
+            const size_t at = kParameterBlockSize + frame::kSize * i;
+            auto r = record<frame::Count>(kFrameRecord, at);
+            size_t reserved = reservedNonZero(kFrameRecord, at, &firstBad);
+            if (i >= inUse) {
+                bool zero =
+                    std::all_of(p_ + at, p_ + at + frame::kSize, [](uint8_t b) { return b == 0; });
+                if (!zero) problem("FrameRecord %zu: not in use, yet not all zero", i);
+                continue;
+            }
+            line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
+            using namespace frame;
+            if (unknownBits(r[Flags], kFrameFlags))
+                problem("FrameRecord %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
+            if (!(r[Flags] & (kFlagMultiFrame | kFlagFastPacket)) &&
+                (r[StartIndex] != 0 || r[ByteCount] != 8))
+                problem("FrameRecord %zu: a single-frame record with StartIndex %u and "
+                        "ByteCount %u",
+                        i, r[StartIndex], r[ByteCount]);
+            if (r[DataOffset] != (total & 0xFFFF))
+                problem("FrameRecord %zu: DataOffset %u, but the records before it take %u bytes",
+                        i, r[DataOffset], total);
+            if (reserved) problem("FrameRecord %zu: %zu reserved bytes are not 0", i, reserved);
+            total += r[ByteCount];
+        }
+        if (inUse > records)
+            problem("ParameterRecord: FrameCount %zu, but the file holds %zu records", inUse,
+                    records);
+        else if (v[TotalDataBytes] != total)
+            problem("ParameterRecord: TotalDataBytes %u, but the records take %u bytes",
+                    v[TotalDataBytes], total);
+    }
+
+    const uint8_t* p_;
+    size_t size_;
+    Inspection out_;
+};
+
+} // namespace
+
+std::string Describe_Cob_Id(uint32_t id) {
+    const uint32_t pgn = (id >> 8) & 0x1FFFF;
+    std::string s = format("0x%08X (PGN 0x%05X = %u, data page %u, source %u", id, pgn, pgn,
+                           (id >> 24) & 1, id & 0xFF);
+    if (id >> 25) s += format(", bits 25-31 0x%02X", id >> 25);
+    return s + ")";
+}
+
+Inspection Inspect_Image(std::string_view bytes) {
+    Decoder d(bytes);
+    Inspection result = d.run();
+    return result;
+}
+
+} // namespace cf::image

@@ -1,0 +1,30 @@
+#pragma once
+// Reading a device image back for support: which image it is, every named field, and whether
+// its structure is consistent.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cf::image {
+
+enum class ImageKind { Unknown, Bank, Bank2 };
+
+struct Inspection {
+    ImageKind kind = ImageKind::Unknown;
+    std::string report;                // readable text, one item a line
+    std::vector<std::string> problems; // one line each; empty when the image is consistent
+
+    bool consistent() const { return kind != ImageKind::Unknown && problems.empty(); }
+};
+
+// Recognises bank.bin or bank2.bin by content and decodes it. bank2.bin is always 10240 bytes
+// (a bank.bin never has that length) and starts with a bit rate; bank.bin starts with 16.
+Inspection Inspect_Image(std::string_view bytes);
+
+// The identifier split into its parts: "0x01F80503 (PGN 0x1F805 = 129029, data page 1,
+// source 3)".
+std::string Describe_Cob_Id(uint32_t id);
+
+} // namespace cf::image
