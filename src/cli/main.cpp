@@ -9,11 +9,13 @@
 namespace cf::cli {
 
 extern const Command kCheckCommand; // CheckCommand.cpp
+extern const Command kPgnCommand;   // PgnCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
     &kCheckCommand,
+    &kPgnCommand,
 };
 
 int Usage_Error(const Command& cmd, const std::string& problem) {

@@ -1,0 +1,65 @@
+#pragma once
+// Starting an updater program and waiting, for a bounded time, until it ends.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace cf::platform {
+
+// How long Start_Program waits for the program it started and how often it looks. Tests pass
+// shorter values; the program uses these.
+struct WaitLimits {
+    std::chrono::milliseconds bound{150000};
+    std::chrono::milliseconds poll{10};
+};
+
+struct LaunchResult {
+    enum class Outcome {
+        NotStarted,   // `reason` says why
+        Ended,        // the program ended within the bound
+        StillRunning, // the bound was reached; the program goes on running
+    };
+    Outcome outcome = Outcome::NotStarted;
+    std::string reason;
+    int pid = -1;
+    int polls = 0; // waits made between looks at the program
+};
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+
+    // Starts `program` with `parameters` split into arguments as a Windows program splits its
+    // command line, and waits until it ends or the bound is reached. The program inherits the
+    // current folder and the environment. `tipo` 0 asks for a normal window, any other value for
+    // a hidden one; a desktop without that notion ignores it.
+    virtual LaunchResult Start_Program(const std::string& program, const std::string& parameters,
+                                       int tipo) = 0;
+};
+
+// posix_spawn, never a shell. A file that starts with "MZ" (a Windows program) is started
+// through `wine` when that is on PATH. The wait looks at the program at least every poll
+// period and ends as soon as it exits. A program still running at the bound is left running;
+// a thread of ours collects its exit status when it ends, so no zombie is left behind.
+class PosixProcessLauncher : public ProcessLauncher {
+public:
+    explicit PosixProcessLauncher(WaitLimits limits = {});
+    LaunchResult Start_Program(const std::string& program, const std::string& parameters,
+                               int tipo) override;
+
+    // Programs left running at the bound that have not ended yet.
+    int Left_Running() const;
+
+private:
+    WaitLimits limits_;
+    std::shared_ptr<struct LeftRunning> left_;
+};
+
+// True when the file starts with the two bytes "MZ".
+bool Is_Windows_Program(const std::string& path);
+
+// The full path of an executable `name` found in the folders of PATH, or an empty text.
+std::string Find_On_Path(const std::string& name);
+
+} // namespace cf::platform

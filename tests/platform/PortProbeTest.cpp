@@ -1,0 +1,97 @@
+#include "platform/PortProbe.h"
+
+#include "core/workspace/TempDir.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace cf::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pseudo-terminal pair; its slave stands in for a serial port.
+struct Pty {
+    Pty() {
+        char name[256];
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+        ::close(slave); // the slave stays present while the master is open
+        slave = -1;
+    }
+    ~Pty() {
+        if (slave >= 0) ::close(slave);
+        if (master >= 0) ::close(master);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    int master = -1, slave = -1;
+    std::string path;
+};
+
+void link(const std::string& target, const std::string& at) {
+    fs::create_symlink(target, at);
+}
+
+TEST(PortProbe, ListsDosDevicesPortsInNumberOrder) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dosdevices");
+    Pty com1, com2, com10, com12, com256, com257, locked;
+    for (Pty* p : {&com1, &com2, &com10, &com12, &com256, &com257, &locked})
+        ASSERT_FALSE(p->path.empty()) << "openpty failed";
+
+    // COM12 is held open by another program meanwhile.
+    com12.slave = ::open(com12.path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(com12.slave, 0);
+    // A port that fails to open for a reason other than being held is left out.
+    int lock = 1;
+    ASSERT_EQ(::ioctl(locked.master, TIOCSPTLCK, &lock), 0);
+
+    std::string dd = dir / "dosdevices";
+    link(com1.path, dd + "/com1");
+    link(com2.path, dd + "/com2");
+    link(com10.path, dd + "/com10");
+    link(com12.path, dd + "/com12");
+    link(com256.path, dd + "/com256");
+    link(com257.path, dd + "/com257"); // beyond the last port probed
+    link(locked.path, dd + "/com5");
+    link(dir / "gone", dd + "/com6"); // a link to nothing
+    dir.write("plain", "x");
+    link(dir / "plain", dd + "/com7"); // not a device
+    dir.write("dosdevices/com9", "");  // a plain file
+
+    LinuxPortProbe probe(dd, dir / "no-dev");
+    EXPECT_EQ(probe.Device_For(3), dd + "/com3");
+    EXPECT_EQ(probe.Enum_Ports(), (std::vector<int>{1, 2, 10, 12, 256}));
+
+    // Listing changed nothing: the held port still works for its holder.
+    EXPECT_EQ(::write(com12.slave, "ok", 2), 2);
+}
+
+TEST(PortProbe, WithoutDosDevicesComNIsTtySnMinusOne) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dev");
+    Pty a, b;
+    ASSERT_FALSE(a.path.empty());
+    ASSERT_FALSE(b.path.empty());
+    link(a.path, dir / "dev/ttyS0");
+    link(b.path, dir / "dev/ttyS3");
+
+    LinuxPortProbe probe(dir / "no-such-folder", dir / "dev");
+    EXPECT_EQ(probe.Device_For(1), dir / "dev/ttyS0");
+    EXPECT_EQ(probe.Device_For(256), dir / "dev/ttyS255");
+    EXPECT_EQ(probe.Enum_Ports(), (std::vector<int>{1, 4}));
+}
+
+TEST(PortProbe, EmptyFolderListsNothing) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dosdevices");
+    LinuxPortProbe probe(dir / "dosdevices", dir / "dev");
+    EXPECT_TRUE(probe.Enum_Ports().empty());
+}
+
+} // namespace
+} // namespace cf::platform
