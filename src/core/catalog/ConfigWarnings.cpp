@@ -13,12 +13,6 @@ namespace cf {
 
 namespace {
 
-constexpr size_t kMaxRows = 250;
-
-bool blankOnly(const std::string& s) {
-    return s.find_first_not_of(" \t") == std::string::npos;
-}
-
 std::optional<int> inRange(const std::string& text, int lo, int hi) {
     int32_t v = Int_Or_Default(text, -1);
     if (v < lo || v > hi) return std::nullopt;
@@ -72,9 +66,9 @@ std::string dotted(uint32_t a) {
 std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& rows) {
     std::vector<ConfigWarning> out;
     std::map<std::pair<int, int>, int> firstRowOf; // (PGN, source) -> row
-    for (size_t i = 0; i < rows.size() && i < kMaxRows; ++i) {
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kReceiveRows); ++i) {
         const ReceiveEntry& r = rows[i];
-        if (blankOnly(r.PGN)) break;
+        if (Trim_Blanks(r.PGN).empty()) break;
         const int row = static_cast<int>(i) + 1;
         auto pgn = inRange(r.PGN, 0, 0x1FFFF);
         auto source = inRange(r.ID_DEV, 0, 255);
@@ -114,6 +108,10 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
         }
     }
     return out;
+}
+
+std::vector<ConfigWarning> Receive_Warnings(const ReceiveTable& table) {
+    return Receive_Warnings(table.Rows_To_Save());
 }
 
 std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {

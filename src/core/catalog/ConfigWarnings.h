@@ -3,6 +3,7 @@
 // the boat. They never block saving; the receive editor shows them beside the rows they concern
 // and `cf40718 check` prints them after the checks.
 
+#include "core/editors/ReceiveTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
@@ -34,6 +35,8 @@ struct ConfigWarning {
 // the first row whose PGN is empty (blanks removed) count, and at most 250; a row whose PGN,
 // source address or window is not a valid number gives no warning (the check reports it).
 std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& rows);
+// The same over the editor's table (its rows in use).
+std::vector<ConfigWarning> Receive_Warnings(const ReceiveTable& table);
 
 // Warnings about the Ethernet settings; octets that are not numbers 0..255 give none.
 std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s);

@@ -1,6 +1,7 @@
 #include "core/catalog/PgnCatalog.h"
 
 #include "core/catalog/PgnCatalogData.h"
+#include "core/editors/ReceiveTable.h"
 #include "core/workspace/NumberRule.h"
 
 #include <algorithm>
@@ -24,14 +25,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Position of `needle` in `hay` ignoring case, or npos.
 size_t findNoCase(std::string_view hay, std::string_view needle) {
     if (needle.size() > hay.size()) return std::string_view::npos;
@@ -42,6 +35,25 @@ size_t findNoCase(std::string_view hay, std::string_view needle) {
         if (k == needle.size()) return i;
     }
     return std::string_view::npos;
+}
+
+// How well a name matches the query, ignoring case: 0 the name begins with it as a whole word,
+// 1 the name begins with it, 2 a later whole word, 3 the start of a later word, 4 inside a word;
+// -1 no match.
+int nameRank(std::string_view name, std::string_view q) {
+    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    int best = -1;
+    for (size_t from = 0; from < name.size();) {
+        size_t at = findNoCase(name.substr(from), q);
+        if (at == std::string_view::npos) break;
+        at += from;
+        const size_t end = at + q.size();
+        const bool wordEnd = end == name.size() || !alnum(name[end]) || !alnum(q.back());
+        int r = at == 0 ? (wordEnd ? 0 : 1) : alnum(name[at - 1]) ? 4 : (wordEnd ? 2 : 3);
+        if (best < 0 || r < best) best = r;
+        from = at + 1;
+    }
+    return best;
 }
 
 // 0 equal, 1 begins with, 2 contains, -1 no match.
@@ -107,7 +119,7 @@ const PgnInfo* Find_Pgn_Text(std::string_view pgnText) {
 }
 
 std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
-    std::string_view q = trimmed(query);
+    std::string_view q = Trim_Blanks(query);
     bool decimal = !q.empty() && std::all_of(q.begin(), q.end(), isDigit);
     std::optional<std::string> hex = decimal ? std::nullopt : hexQuery(q);
 
@@ -134,17 +146,10 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
         int best = -1, bestName = -1;
         auto names = e.names();
         for (size_t i = 0; i < names.size(); ++i) {
-            std::string_view name = names[i];
-            for (size_t at = findNoCase(name, q); at != std::string_view::npos;) {
-                bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(name[at - 1]));
-                int r = wordStart ? 3 : 4;
-                if (best < 0 || r < best) {
-                    best = r;
-                    bestName = static_cast<int>(i);
-                }
-                if (wordStart) break;
-                size_t next = findNoCase(name.substr(at + 1), q);
-                at = next == std::string_view::npos ? next : at + 1 + next;
+            int r = nameRank(names[i], q);
+            if (r >= 0 && (best < 0 || 3 + r < best)) {
+                best = 3 + r;
+                bestName = static_cast<int>(i);
             }
         }
         if (best >= 0) found.push_back({best, {&e, bestName}});
@@ -157,6 +162,11 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
         out.push_back(r.match);
     }
     return out;
+}
+
+bool Pgn_Name_Matches(std::string_view name, std::string_view query) {
+    std::string_view q = Trim_Blanks(query);
+    return q.empty() || nameRank(name, q) >= 0;
 }
 
 const char* Framing_Text(PgnFraming f) {

@@ -60,9 +60,13 @@ struct PgnMatch {
 //   hexadecimal number contains them;
 // - any text: a name contains it, ignoring case.
 // An exact number comes first, then numbers that begin with the query, then other numbers,
-// then names that have a word beginning with it, then other names; ties in number order.
+// then names: beginning with it as a whole word, beginning with it, holding it as a later whole
+// word, as the start of a later word, inside a word; ties in number order.
 // An empty query gives every entry. `limit` 0 means no limit.
 std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit = 0);
+
+// True when the name matches the query as Search_Pgns matches names.
+bool Pgn_Name_Matches(std::string_view name, std::string_view query);
 
 // "single frame", "fast packet", "ISO transport", "mixed framing".
 const char* Framing_Text(PgnFraming f);

@@ -140,6 +140,9 @@ TEST(PgnSearch, NumbersDecimalAndHexadecimal) {
 TEST(PgnSearch, NamesIgnoreCaseAndWordStartsComeFirst) {
     auto m = Search_Pgns("wind");
     ASSERT_FALSE(m.empty());
+    // The name that is the word itself leads, then a name beginning with it.
+    EXPECT_EQ(m[0].info->pgn, 130306u);
+    EXPECT_STREQ(m[1].info->names()[m[1].name], "Windlass Control Status");
     bool sawWindData = false;
     for (const PgnMatch& x : m) {
         ASSERT_GE(x.name, 0);

@@ -1,0 +1,59 @@
+// cf40718 pgn QUERY: looks PGNs up in the catalog by number or name.
+
+#include "cli/Command.h"
+#include "core/catalog/PgnCatalog.h"
+
+#include <iostream>
+
+namespace cf::cli {
+
+extern const Command kPgnCommand;
+
+namespace {
+
+int Run_Pgn(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage_Error(kPgnCommand, "expects a number or a part of a name");
+    std::string query;
+    for (const std::string& a : args)
+        query += (query.empty() ? "" : " ") + a;
+
+    std::vector<PgnMatch> found = Search_Pgns(query);
+    if (found.empty()) {
+        std::cerr << "cf40718 pgn: no PGN of the catalog matches '" << query << "'\n";
+        return kExitFailed;
+    }
+    for (const PgnMatch& m : found) {
+        std::cout << m.info->pgn << " (" << Pgn_Hex(m.info->pgn) << ")  " << Pgn_Summary(*m.info)
+                  << "\n";
+        // Found by a name: the names that match, and how many others the PGN has.
+        int others = 0;
+        for (const char* name : m.info->names()) {
+            if (m.name < 0 || Pgn_Name_Matches(name, query))
+                std::cout << "    " << name << "\n";
+            else
+                ++others;
+        }
+        if (others)
+            std::cout << "    (and " << others << " other name" << (others == 1 ? "" : "s")
+                      << ")\n";
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kPgnCommand = {
+    "pgn",
+    "look NMEA 2000 PGNs up in the catalog by number or name",
+    "usage: cf40718 pgn QUERY...\n\n"
+    "Prints the PGNs of the catalog whose number or name matches QUERY (several words are\n"
+    "joined with blanks), best match first. A number matches in decimal (129029) or in\n"
+    "hexadecimal (0x1F805, $1F805, 1F805), also in part; a name matches in part, ignoring case.\n"
+    "Each PGN is printed as its number, its number in hexadecimal, its framing, length and\n"
+    "interval, then its names, one a line (several for manufacturers' proprietary PGNs; when a\n"
+    "name matched, only the names that match).\n"
+    "The exit status is 1 when nothing matches.\n",
+    Run_Pgn,
+};
+
+} // namespace cf::cli
