@@ -1,6 +1,7 @@
 // cf40718 check DIR: the checks of both configuration editors over a configuration folder.
 
 #include "cli/Command.h"
+#include "core/catalog/ConfigWarnings.h"
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
@@ -51,6 +52,11 @@ int Run_Check(const std::vector<std::string>& args) {
         std::cout << Receive_Check_Message(st, *f) << "\n";
         return kExitFailed;
     }
+    // Warnings never fail the check: the settings' first, then the table's in row order.
+    for (const ConfigWarning& w : ParGen_Warnings(settings))
+        std::cout << "warning: " << w.text << "\n";
+    for (const ConfigWarning& w : Receive_Warnings(table))
+        std::cout << "warning: " << w.text << "\n";
     return kExitOk;
 }
 
@@ -63,8 +69,11 @@ const Command kCheckCommand = {
     "Loads ParGen.xml and RCobDef.xml of the configuration folder DIR as the editors show them\n"
     "and runs the checks of the communication settings, then those of the receive table.\n"
     "The first failure is printed as the editor's message and the exit status is 1; when\n"
-    "everything passes nothing is printed and the exit status is 0. A file that cannot be read\n"
-    "is reported on standard error with exit status 1.\n",
+    "everything passes the exit status is 0, and what will probably not work as meant on the\n"
+    "boat (framing that does not match the PGN, windows beyond its length, the same PGN and\n"
+    "source twice, Ethernet addresses that do not fit the subnet) is printed one line each,\n"
+    "beginning with \"warning: \". A file that cannot be read is reported on standard error\n"
+    "with exit status 1.\n",
     Run_Check,
 };
 
