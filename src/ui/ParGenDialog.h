@@ -1,0 +1,104 @@
+#pragma once
+// The communication settings editor: the device type, the NMEA 2000 settings and the Ethernet
+// settings of the active configuration's ParGen.xml. Created once, shown modally any number of
+// times; every showing reloads the file, OK checks every value before writing it.
+
+#include "core/workspace/AppState.h"
+#include "core/workspace/ParGenFile.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace cf::ui {
+
+class TFParGen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFParGen(AppState& st, QWidget* parent = nullptr);
+
+    // Fills every control from ParGenFile (or the defaults), lays the dialog out and clears the
+    // change flag. Runs on every showing; a file that cannot be read is reported once shown.
+    void FormShow();
+
+    // The values as the controls hold them, and back.
+    ParGenSettings Settings() const;
+    void Set_Settings(const ParGenSettings& s);
+
+    // Checks every value; shows the first failure and gives false, or gives true.
+    bool Controllo_Dati();
+
+    void Btn_OKClick();
+    void Btn_CancelClick();
+
+    // Lays the dialog out for the device type and the groups' states.
+    void Move_GroupBoxs();
+
+    bool Is_Change() const { return isChange_; }
+    bool GB_Select_Device_Visible() const { return groupOpen_[0]; }
+    bool GB_NMEA2000_Visible() const { return groupOpen_[1]; }
+    bool GB_Ethernet_Visible() const { return groupOpen_[2]; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum Group { kDevice = 0, kNmea2000 = 1, kEthernet = 2 };
+
+    void Build_Controls();
+    void Set_Lang();
+    void Collapse_Expand_Creation();
+    void RePosition_Objects();
+    void Btn_GB_Collapse(Group g);
+    void Btn_GB_Expande(Group g);
+    void Set_Group_Open(Group g, bool open);
+    void On_Change();
+    void Report_Load_Error();
+
+    AppState& st_;
+    bool isChange_ = false;
+    bool filling_ = false;
+    std::array<bool, 3> groupOpen_{true, true, true};
+    QString loadError_;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    std::array<QGroupBox*, 3> groups_{};
+    std::array<QToolButton*, 3> collapse_{};
+    std::array<QToolButton*, 3> expande_{};
+
+    QComboBox* CB_Select_Device = nullptr;
+
+    QLabel* L_NMEA2000_Baud = nullptr;
+    QComboBox* CB_Baud_NMEA2000 = nullptr;
+    QLabel* L_NMEA2000_TO = nullptr;
+    QLineEdit* E_TO_NMEA2000 = nullptr;
+    QCheckBox* CB_En_Peer_NMEA2000 = nullptr;
+    QCheckBox* CB_NMEA2000_FilterFECA = nullptr;
+    QLineEdit* E_NMEA2000_FilterFECA = nullptr;
+    QLabel* L_NMEA2000_DevID = nullptr;
+    QLineEdit* E_NMEA2000_DevID = nullptr;
+
+    QLabel* L_Eth_IP = nullptr;
+    QLabel* L_Eth_SM = nullptr;
+    std::array<QLineEdit*, 12> octets_{}; // E_IP1..4, E_SM1..4, E_GAT1..4
+    QCheckBox* CB_Eth_EN_GAT = nullptr;
+    QLabel* L_Eth_Port = nullptr;
+    QLineEdit* E_PORT = nullptr;
+    QLabel* L_Eth_Protocol = nullptr;
+    QComboBox* CB_Eth_Protocol = nullptr;
+
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+};
+
+} // namespace cf::ui

@@ -1,0 +1,193 @@
+#include "ui/ReceiveFrameDialog.h"
+
+#include "core/editors/ReceiveChecks.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
+#include "ui/MessageBox.h"
+#include "ui/ReceiveTableModel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+
+constexpr int kClientWidth = 984;
+constexpr int kClientHeight = 337;
+constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
+constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
+
+QString Text(const AppState& st, int i) {
+    return QString::fromStdString(st.text(i));
+}
+
+QPushButton* Button(QWidget* parent, const char* name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false); // Enter commits a cell edit, it does not press a button
+    b->setMinimumWidth(110);
+    return b;
+}
+
+} // namespace
+
+TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent)
+    : QDialog(parent), st_(st) {
+    setObjectName("TFReceive_NMEA2000_Frame");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+    L_SW_Code = new QLabel(this);
+    L_SW_Code->setObjectName("L_SW_Code");
+    QFont big = L_SW_Code->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    L_SW_Code->setFont(big);
+    L_SW_Desc = new QLabel(this);
+    L_SW_Desc->setObjectName("L_SW_Desc");
+
+    model_ = new ReceiveTableModel(table_, st_, this);
+    sga = new QTableView(this);
+    sga->setObjectName("sga");
+    sga->setModel(model_);
+    sga->verticalHeader()->hide(); // column 0 numbers the rows
+    sga->verticalHeader()->setDefaultSectionSize(22);
+    sga->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    sga->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sga->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c <= kReceiveColumns; ++c)
+        sga->setColumnWidth(c, kColumnWidths[c]);
+
+    Btn_OK = Button(this, "Btn_OK");
+    Btn_Cancel = Button(this, "Btn_Cancel");
+    Btn_DelRow = Button(this, "Btn_DelRow");
+    Btn_InsRow = Button(this, "Btn_InsRow");
+    connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
+
+    auto* title = new QVBoxLayout;
+    title->addWidget(L_SW_Code);
+    title->addWidget(L_SW_Desc);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Btn_InsRow);
+    buttons->addWidget(Btn_DelRow);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(title);
+    layout->addWidget(sga, 1);
+    layout->addLayout(buttons);
+
+    // FormCreate.
+    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    resize(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+void TFReceive_NMEA2000_Frame::Set_Lang() {
+    setWindowTitle(Text(st_, 129));
+    L_SW_Desc->setText(Text(st_, 130));
+    Btn_OK->setText(Text(st_, 131));
+    Btn_Cancel->setText(Text(st_, 132));
+    Btn_DelRow->setText(Text(st_, 133));
+    Btn_InsRow->setText(Text(st_, 134));
+    // The column titles (texts 135 .. 145) come from the model.
+    emit model_->headerDataChanged(Qt::Horizontal, 0, kReceiveColumns);
+}
+
+void TFReceive_NMEA2000_Frame::FormShow() {
+    loadProblems_.clear();
+
+    deviceType_ = 0;
+    if (File_Exists(st_.ParGenFile)) {
+        FileStatus err;
+        deviceType_ = Read_Device_Type(st_.ParGenFile, &err);
+        if (err) loadProblems_ << QString::fromStdString(err->describe());
+    }
+    const bool onRequest = deviceType_ == 1;
+    sga->setColumnHidden(kColOnRequest, !onRequest);
+    sga->setColumnHidden(kColTime, !onRequest);
+    sga->setColumnWidth(kColMnemonic, onRequest ? kColumnWidths[kColMnemonic] : kMnemonicWideWidth);
+
+    // Loading clears every row first; a missing file leaves the table empty.
+    for (const FileError& err : table_.Load(st_.RCobDefFile))
+        loadProblems_ << QString::fromStdString(err.describe());
+    model_->Reload();
+    sga->setCurrentIndex(model_->index(0, kColPGN));
+    sga->scrollToTop();
+}
+
+void TFReceive_NMEA2000_Frame::Report_Load_Problems() {
+    if (loadProblems_.isEmpty()) return;
+    const QString message = loadProblems_.join('\n');
+    loadProblems_.clear();
+    MessageBox::error(this, message);
+}
+
+void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        FormShow();
+        if (QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(avail.center());
+            if (frame.top() < avail.top()) frame.moveTop(avail.top());
+            move(frame.topLeft());
+        }
+        if (!loadProblems_.isEmpty())
+            QTimer::singleShot(0, this, &TFReceive_NMEA2000_Frame::Report_Load_Problems);
+    }
+    QDialog::showEvent(e);
+}
+
+int TFReceive_NMEA2000_Frame::Current_Row() const {
+    const QModelIndex current = sga->currentIndex();
+    return current.isValid() ? ReceiveTableModel::Table_Row(current.row()) : 1;
+}
+
+bool TFReceive_NMEA2000_Frame::Controllo_dati() {
+    if (std::optional<ReceiveCheckFailure> f = cf::Controllo_dati(table_)) {
+        MessageBox::error(this, QString::fromStdString(Receive_Check_Message(st_, *f)));
+        return false;
+    }
+    return true;
+}
+
+void TFReceive_NMEA2000_Frame::Btn_OKClick() {
+    // A cell still being edited is committed first: taking the focus from its editor does that.
+    if (QWidget* focus = QApplication::focusWidget(); focus && sga->isAncestorOf(focus))
+        Btn_OK->setFocus();
+    if (!Controllo_dati()) return;
+    if (FileStatus err = table_.Save(st_.RCobDefFile)) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return;
+    }
+    accept();
+}
+
+void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
+    const int row = Current_Row();
+    if (!MessageBox::question(this, Text(st_, kTextDeleteRowQuestion) + QString::number(row)))
+        return;
+    model_->Delete_Row(row);
+}
+
+void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
+    model_->Insert_Row(Current_Row());
+}
+
+} // namespace cf::ui

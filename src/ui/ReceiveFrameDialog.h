@@ -1,0 +1,64 @@
+#pragma once
+// The receive frame table editor: up to 250 PGNs the converter receives, in a grid over the
+// core's ReceiveTable. Created once, shown modally any number of times; every showing reloads
+// the device type and RCobDef.xml, OK checks the rows before writing them.
+
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/AppState.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace cf::ui {
+
+class ReceiveTableModel;
+
+class TFReceive_NMEA2000_Frame : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent = nullptr);
+
+    // Reads the device type and the table file, shows or hides the on-request columns. Runs on
+    // every showing; files that cannot be read are reported once the dialog is shown.
+    void FormShow();
+
+    // Checks the rows; shows the first failure and gives false, or gives true.
+    bool Controllo_dati();
+
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+
+    // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
+    int Current_Row() const;
+
+    int Device_Type() const { return deviceType_; }
+    ReceiveTable& table() { return table_; }
+    ReceiveTableModel* model() const { return model_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Set_Lang();
+    void Report_Load_Problems();
+
+    AppState& st_;
+    ReceiveTable table_;
+    ReceiveTableModel* model_ = nullptr;
+    int deviceType_ = 0;
+    QStringList loadProblems_;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QTableView* sga = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+};
+
+} // namespace cf::ui

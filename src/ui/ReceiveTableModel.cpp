@@ -1,0 +1,95 @@
+#include "ui/ReceiveTableModel.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kFirstTitleText = 135; // "N°", then one title per data column
+} // namespace
+
+ReceiveTableModel::ReceiveTableModel(ReceiveTable& table, const AppState& st, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), st_(st) {}
+
+int ReceiveTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kReceiveRows;
+}
+
+int ReceiveTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kReceiveColumns + 1;
+}
+
+QVariant ReceiveTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = Table_Row(index.row());
+    const int col = index.column();
+    if (col == 0) {
+        if (role == Qt::DisplayRole) return row;
+        if (role == Qt::BackgroundRole) return QApplication::palette().brush(QPalette::Button);
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return {};
+    }
+    const std::string& text = table_.cell(row, col);
+    if (Is_Check_Column(col)) {
+        if (role == Qt::CheckStateRole) return Is_Check_Set(text) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(text);
+    return {};
+}
+
+bool ReceiveTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() == 0) return false;
+    const int row = Table_Row(index.row());
+    const int col = index.column();
+    if (Is_Check_Column(col)) {
+        if (role != Qt::CheckStateRole) return false;
+        const bool ticked = value.toInt() == Qt::Checked;
+        table_.set_cell(row, col, ticked ? "Y" : "N");
+    } else {
+        if (role != Qt::EditRole) return false;
+        table_.set_cell(row, col, value.toString().toStdString());
+    }
+    emit dataChanged(index, index, {role});
+    return true;
+}
+
+Qt::ItemFlags ReceiveTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.column() == 0) return Qt::ItemIsEnabled;
+    if (Is_Check_Column(index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section > kReceiveColumns) return {};
+    return QString::fromStdString(st_.text(kFirstTitleText + section));
+}
+
+void ReceiveTableModel::Rows_Changed(int firstTableRow, int lastTableRow) {
+    emit dataChanged(index(Model_Row(firstTableRow), 1),
+                     index(Model_Row(lastTableRow), kReceiveColumns));
+}
+
+void ReceiveTableModel::Insert_Row(int tableRow) {
+    if (tableRow < 1 || tableRow > kReceiveRows) return;
+    table_.Grid_Insert_Row(tableRow);
+    Rows_Changed(tableRow, kReceiveRows);
+}
+
+void ReceiveTableModel::Delete_Row(int tableRow) {
+    if (tableRow < 1 || tableRow > kReceiveRows) return;
+    table_.Grid_Delete_Row(tableRow);
+    Rows_Changed(tableRow, kReceiveRows);
+}
+
+void ReceiveTableModel::Reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace cf::ui

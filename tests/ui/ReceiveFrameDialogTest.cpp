@@ -1,0 +1,263 @@
+#include "EditorTestSupport.h"
+
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
+#include "ui/ReceiveFrameDialog.h"
+#include "ui/ReceiveTableModel.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+namespace cf::ui::test {
+namespace {
+
+ReceiveEntry Entry(const std::string& pgn, const std::string& mnemonic = "") {
+    ReceiveEntry e;
+    e.PGN = pgn;
+    e.ID_DEV = "0";
+    e.MultiFrame = e.FastPacket = e.Delete = e.OnRequest = "N";
+    e.OnReq_Time = "1000";
+    e.Mnemonic = mnemonic;
+    return e;
+}
+
+class ReceiveFrameDialogTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        dlg = std::make_unique<TFReceive_NMEA2000_Frame>(st);
+    }
+    void TearDown() override {
+        dlg.reset();
+        EditorFixture::TearDown();
+    }
+
+    void Device(int type) {
+        ParGenSettings s;
+        s.Device_Type = type;
+        ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    }
+    void Rows(const std::vector<ReceiveEntry>& rows) {
+        ASSERT_FALSE(Write_RCobDef(rows, st.RCobDefFile));
+    }
+    void Show() {
+        dlg->show();
+        QCoreApplication::processEvents();
+    }
+    QTableView* Grid() { return dlg->findChild<QTableView*>("sga"); }
+    QPushButton* Button(const char* name) {
+        return dlg->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString Cell(int row, int column) {
+        return dlg->model()->data(dlg->model()->index(row - 1, column)).toString();
+    }
+    void Edit(int row, int column, const QString& text) {
+        ASSERT_TRUE(dlg->model()->setData(dlg->model()->index(row - 1, column), text));
+    }
+    void Select(int row) { Grid()->setCurrentIndex(dlg->model()->index(row - 1, 1)); }
+
+    std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
+};
+
+TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
+    EXPECT_EQ(dlg->size(), QSize(984, 337));
+    EXPECT_EQ(dlg->windowTitle(), Text(129));
+    EXPECT_EQ(Button("Btn_InsRow")->text(), Text(134));
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(dlg->model()->rowCount(), 250);
+    EXPECT_EQ(dlg->model()->columnCount(), 11);
+    for (int c = 0; c <= 10; ++c)
+        EXPECT_EQ(dlg->model()->headerData(c, Qt::Horizontal).toString(), Text(135 + c));
+}
+
+TEST_F(ReceiveFrameDialogTest, OnRequestColumnsFollowTheDeviceType) {
+    struct Case {
+        int device; // -1: no settings file
+        bool shown;
+        int mnemonicWidth;
+    };
+    for (const Case c :
+         {Case{-1, false, 365}, Case{1, true, 225}, Case{0, false, 365}, Case{5, false, 365}}) {
+        SCOPED_TRACE(c.device);
+        if (c.device >= 0) Device(c.device);
+        Show();
+        EXPECT_EQ(Grid()->isColumnHidden(kColOnRequest), !c.shown);
+        EXPECT_EQ(Grid()->isColumnHidden(kColTime), !c.shown);
+        EXPECT_EQ(Grid()->columnWidth(kColMnemonic), c.mnemonicWidth);
+        dlg->hide();
+    }
+}
+
+TEST_F(ReceiveFrameDialogTest, OkWritesTheRowsAboveTheFirstEmptyPgn) {
+    Rows({Entry("0xF004"), Entry("61445"), Entry("61446")});
+    Show();
+    EXPECT_EQ(Cell(1, 1), "0xF004");
+    EXPECT_EQ(Cell(1, 0), "1");
+    EXPECT_EQ(Cell(250, 0), "250");
+    Edit(2, kColPGN, "  ");
+    Edit(1, kColMnemonic, "a \"b\" & <c>");
+    Button("Btn_OK")->click();
+    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(Contents(st.RCobDefFile), RCobDef_Bytes({Entry("0xF004", "a \"b\" & <c>")}));
+
+    // After the next showing the rows below the empty PGN are gone.
+    Show();
+    EXPECT_EQ(Cell(1, kColMnemonic), "a \"b\" & <c>");
+    EXPECT_EQ(Cell(2, kColPGN), "");
+    EXPECT_EQ(Cell(3, kColPGN), "");
+}
+
+TEST_F(ReceiveFrameDialogTest, OkWithoutTableFileWritesAnEmptyRoot) {
+    Show();
+    EXPECT_EQ(Cell(1, kColPGN), "");
+    Button("Btn_OK")->click();
+    EXPECT_EQ(Contents(st.RCobDefFile), "<COBID/><!--SW_VERSION = 2.003-->");
+}
+
+TEST_F(ReceiveFrameDialogTest, FailedCheckShowsItsMessageAndLeavesTheFileUntouched) {
+    Rows({Entry("61444"), Entry("61445")});
+    const std::string original = Contents(st.RCobDefFile);
+    Show();
+    Edit(2, kColSourceAddress, "256");
+    Button("Btn_OK")->click();
+    EXPECT_EQ(MessageBox::shown(),
+              QStringList{"Error in row 2!! Source Address must be between 0 and 255"});
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Cell(2, kColSourceAddress), "256");
+    EXPECT_EQ(Contents(st.RCobDefFile), original);
+}
+
+TEST_F(ReceiveFrameDialogTest, HiddenOnRequestColumnsAreStillChecked) {
+    Device(0);
+    std::vector<ReceiveEntry> rows{Entry("61444")};
+    rows[0].OnRequest = "Y";
+    rows[0].OnReq_Time = "abc";
+    Rows(rows);
+    Show();
+    ASSERT_TRUE(Grid()->isColumnHidden(kColOnRequest));
+    Button("Btn_OK")->click();
+    EXPECT_EQ(MessageBox::lastShown(), Text(146) + "1" + Text(154));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(ReceiveFrameDialogTest, FailedWriteIsReportedAndTheDialogStaysOpen) {
+    st.RCobDefFile = dir + "/missing-folder/RCobDef.xml";
+    Show();
+    Edit(1, kColPGN, "61444");
+    Edit(1, kColSourceAddress, "1");
+    Button("Btn_OK")->click();
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::lastShown().contains("missing-folder"));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(ReceiveFrameDialogTest, UnreadableFilesAreReportedWhenShownAndTheDialogOpens) {
+    Write(st.ParGenFile, "<GeneralParameter><Device_Type>1");
+    Write(st.RCobDefFile, "<COBID><row");
+    Show();
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::lastShown().contains("ParGen.xml"));
+    EXPECT_TRUE(MessageBox::lastShown().contains("RCobDef.xml"));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(Grid()->isColumnHidden(kColOnRequest));
+    EXPECT_EQ(Cell(1, kColPGN), "");
+}
+
+TEST_F(ReceiveFrameDialogTest, MoreThan250RowsAreReportedAndNotShown) {
+    std::vector<ReceiveEntry> rows;
+    for (int i = 1; i <= 251; ++i)
+        rows.push_back(Entry(std::to_string(i)));
+    Rows(rows);
+    Show();
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::lastShown().contains("251"));
+    EXPECT_EQ(Cell(250, kColPGN), "250");
+}
+
+TEST_F(ReceiveFrameDialogTest, DeleteRowAsksAndAnsweredNoChangesNothing) {
+    Rows({Entry("1"), Entry("2"), Entry("3")});
+    Show();
+    Select(2);
+    MessageBox::queueAnswer(false);
+    Button("Btn_DelRow")->click();
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(155) + "2"});
+    EXPECT_EQ(Cell(1, kColPGN), "1");
+    EXPECT_EQ(Cell(2, kColPGN), "2");
+    EXPECT_EQ(Cell(3, kColPGN), "3");
+
+    MessageBox::queueAnswer(true);
+    Button("Btn_DelRow")->click();
+    EXPECT_EQ(Cell(2, kColPGN), "3");
+    EXPECT_EQ(Cell(3, kColPGN), "");
+}
+
+TEST_F(ReceiveFrameDialogTest, InsertRowClearsTheCurrentRowWithoutAsking) {
+    std::vector<ReceiveEntry> rows{Entry("1"), Entry("2")};
+    rows[1].OnRequest = "Y";
+    rows[1].OnReq_Time = "77";
+    Rows(rows);
+    Show();
+    Select(2);
+    Button("Btn_InsRow")->click();
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_EQ(Cell(2, kColPGN), "");
+    EXPECT_EQ(Cell(3, kColPGN), "2");
+    // The hidden columns moved with their row.
+    EXPECT_EQ(dlg->table().cell(3, kColOnRequest), "Y");
+    EXPECT_EQ(dlg->table().cell(3, kColTime), "77");
+    EXPECT_EQ(dlg->table().cell(2, kColTime), "");
+}
+
+TEST_F(ReceiveFrameDialogTest, CancelDiscardsEditsWithoutAsking) {
+    Rows({Entry("1")});
+    const std::string original = Contents(st.RCobDefFile);
+    Show();
+    Edit(1, kColPGN, "2");
+    Button("Btn_Cancel")->click();
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(Contents(st.RCobDefFile), original);
+    Show();
+    EXPECT_EQ(Cell(1, kColPGN), "1");
+}
+
+// The model alone: check cells store "Y" or "N", the number column is read-only.
+TEST(ReceiveTableModelTest, CheckCellsMapToYAndN) {
+    Ensure_Qt_App();
+    AppState st;
+    Build_Default_Texts(st.Texts);
+    ReceiveTable table;
+    ReceiveTableModel model(table, st);
+
+    const QModelIndex tp = model.index(0, kColTransportProtocol);
+    EXPECT_TRUE(model.flags(tp) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(tp) & Qt::ItemIsEditable);
+    EXPECT_EQ(model.data(tp, Qt::CheckStateRole).toInt(), Qt::Unchecked); // never clicked: ""
+    EXPECT_EQ(table.cell(1, kColTransportProtocol), "");
+    EXPECT_TRUE(model.setData(tp, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(table.cell(1, kColTransportProtocol), "Y");
+    EXPECT_TRUE(model.setData(tp, QVariant::fromValue(Qt::Unchecked), Qt::CheckStateRole));
+    EXPECT_EQ(table.cell(1, kColTransportProtocol), "N");
+    EXPECT_FALSE(model.setData(tp, "Y", Qt::EditRole));
+
+    table.set_cell(3, kColCancelData, "y"); // only an upper-case Y is a tick
+    EXPECT_EQ(model.data(model.index(2, kColCancelData), Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+
+    const QModelIndex number = model.index(4, 0);
+    EXPECT_EQ(model.data(number).toInt(), 5);
+    EXPECT_FALSE(model.flags(number) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(number, "9"));
+
+    const QModelIndex mnemonic = model.index(249, kColMnemonic);
+    EXPECT_TRUE(model.flags(mnemonic) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(mnemonic, QString::fromUtf8("Öl ¶")));
+    EXPECT_EQ(table.cell(250, kColMnemonic), "Öl ¶");
+    EXPECT_EQ(model.data(mnemonic, Qt::EditRole).toString(), QString::fromUtf8("Öl ¶"));
+}
+
+} // namespace
+} // namespace cf::ui::test
