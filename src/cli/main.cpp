@@ -8,13 +8,17 @@
 
 namespace cf::cli {
 
-extern const Command kCheckCommand; // CheckCommand.cpp
-extern const Command kPgnCommand;   // PgnCommand.cpp
+extern const Command kCheckCommand;       // CheckCommand.cpp
+extern const Command kBuildImagesCommand; // BuildImagesCommand.cpp
+extern const Command kInspectCommand;     // InspectCommand.cpp
+extern const Command kPgnCommand;         // PgnCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
     &kCheckCommand,
+    &kBuildImagesCommand,
+    &kInspectCommand,
     &kPgnCommand,
 };
 

@@ -310,7 +310,8 @@ private:
                     firstBad);
         const uint32_t stored = word(kChecksumOffset);
         const uint32_t sum = Checksum(p_, kChecksumOffset);
-        line(format("checksum at 0x%03zX: 0x%08X (%u)", kChecksumOffset, stored, stored));
+        line(format("checksum at 0x%03zX: 0x%08X (%u), %s the bytes 0 to 2043", kChecksumOffset,
+                    stored, stored, stored == sum ? "agrees with" : "does not agree with"));
         if (stored != sum)
             problem("checksum: stored 0x%08X, but the bytes 0 to 2043 add up to 0x%08X", stored,
                     sum);

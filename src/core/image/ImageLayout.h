@@ -168,7 +168,7 @@ inline constexpr Field kFields[Count] = {
     {"TimeOutFECA", 0x100, 4},
     {"TimeOutDataMs", 0x114, 4},
     {"FrameCount", 0x138, 4},
-    {"Fixed8", 0x140, 4, Show::Number, 0, 0x68800}, // set by Load_Frame_Table on every build
+    {"Fixed8", 0x140, 4, Show::Hex, 0, 0x68800}, // set by Load_Frame_Table on every build
     {"TotalDataBytes", 0x148, 4},
 };
 inline constexpr uint16_t kSize = 332;

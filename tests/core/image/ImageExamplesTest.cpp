@@ -4,6 +4,7 @@
 #include "ImageFixture.h"
 
 #include "core/image/Images.h"
+#include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
@@ -14,35 +15,12 @@ using namespace cf::test;
 
 namespace {
 
-void Put(std::string& image, size_t at, const std::string& hex) {
-    std::string b = Hex(hex);
-    image.replace(at, b.size(), b);
-}
-
-// bank2.bin of the configuration without files: the initial parameter block.
-std::string Example1Bank2() {
-    std::string b(10240, '\0');
-    Put(b, 0x000, "90 D0 03 00");
-    Put(b, 0x00C, "80 25");
-    Put(b, 0x010, "08");
-    Put(b, 0x028, "C0 A8 00 0A FF FF FF 00 FF FF FF FF");
-    Put(b, 0x034, "10 27");
-    Put(b, 0x03C, "80 25");
-    Put(b, 0x040, "08");
-    Put(b, 0x09C, "0A");
-    Put(b, 0x0A8, "10 27");
-    Put(b, 0x140, "00 88 06 00");
-    Put(b, 0x7FC, "2E 0C 00 00");
-    return b;
-}
-
 TEST(ImageExamples, NeitherFile) {
     Config cfg(std::nullopt, std::nullopt);
     image::Images img;
     ASSERT_FALSE(cfg.build(img));
-    EXPECT_EQ(img.bank,
-              Hex("10 00 00 00 10 00 00 00 10 00 00 00 30 00 00 00") + std::string(32, '\0'));
-    EXPECT_EQ(img.bank2, Example1Bank2());
+    EXPECT_EQ(img.bank, Example1_Bank());
+    EXPECT_EQ(img.bank2, Example1_Bank2());
 }
 
 TEST(ImageExamples, BothFilesAsTheEditorsWriteThem) {
@@ -71,26 +49,15 @@ TEST(ImageExamples, BothFilesAsTheEditorsWriteThem) {
     image::Images img;
     ASSERT_FALSE(image::Build_Images(dir / "ParGen.xml", dir / "RCobDef.xml", img));
 
-    EXPECT_EQ(img.bank, Hex("10 00 00 00 26 00 00 00 40 00 00 00 60 00 00 00"
-                            "01 01 F8 00 00 00 00 00 00 00 00 01 05 F8 03 02"
-                            "01 00 2B 00 08 00 06 05 00 01 32 00 C0 A8 00 0A"
-                            "FF FF FF 00 F6 01 00 02 00 33 00 01 C0 A8 00 01"
-                            "02") +
-                            std::string(31, '\0') + Hex("00 01 F8 01 03 05 F8 01"));
+    EXPECT_EQ(img.bank, Example2_Bank());
+    EXPECT_EQ(img.bank2, Example2_Bank2());
 
-    std::string bank2 = Example1Bank2();
-    Put(bank2, 0x01C, "01 00 00 00");
-    Put(bank2, 0x030, "C0 A8 00 01");
-    Put(bank2, 0x036, "F6 01 F6 01");
-    Put(bank2, 0x098, "02 00 00 00");
-    Put(bank2, 0x100, "32 00 00 00");
-    Put(bank2, 0x114, "88 13 00 00");
-    Put(bank2, 0x138, "02 00 00 00");
-    Put(bank2, 0x148, "33 00 00 00");
-    Put(bank2, 0x7FC, "8E 0C 00 00");
-    Put(bank2, 0x800, "00 01 F8 01 00 00 00 00 08 00 00 00 00 00 00 00");
-    Put(bank2, 0x820, "03 05 F8 01 0E 00 00 00 2B 00 08 00 E8 03 00 00");
-    EXPECT_EQ(img.bank2, bank2);
+    // The command-line tests use the same files, kept as fixtures.
+    std::string fixture;
+    ASSERT_FALSE(Read_File(CF_TEST_DATA "/image/example2/ParGen.xml", fixture));
+    EXPECT_EQ(fixture, dir.read("ParGen.xml"));
+    ASSERT_FALSE(Read_File(CF_TEST_DATA "/image/example2/RCobDef.xml", fixture));
+    EXPECT_EQ(fixture, dir.read("RCobDef.xml"));
 }
 
 // The other sizes the layout fixes.

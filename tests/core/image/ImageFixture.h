@@ -97,6 +97,54 @@ inline std::string ParGen(const Overrides& o = {}) {
            "</GeneralParameter><!--SW_VERSION = 2.003-->";
 }
 
+// The images of the two worked configurations, as the device expects them: the first without
+// ParGen.xml and RCobDef.xml, the second with the files in tests/data/image/example2.
+inline void Put_Hex(std::string& image, size_t at, const std::string& hex) {
+    std::string b = Hex(hex);
+    image.replace(at, b.size(), b);
+}
+inline std::string Example1_Bank() {
+    return Hex("10 00 00 00 10 00 00 00 10 00 00 00 30 00 00 00") + std::string(32, '\0');
+}
+inline std::string Example1_Bank2() {
+    std::string b(10240, '\0');
+    Put_Hex(b, 0x000, "90 D0 03 00");
+    Put_Hex(b, 0x00C, "80 25");
+    Put_Hex(b, 0x010, "08");
+    Put_Hex(b, 0x028, "C0 A8 00 0A FF FF FF 00 FF FF FF FF");
+    Put_Hex(b, 0x034, "10 27");
+    Put_Hex(b, 0x03C, "80 25");
+    Put_Hex(b, 0x040, "08");
+    Put_Hex(b, 0x09C, "0A");
+    Put_Hex(b, 0x0A8, "10 27");
+    Put_Hex(b, 0x140, "00 88 06 00");
+    Put_Hex(b, 0x7FC, "2E 0C 00 00");
+    return b;
+}
+inline std::string Example2_Bank() {
+    return Hex("10 00 00 00 26 00 00 00 40 00 00 00 60 00 00 00"
+               "01 01 F8 00 00 00 00 00 00 00 00 01 05 F8 03 02"
+               "01 00 2B 00 08 00 06 05 00 01 32 00 C0 A8 00 0A"
+               "FF FF FF 00 F6 01 00 02 00 33 00 01 C0 A8 00 01"
+               "02") +
+           std::string(31, '\0') + Hex("00 01 F8 01 03 05 F8 01");
+}
+inline std::string Example2_Bank2() {
+    std::string b = Example1_Bank2();
+    Put_Hex(b, 0x01C, "01 00 00 00");
+    Put_Hex(b, 0x030, "C0 A8 00 01");
+    Put_Hex(b, 0x036, "F6 01 F6 01");
+    Put_Hex(b, 0x098, "02 00 00 00");
+    Put_Hex(b, 0x100, "32 00 00 00");
+    Put_Hex(b, 0x114, "88 13 00 00");
+    Put_Hex(b, 0x138, "02 00 00 00");
+    Put_Hex(b, 0x148, "33 00 00 00");
+    Put_Hex(b, 0x7FC, "8E 0C 00 00");
+    Put_Hex(b, 0x800, "00 01 F8 01 00 00 00 00 08 00 00 00 00 00 00 00");
+    Put_Hex(b, 0x820, "03 05 F8 01 0E 00 00 00 2B 00 08 00 E8 03 00 00");
+    return b;
+}
+
 // A configuration folder with its bin folder and the given files (nullopt: no such file).
 struct Config {
     TempDir dir;

@@ -1,0 +1,66 @@
+// cf40718 build-images DIR: the images of Update Device, written into DIR/bin.
+
+#include "cli/Command.h"
+#include "core/image/Images.h"
+#include "core/workspace/AppState.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/Workspace.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace cf::cli {
+
+extern const Command kBuildImagesCommand;
+
+namespace {
+
+int Fail(const std::string& line) {
+    std::cerr << "cf40718 build-images: " << line << "\n";
+    return kExitFailed;
+}
+
+int Run_Build_Images(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        return Usage_Error(kBuildImagesCommand, "expects one configuration folder");
+    if (!args[0].empty() && args[0][0] == '-')
+        return Usage_Error(kBuildImagesCommand, "unknown option '" + args[0] + "'");
+    const std::string& dir = args[0];
+    if (!Folder_Exists(dir)) return Fail(dir + ": not a folder");
+
+    // The configurator's Update Device: the folder as the active configuration.
+    AppState st;
+    st.ProjectDir = dir;
+    Set_Files(st);
+    image::Images images;
+    if (FileStatus err = image::Build_Images(st, images)) return Fail(err->describe());
+
+    // Unlike the configurator, which makes bin with the configuration, a folder prepared by a
+    // script may lack it.
+    const std::string bin = Join_Path(dir, image::kBinFolder);
+    std::error_code ec;
+    if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
+        return Fail(bin + ": cannot create the folder" + (ec ? ": " + ec.message() : ""));
+    if (FileStatus err = image::Write_Images(st, images)) return Fail(err->describe());
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kBuildImagesCommand = {
+    "build-images",
+    "write a configuration's device images bin/bank.bin and bin/bank2.bin",
+    "usage: cf40718 build-images DIR\n\n"
+    "Builds the two device images from ParGen.xml and RCobDef.xml of the configuration folder\n"
+    "DIR, exactly as the configurator's Update Device does, and writes them as DIR/bin/bank.bin\n"
+    "and DIR/bin/bank2.bin (each file replaced whole; bin is created when missing). A missing\n"
+    "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows.\n\n"
+    "Exit status 0 on success. When a value cannot be read (a missing or non-numeric attribute\n"
+    "or element, a file that is not well-formed XML, more than 250 rows) or a file cannot be\n"
+    "written, one line on standard error names the file, the row or element and the fault, the\n"
+    "exit status is 1 and no image is written.\n",
+    Run_Build_Images,
+};
+
+} // namespace cf::cli

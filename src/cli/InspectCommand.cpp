@@ -1,0 +1,60 @@
+// cf40718 inspect FILE: a device image decoded into named fields, with its consistency.
+
+#include "cli/Command.h"
+#include "core/image/ImageDecoder.h"
+#include "core/workspace/FileIo.h"
+
+#include <iostream>
+
+namespace cf::cli {
+
+extern const Command kInspectCommand;
+
+namespace {
+
+int Run_Inspect(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage_Error(kInspectCommand, "expects one image file");
+    if (!args[0].empty() && args[0][0] == '-')
+        return Usage_Error(kInspectCommand, "unknown option '" + args[0] + "'");
+    const std::string& path = args[0];
+    std::string bytes;
+    if (FileStatus err = Read_File(path, bytes)) {
+        std::cerr << "cf40718 inspect: " << err->describe() << "\n";
+        return kExitFailed;
+    }
+
+    image::Inspection r = image::Inspect_Image(bytes);
+    std::cout << path << ": " << r.report;
+    if (r.consistent()) {
+        std::cout << "result: consistent ("
+                  << (r.kind == image::ImageKind::Bank2 ? "length, fixed fields and checksum"
+                                                        : "header offsets, length and sections")
+                  << " agree)\n";
+        return kExitOk;
+    }
+    std::cout << "result: inconsistent, " << r.problems.size()
+              << (r.problems.size() == 1 ? " problem" : " problems") << ":\n";
+    for (const std::string& p : r.problems) {
+        std::cout << "  " << p << "\n";
+        std::cerr << "cf40718 inspect: " << path << ": " << p << "\n";
+    }
+    return kExitFailed;
+}
+
+} // namespace
+
+const Command kInspectCommand = {
+    "inspect",
+    "decode a bank.bin or bank2.bin and check its consistency",
+    "usage: cf40718 inspect FILE\n\n"
+    "Decodes the device image FILE, a bank.bin or a bank2.bin (recognised by its content), and\n"
+    "prints every named field: addresses dotted, identifiers in hexadecimal with the PGN, data\n"
+    "page and source address split out, flags by name, and every frame record in use. Then it\n"
+    "checks the header offsets, the length, the sections against each other and, for bank2.bin,\n"
+    "the fixed fields and the checksum of the parameter block.\n\n"
+    "Exit status 0 when the image is consistent; 1 when it is not (each problem is also printed\n"
+    "on standard error) or when the file cannot be read.\n",
+    Run_Inspect,
+};
+
+} // namespace cf::cli
