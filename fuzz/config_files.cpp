@@ -2,6 +2,9 @@
 // them; the bytes serve as all three files at once.
 #include "FuzzFiles.h"
 
+#include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
+
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
@@ -20,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What was read must survive a write and a read.
     cf::Write_RCobDef(rows.rows, rcobdef);
     if (cf::Read_RCobDef(rcobdef).rows != rows.rows) __builtin_trap();
+
+    // The image build reads the same files; whatever it builds must decode as consistent.
+    cf::image::Images images;
+    if (!cf::image::Build_Images(pargen, rcobdef, images)) {
+        if (images.bank2.size() != 10240) __builtin_trap();
+        if (!cf::image::Inspect_Image(images.bank).consistent()) __builtin_trap();
+        if (!cf::image::Inspect_Image(images.bank2).consistent()) __builtin_trap();
+    }
 
     cf::AppState st;
     st.AppDir = scratch.path();

@@ -16,3 +16,6 @@ ctest --test-dir build --output-on-failure
 echo "== sanitizer build"
 scripts/build.sh build-asan -DCF_SANITIZE=ON -DCF_BUILD_BENCH=OFF
 ctest --test-dir build-asan --output-on-failure
+
+echo "== fuzzing (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)"
+scripts/fuzz.sh "${CF_FUZZ_SECONDS:-30}"
