@@ -1,27 +1,18 @@
 // cf40718 check: the program run as a user runs it, on small configuration folders.
 
+#include "CliRun.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace cf {
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
 
 class CheckCommand : public ::testing::Test {
 protected:
@@ -33,34 +24,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Runs cf40718 with the arguments, standard output and error going to files.
-    CliRun Cf(std::vector<std::string> args) {
-        const std::string outPath = dir + "/out", errPath = dir + "/err";
-        std::string exe = std::string(CF_BIN_DIR) + "/cf40718";
-        args.insert(args.begin(), exe);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        CliRun r;
-        int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        if (rc != 0) return r;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-        Read_File(outPath, r.out);
-        Read_File(errPath, r.err);
-        return r;
-    }
-    CliRun Check() { return Cf({"check", dir + "/conf"}); }
+    // Runs cf40718 with the arguments, its outputs caught in the test's folder.
+    test::CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
+    test::CliRun Check() { return Cf({"check", dir + "/conf"}); }
 
     void Settings(const ParGenSettings& s) {
         ASSERT_FALSE(Write_ParGen(s, dir + "/conf/ParGen.xml"));
@@ -84,7 +50,7 @@ protected:
 };
 
 TEST_F(CheckCommand, EmptyConfigurationPassesSilently) {
-    CliRun r = Check();
+    test::CliRun r = Check();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -94,7 +60,7 @@ TEST_F(CheckCommand, PrintsTheFirstFailureAsTheEditorShowsIt) {
     std::vector<ReceiveEntry> rows(7, Entry("61444"));
     rows[6].ID_DEV = "256";
     Table(rows);
-    CliRun r = Check();
+    test::CliRun r = Check();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Error in row 7!! Source Address must be between 0 and 255\n");
 
@@ -132,7 +98,7 @@ TEST_F(CheckCommand, HiddenOnRequestTimeIsChecked) {
 
 TEST_F(CheckCommand, UnreadableFilesGoToStandardError) {
     Raw("ParGen.xml", "<GeneralParameter><PORT>1");
-    CliRun r = Check();
+    test::CliRun r = Check();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("ParGen.xml"), std::string::npos);
@@ -152,7 +118,7 @@ TEST_F(CheckCommand, UnreadableFilesGoToStandardError) {
 TEST_F(CheckCommand, WrongArgumentsAreAUsageError) {
     EXPECT_EQ(Cf({"check"}).status, 2);
     EXPECT_EQ(Cf({"check", "a", "b"}).status, 2);
-    CliRun help = Cf({"check", "--help"});
+    test::CliRun help = Cf({"check", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: cf40718 check DIR"), std::string::npos);
 }
