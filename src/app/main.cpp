@@ -1,0 +1,52 @@
+// The configurator: wires the platform services into the main window and runs the event loop.
+
+#include "core/workspace/AppState.h"
+#include "platform/HttpClient.h"
+#include "platform/UrlOpener.h"
+#include "ui/MainWindow.h"
+#include "ui/Services.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt aborts with a toolkit message when it finds no display; say what to do instead.
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!haveDisplay()) {
+        std::fprintf(stderr,
+                     "No display found: the configurator needs a desktop session.\n"
+                     "On a machine without one, run it under a virtual display:\n"
+                     "  xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(cf::kSoftwareCode);
+
+    cf::AppState st;
+    cf::platform::XdgUrlOpener urls;
+    cf::platform::CurlHttpClient http;
+    cf::ui::Services services;
+    services.urls = &urls;
+    services.http = &http;
+    // services.launcher: the updater programs' launcher.
+    // services.ports: the serial port probe.
+    // services.pinger: the ICMP echo of the Ethernet update.
+
+    cf::ui::TFQuillmarcheFirmWare window(st, services,
+                                         QCoreApplication::applicationFilePath().toStdString());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+#include "ui/AboutBox.h"
+
+#include "core/lang/HomePage.h"
+#include "platform/UrlOpener.h"
+#include "ui/Icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace cf::ui {
+
+namespace {
+
+inline constexpr char kDocumentCode[] = "UM40718";
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y,
+              bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(x, y);
+    return l;
+}
+
+} // namespace
+
+TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), urls_(urls) {
+    setObjectName("FAbout");
+    setWindowTitle("About...");
+
+    I_Logo = new QToolButton(this);
+    I_Logo->setObjectName("I_Logo");
+    I_Logo->setAutoRaise(true);
+    I_Logo->setCursor(Qt::PointingHandCursor);
+    I_Logo->setIcon(QIcon(Logo_Pixmap(81)));
+    I_Logo->setIconSize(QSize(81, 81));
+    I_Logo->setGeometry(8, 8, 85, 85);
+
+    const int x = 104, value = 212;
+    L_Software = label(this, "L_Software", "Software Quillmarch ", x, 10, true);
+    L_SW_Desc = label(this, "L_SW_Desc", QString(), x, 28, true);
+    label(this, "L_SW_Code_Caption", "Software Code : ", x, 54);
+    L_SW_Code = label(this, "L_SW_Code", QString(), value, 54);
+    label(this, "L_Version_Caption", "Version :", x, 72);
+    L_Version = label(this, "L_Version", QString(), value, 72);
+    label(this, "L_Doc_Code_Caption", "Document Code :", x, 90);
+    L_Doc_Code = label(this, "L_Doc_Code", QString(), value, 90);
+
+    L_Web = label(this, "L_Web", QString(), 8, 118);
+    L_Web->setTextFormat(Qt::RichText);
+    L_Web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+
+    Btn_OK = new QPushButton(Glyph_Icon(Glyph::Ok), "OK", this);
+    Btn_OK->setObjectName("Btn_OK");
+    Btn_OK->setDefault(true);
+    Btn_OK->setGeometry(310, 110, 88, 30);
+
+    connect(I_Logo, &QToolButton::clicked, this, &TFAbout::Open_Home_Page);
+    connect(L_Web, &QLabel::linkActivated, this, &TFAbout::Open_Home_Page);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    FormShow();
+}
+
+void TFAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFAbout::FormShow() {
+    L_SW_Desc->setText(QString::fromStdString(st_.ProductDescription));
+    L_SW_Code->setText(kSoftwareCode);
+    L_Version->setText(kSoftwareVersion);
+    L_Doc_Code->setText(kDocumentCode);
+    QString host = QString::fromStdString(st_.MakerHost).toHtmlEscaped();
+    L_Web->setText(host.isEmpty() ? QString()
+                                  : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
+    for (QLabel* l : {L_SW_Desc, L_SW_Code, L_Version, L_Doc_Code, L_Web})
+        l->adjustSize();
+    setFixedSize(406, 148);
+}
+
+void TFAbout::Open_Home_Page() {
+    std::string url = Home_Page_Url(st_.MakerHost, kSoftwareCode);
+    if (urls_ && !url.empty()) urls_->Open(url);
+}
+
+} // namespace cf::ui
