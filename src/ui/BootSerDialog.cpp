@@ -1,0 +1,220 @@
+#include "ui/BootSerDialog.h"
+
+#include "platform/PortProbe.h"
+#include "ui/Icons.h"
+#include "ui/MessageBox.h"
+#include "ui/TitlePanel.h"
+#include "ui/UpdaterStart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kIndent = 20; // a step or a read-back option sits under its heading
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name) {
+    auto* c = new QCheckBox(parent);
+    c->setObjectName(name);
+    c->setChecked(true);
+    return c;
+}
+} // namespace
+
+TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), services_(services) {
+    setObjectName("FBootSer");
+    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    Pages = new QStackedWidget(this);
+
+    // Page 1: the boot-mode steps with the port choice between steps 3 and 4.
+    auto* page1 = new QWidget(Pages);
+    page1->setObjectName("P_Page1");
+    L_Steps1 = label(page1, "L_Steps1");
+    L_Steps2 = label(page1, "L_Steps2");
+    L_Steps3 = label(page1, "L_Steps3");
+    L_Steps4 = label(page1, "L_Steps4");
+    L_Steps5 = label(page1, "L_Steps5");
+    CB_Com = new QComboBox(page1);
+    CB_Com->setObjectName("CB_Com");
+    CB_Com->setEditable(false);
+    CB_Com->setMinimumWidth(140);
+    L_Steps4->setBuddy(CB_Com);
+    Btn_COM_List = new QToolButton(page1);
+    Btn_COM_List->setObjectName("Btn_COM_List");
+    Btn_COM_List->setIcon(Glyph_Icon(Glyph::Refresh));
+    Btn_COM_List->setAutoRaise(true);
+    auto* steps = new QGridLayout(page1);
+    steps->setContentsMargins(16, 6, 16, 0);
+    steps->setVerticalSpacing(2);
+    steps->setColumnMinimumWidth(0, kIndent);
+    steps->addWidget(L_Steps1, 0, 0, 1, 3);
+    steps->addWidget(L_Steps2, 1, 1, 1, 2);
+    steps->addWidget(L_Steps3, 2, 1, 1, 2);
+    steps->addWidget(L_Steps4, 3, 1, 1, 2);
+    auto* port = new QHBoxLayout;
+    port->setContentsMargins(kIndent, 0, 0, 0);
+    port->addWidget(CB_Com);
+    port->addWidget(Btn_COM_List);
+    port->addStretch();
+    steps->addLayout(port, 4, 1, 1, 2);
+    steps->addWidget(L_Steps5, 5, 1, 1, 2);
+    steps->setRowStretch(6, 1);
+    steps->setColumnStretch(2, 1);
+
+    // Page 2: the four options, each read-back box indented under its write box.
+    auto* page2 = new QWidget(Pages);
+    page2->setObjectName("P_Page2");
+    L_Options = label(page2, "L_Options");
+    CB_Firmware = checkBox(page2, "CB_Firmware");
+    CB_Read_Firm = checkBox(page2, "CB_Read_Firm");
+    CB_Conf = checkBox(page2, "CB_Conf");
+    CB_Read_Conf = checkBox(page2, "CB_Read_Conf");
+    auto* options = new QGridLayout(page2);
+    options->setContentsMargins(16, 6, 16, 0);
+    options->setVerticalSpacing(2);
+    options->setColumnMinimumWidth(0, kIndent);
+    options->setColumnMinimumWidth(1, kIndent);
+    options->addWidget(L_Options, 0, 0, 1, 3);
+    options->addWidget(CB_Firmware, 1, 1, 1, 2);
+    options->addWidget(CB_Read_Firm, 2, 2);
+    options->addWidget(CB_Conf, 3, 1, 1, 2);
+    options->addWidget(CB_Read_Conf, 4, 2);
+    options->setRowStretch(5, 1);
+    options->setColumnStretch(2, 1);
+
+    Pages->addWidget(page1);
+    Pages->addWidget(page2);
+
+    auto* P_Button = new QFrame(this);
+    P_Button->setObjectName("P_Button");
+    Btn_Update = new QPushButton(Glyph_Icon(Glyph::Update), QString(), P_Button);
+    Btn_Update->setObjectName("Btn_Update");
+    Btn_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QString(), P_Button);
+    Btn_Cancel->setObjectName("Btn_Cancel");
+    Btn_Next = new QPushButton(Glyph_Icon(Glyph::Next), QString(), P_Button);
+    Btn_Next->setObjectName("Btn_Next");
+    for (QPushButton* b : {Btn_Update, Btn_Cancel, Btn_Next}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+    auto* buttons = new QHBoxLayout(P_Button);
+    buttons->setContentsMargins(16, 6, 10, 8);
+    buttons->addWidget(Btn_Update);
+    buttons->addStretch();
+    buttons->addWidget(Btn_Cancel);
+    buttons->addWidget(Btn_Next);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(P_Title);
+    layout->addWidget(Pages, 1);
+    layout->addWidget(P_Button);
+
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
+    FormCreate();
+}
+
+QString TFBootSer::tx(int i) const {
+    return QString::fromStdString(st_.text(i));
+}
+
+void TFBootSer::FormCreate() {
+    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootSer::Set_Lang() {
+    setWindowTitle(tx(73));
+    P_Title->L_SW_Desc->setText(tx(74));
+    L_Steps1->setText(tx(75));
+    L_Steps2->setText(tx(76));
+    L_Steps3->setText(tx(77));
+    L_Steps4->setText(tx(78));
+    L_Steps5->setText(tx(79));
+    Btn_COM_List->setToolTip(tx(80));
+    L_Options->setText(tx(81));
+    CB_Firmware->setText(tx(82));
+    CB_Read_Firm->setText(tx(83));
+    CB_Conf->setText(tx(84));
+    CB_Read_Conf->setText(tx(85));
+    Btn_Cancel->setText(tx(86));
+    Btn_Next->setText(tx(87));
+    Btn_Update->setText(tx(88));
+    // 350 by 233 unless the texts of the language need more.
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+}
+
+void TFBootSer::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBootSer::Show_Page(int page) {
+    Pages->setCurrentIndex(page - 1);
+    Btn_Cancel->setVisible(page == 1);
+    Btn_Next->setVisible(page == 1);
+    Btn_Update->setVisible(page == 2);
+}
+
+void TFBootSer::FormShow() {
+    update_ComPort();
+    Show_Page(1);
+}
+
+std::vector<int> TFBootSer::EnumPorts() {
+    return services_.ports ? services_.ports->Enum_Ports() : std::vector<int>{};
+}
+
+void TFBootSer::update_ComPort() {
+    CB_Com->clear();
+    for (int n : EnumPorts())
+        CB_Com->addItem(QStringLiteral("COM%1").arg(n));
+    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+void TFBootSer::Btn_COM_ListClick() {
+    update_ComPort();
+}
+
+void TFBootSer::Btn_NextClick() {
+    if (CB_Com->currentText().isEmpty()) {
+        MessageBox::error(this, tx(89));
+        return;
+    }
+    Show_Page(2);
+}
+
+UpdateOptions TFBootSer::Options() const {
+    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+            CB_Read_Conf->isChecked()};
+}
+
+void TFBootSer::Btn_UpdateClick() {
+    Start_Program(this, services_.launcher, st_, Serial_Updater_Path(st_),
+                  Serial_Parameters(st_, CB_Com->currentText().toStdString(), Options()), 0);
+}
+
+} // namespace cf::ui

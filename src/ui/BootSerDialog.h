@@ -1,0 +1,73 @@
+#pragma once
+// The serial update wizard: page 1 puts the device into boot mode and picks the COM port,
+// page 2 chooses the update options and runs the serial updater.
+
+#include "core/update/UpdaterCommand.h"
+#include "core/workspace/AppState.h"
+#include "ui/Services.h"
+
+#include <QDialog>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace cf::ui {
+
+class TitlePanel;
+
+class TFBootSer : public QDialog {
+    Q_OBJECT
+public:
+    TFBootSer(AppState& st, const Services& services, QWidget* parent = nullptr);
+
+    // Every showing: the port list is rebuilt and page 1 shown.
+    void FormShow();
+    void Btn_COM_ListClick();
+    // Page 2, or text 89 when no port is chosen.
+    void Btn_NextClick();
+    // Runs the serial updater with the chosen port and options; the window stays on page 2.
+    void Btn_UpdateClick();
+    // The numbers of the COM ports present, ascending.
+    std::vector<int> EnumPorts();
+    // Refills CB_Com from EnumPorts and selects the first port.
+    void update_ComPort();
+    void Set_Lang();
+
+    UpdateOptions Options() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void Show_Page(int page);
+    QString tx(int i) const;
+
+    AppState& st_;
+    Services services_;
+
+    TitlePanel* P_Title;
+    QStackedWidget* Pages;
+    QLabel* L_Steps1;
+    QLabel* L_Steps2;
+    QLabel* L_Steps3;
+    QLabel* L_Steps4;
+    QLabel* L_Steps5;
+    QComboBox* CB_Com;
+    QToolButton* Btn_COM_List;
+    QLabel* L_Options;
+    QCheckBox* CB_Firmware;
+    QCheckBox* CB_Read_Firm;
+    QCheckBox* CB_Conf;
+    QCheckBox* CB_Read_Conf;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Next;
+    QPushButton* Btn_Update;
+};
+
+} // namespace cf::ui

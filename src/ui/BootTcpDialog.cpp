@@ -1,0 +1,268 @@
+#include "ui/BootTcpDialog.h"
+
+#include "core/update/IpAddress.h"
+#include "platform/Pinger.h"
+#include "ui/Icons.h"
+#include "ui/MessageBox.h"
+#include "ui/TitlePanel.h"
+#include "ui/UpdaterStart.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kIndent = 20;
+constexpr char kDeviceName[] = " GW40718";
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name) {
+    auto* c = new QCheckBox(parent);
+    c->setObjectName(name);
+    c->setChecked(true);
+    return c;
+}
+} // namespace
+
+TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), services_(services) {
+    setObjectName("FBootTCP");
+    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    Pages = new QStackedWidget(this);
+
+    // Page 1: the address in four fields with dots between them, and the ping test.
+    auto* page1 = new QWidget(Pages);
+    page1->setObjectName("P_Page1");
+    L_IP_Address = label(page1, "L_IP_Address");
+    auto* address = new QHBoxLayout;
+    address->setContentsMargins(kIndent, 0, 0, 0);
+    address->setSpacing(4);
+    const char* fieldNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    const char* dotNames[] = {"Label2", "Label3", "Label4"};
+    for (int i = 0; i < 4; ++i) {
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), page1);
+        E_IP[i]->setObjectName(fieldNames[i]);
+        E_IP[i]->setFixedWidth(48);
+        address->addWidget(E_IP[i]);
+        if (i < 3) {
+            E_IP[i]->installEventFilter(this);
+            QLabel* dot = label(page1, dotNames[i]);
+            dot->setText(QStringLiteral("."));
+            address->addWidget(dot);
+        }
+    }
+    address->addStretch();
+    L_IP_Address->setBuddy(E_IP[0]);
+    L_Ping = label(page1, "L_Ping");
+    Btn_Ping = new QPushButton(page1);
+    Btn_Ping->setObjectName("Btn_Ping");
+    Btn_Ping->setAutoDefault(false);
+    Btn_Ping->setMinimumWidth(90);
+    LPing = label(page1, "LPing");
+    QFont bold = LPing->font();
+    bold.setBold(true);
+    LPing->setFont(bold);
+    auto* ping = new QHBoxLayout;
+    ping->setContentsMargins(kIndent, 0, 0, 0);
+    ping->addWidget(Btn_Ping);
+    ping->addSpacing(12);
+    ping->addWidget(LPing, 1);
+
+    auto* p1 = new QVBoxLayout(page1);
+    p1->setContentsMargins(16, 6, 16, 0);
+    p1->setSpacing(4);
+    p1->addWidget(L_IP_Address);
+    p1->addLayout(address);
+    p1->addSpacing(6);
+    p1->addWidget(L_Ping);
+    p1->addLayout(ping);
+    p1->addStretch();
+
+    // Page 2: the four options, laid out as in the serial wizard.
+    auto* page2 = new QWidget(Pages);
+    page2->setObjectName("P_Page2");
+    L_Options = label(page2, "L_Options");
+    CB_Firmware = checkBox(page2, "CB_Firmware");
+    CB_Read_Firm = checkBox(page2, "CB_Read_Firm");
+    CB_Conf = checkBox(page2, "CB_Conf");
+    CB_Read_Conf = checkBox(page2, "CB_Read_Conf");
+    auto* options = new QGridLayout(page2);
+    options->setContentsMargins(16, 6, 16, 0);
+    options->setVerticalSpacing(2);
+    options->setColumnMinimumWidth(0, kIndent);
+    options->setColumnMinimumWidth(1, kIndent);
+    options->addWidget(L_Options, 0, 0, 1, 3);
+    options->addWidget(CB_Firmware, 1, 1, 1, 2);
+    options->addWidget(CB_Read_Firm, 2, 2);
+    options->addWidget(CB_Conf, 3, 1, 1, 2);
+    options->addWidget(CB_Read_Conf, 4, 2);
+    options->setRowStretch(5, 1);
+    options->setColumnStretch(2, 1);
+
+    Pages->addWidget(page1);
+    Pages->addWidget(page2);
+
+    auto* P_Button = new QFrame(this);
+    P_Button->setObjectName("P_Button");
+    Btn_Update = new QPushButton(Glyph_Icon(Glyph::Update), QString(), P_Button);
+    Btn_Update->setObjectName("Btn_Update");
+    Btn_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QString(), P_Button);
+    Btn_Cancel->setObjectName("Btn_Cancel");
+    Btn_Next = new QPushButton(Glyph_Icon(Glyph::Next), QString(), P_Button);
+    Btn_Next->setObjectName("Btn_Next");
+    for (QPushButton* b : {Btn_Update, Btn_Cancel, Btn_Next}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+    auto* buttons = new QHBoxLayout(P_Button);
+    buttons->setContentsMargins(16, 6, 10, 8);
+    buttons->addWidget(Btn_Update);
+    buttons->addStretch();
+    buttons->addWidget(Btn_Cancel);
+    buttons->addWidget(Btn_Next);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(P_Title);
+    layout->addWidget(Pages, 1);
+    layout->addWidget(P_Button);
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    FormCreate();
+}
+
+QString TFBootTCP::tx(int i) const {
+    return QString::fromStdString(st_.text(i));
+}
+
+void TFBootTCP::FormCreate() {
+    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootTCP::Set_Lang() {
+    setWindowTitle(tx(57));
+    P_Title->L_SW_Desc->setText(tx(57));
+    L_Ping->setText(tx(59));
+    Btn_Ping->setText(tx(60));
+    Btn_Cancel->setText(tx(61));
+    Btn_Next->setText(tx(62));
+    L_Options->setText(tx(63));
+    CB_Firmware->setText(tx(64));
+    CB_Read_Firm->setText(tx(65));
+    CB_Conf->setText(tx(66));
+    CB_Read_Conf->setText(tx(67));
+    Btn_Update->setText(tx(68));
+    // 350 by 233 unless the texts of the language need more.
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+}
+
+void TFBootTCP::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBootTCP::Show_Page(int page) {
+    Pages->setCurrentIndex(page - 1);
+    Btn_Cancel->setVisible(page == 1);
+    Btn_Next->setVisible(page == 1);
+    Btn_Update->setVisible(page == 2);
+}
+
+void TFBootTCP::FormShow() {
+    Show_Page(1);
+    LPing->clear();
+    std::string ip[4];
+    if (!st_.LastIpAddress.empty() && Valid_IP(st_.LastIpAddress, ip[0], ip[1], ip[2], ip[3]))
+        for (int i = 0; i < 4; ++i)
+            E_IP[i]->setText(QString::fromStdString(ip[i]));
+    L_IP_Address->setText(tx(58) + QLatin1String(kDeviceName));
+    Esegui_Ping_ = false;
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
+    // E_IP1KeyPress .. E_IP3KeyPress: a dot moves on to the next field instead of being typed.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched != E_IP[i]) continue;
+            QLineEdit* next = E_IP[i + 1];
+            if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus)
+                next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::array<std::string, 4> TFBootTCP::Ip_Fields() const {
+    return {E_IP[0]->text().toStdString(), E_IP[1]->text().toStdString(),
+            E_IP[2]->text().toStdString(), E_IP[3]->text().toStdString()};
+}
+
+void TFBootTCP::Show_Verdict(int text, bool found) {
+    QPalette p = LPing->palette();
+    p.setColor(QPalette::WindowText, found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    LPing->setPalette(p);
+    LPing->setText(tx(text));
+}
+
+void TFBootTCP::LbButton1Click() {
+    // Window events are processed between echoes; a second press meanwhile is not a new test.
+    if (pinging_) return;
+    pinging_ = true;
+    Esegui_Ping_ = false;
+    PingVerdict v;
+    if (services_.pinger) {
+        v = Ping_Test(Ip_Fields(), *services_.pinger, *clock_,
+                      [] { QCoreApplication::processEvents(); });
+    } else {
+        v.Text = kTextCheckIpAddress;
+    }
+    Esegui_Ping_ = v.Found;
+    Show_Verdict(v.Text, v.Found);
+    pinging_ = false;
+}
+
+void TFBootTCP::LbButton2Click() {
+    if (!Esegui_Ping_) {
+        MessageBox::error(this, tx(kTextDeviceNotInNetwork));
+        return;
+    }
+    Show_Page(2);
+    st_.LastIpAddress = Join_Ip(Ip_Fields());
+}
+
+UpdateOptions TFBootTCP::Options() const {
+    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+            CB_Read_Conf->isChecked()};
+}
+
+void TFBootTCP::LbButton4Click() {
+    Start_Program(this, services_.launcher, st_, Tcp_Updater_Path(st_),
+                  Tcp_Parameters(st_, Ip_Fields(), Options()), 0);
+}
+
+} // namespace cf::ui
