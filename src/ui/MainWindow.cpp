@@ -3,16 +3,24 @@
 #include "core/image/Images.h"
 #include "core/lang/HomePage.h"
 #include "core/lang/LanguageFile.h"
+#include "core/lang/Version.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutBox.h"
+#include "ui/BootSerDialog.h"
+#include "ui/BootTcpDialog.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
+#include "ui/ParGenDialog.h"
+#include "ui/ReceiveFrameDialog.h"
+#include "ui/SoftOptionsDialog.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateTimer.h"
+#include "ui/UpdaterStart.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -20,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace cf::ui {
 
@@ -38,9 +47,6 @@ constexpr int kTarnwickX = 565;
 constexpr int kClientWidth = 694;
 constexpr int kShape1Below = 51;  // Shape1 below the top of Btn_CreateBin
 constexpr int kClientBelow = 152; // client height below the top of Btn_CreateBin
-
-constexpr int kUpdateFirstCheckMs = 60000;
-constexpr int kUpdateCheckMs = 7200000;
 
 constexpr int kEthernetDeviceType = 1;
 
@@ -94,12 +100,14 @@ void TFQuillmarcheFirmWare::Create_Dialogs() {
     // In the order of the program entry; each takes the software code and its texts now.
     FNew_Project = new TFNew_Project(st_, this);
     FOpenConf = new TFOpenConf(st_, this);
-    // The serial update wizard: FBootSer = new TFBootSer(...);
-    // The Ethernet update wizard: FBootTCP = new TFBootTCP(...);
+    FBootSer = new TFBootSer(st_, services_, this);
+    FBootTCP = new TFBootTCP(st_, services_, this);
     FAbout = new TFAbout(st_, services_.urls, this);
-    // The software options dialog: FSoftOptions = new TFSoftOptions(...);
-    // The communication settings editor: FParGen = new TFParGen(...);
-    // The receive frame editor: FReceive_NMEA2000_Frame = new TFReceive_NMEA2000_Frame(...);
+    FSoftOptions = new TFSoftOptions(st_, services_, this);
+    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    FSoftOptions->setUpdateTimer(Timer_Update_);
+    FParGen = new TFParGen(st_, this);
+    FReceive_NMEA2000_Frame = new TFReceive_NMEA2000_Frame(st_, this);
 }
 
 void TFQuillmarcheFirmWare::Build_Layout() {
@@ -174,9 +182,8 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     LL_Update_->move(kStepX, binTop + kShape1Below + 12);
     LL_Update_->hide();
 
-    Timer_Update_ = new QTimer(this);
-    Timer_Update_->setObjectName("Timer_Update");
-    Timer_Update_->setInterval(kUpdateFirstCheckMs);
+    Timer_Update_ = new UpdateTimer(this);
+    Timer_Update_->setCheck([this] { return FSoftOptions && FSoftOptions->Check_Version(); });
 
     setFixedSize(kClientWidth, binTop + kClientBelow);
 
@@ -184,8 +191,9 @@ void TFQuillmarcheFirmWare::Build_Layout() {
                            Btn_Info, Btn_Opz, Btn_Close})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     connect(L_Tarnwick, &QLabel::linkActivated, this, &TFQuillmarcheFirmWare::L_TarnwickClick);
-    connect(Timer_Update_, &QTimer::timeout, this, &TFQuillmarcheFirmWare::Timer_UpdateTimer);
-    // LL_UpdateLinkClick: the download page link of the version check is connected here.
+    connect(Timer_Update_, &UpdateTimer::checked, this,
+            &TFQuillmarcheFirmWare::Timer_UpdateChecked);
+    connect(LL_Update_, &QLabel::linkActivated, this, &TFQuillmarcheFirmWare::LL_UpdateLinkClick);
 }
 
 void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
@@ -210,6 +218,8 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     L_Tarnwick->setText(host.isEmpty() ? QString()
                                        : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
     L_Tarnwick->adjustSize();
+    // A host name too long for its place moves left rather than leaving the window.
+    L_Tarnwick->move(std::min(kTarnwickX, kClientWidth - 10 - L_Tarnwick->width()), stepY(4));
 
     Load_Language(st_); // a language file that cannot be used leaves the English texts
     Restore_Configuration(st_);
@@ -252,11 +262,11 @@ void TFQuillmarcheFirmWare::Set_Lang() {
 
 void TFQuillmarcheFirmWare::Change_Language() {
     Set_Lang();
-    // if (FBootTCP) FBootTCP->Set_Lang();
-    // if (FBootSer) FBootSer->Set_Lang();
+    if (FBootTCP) FBootTCP->Set_Lang();
+    if (FBootSer) FBootSer->Set_Lang();
     if (FNew_Project) FNew_Project->Set_Lang();
     if (FOpenConf) FOpenConf->Set_Lang();
-    // if (FSoftOptions) FSoftOptions->Set_Lang();
+    if (FSoftOptions) FSoftOptions->Set_Lang();
 }
 
 void TFQuillmarcheFirmWare::Set_Files() {
@@ -264,20 +274,23 @@ void TFQuillmarcheFirmWare::Set_Files() {
 }
 
 void TFQuillmarcheFirmWare::Set_Update_Timer() {
-    if (st_.InternetEnabled && st_.UpdateCheckEnabled) {
-        if (!Timer_Update_->isActive()) Timer_Update_->start();
-    } else {
-        Timer_Update_->stop();
-    }
+    Timer_Update_->Arm(st_);
 }
 
-void TFQuillmarcheFirmWare::Timer_UpdateTimer() {
-    Timer_Update_->stop();
-    // The version check runs here: LL_Update shows text 19 as a link to the download page when
-    // it finds a newer version, and is hidden otherwise.
-    LL_Update_->hide();
-    Timer_Update_->setInterval(kUpdateCheckMs);
-    Timer_Update_->start();
+void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
+    if (!newer) {
+        LL_Update_->hide();
+        return;
+    }
+    const QString url = QString::fromStdString(Download_Page_Url(st_.MakerHost));
+    LL_Update_->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), tx(19).toHtmlEscaped()));
+    LL_Update_->adjustSize();
+    LL_Update_->show();
+}
+
+void TFQuillmarcheFirmWare::LL_UpdateLinkClick(const QString& link) {
+    if (services_.urls) services_.urls->Open(link.toStdString());
 }
 
 void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
@@ -294,17 +307,18 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
     } else if (!Has_Active_Configuration(st_)) {
         MessageBox::error(this, tx(18));
     } else if (button == Btn_Prm_Gen) {
-        // The communication settings editor: FParGen->exec();
+        FParGen->exec();
     } else if (button == Btn_Receive_NMEA) {
-        // The receive frame editor: FReceive_NMEA2000_Frame->exec();
+        FReceive_NMEA2000_Frame->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
 }
 
 void TFQuillmarcheFirmWare::Show_Options() {
-    // The software options dialog: if (FSoftOptions->exec() == QDialog::Accepted) {
-    // Save_Setting(); Set_Update_Timer(); }
+    if (FSoftOptions->exec() != QDialog::Accepted) return;
+    Save_Setting();
+    Set_Update_Timer();
 }
 
 void TFQuillmarcheFirmWare::Create_New_Project() {
@@ -331,15 +345,20 @@ void TFQuillmarcheFirmWare::Update_Device() {
     Open_Update_Wizard(Select_Type());
 }
 
+void TFQuillmarcheFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter,
+                                          int tipo) {
+    ui::Start_Program(this, services_.launcher, st_, NomeSW, Parameter, tipo);
+}
+
 int TFQuillmarcheFirmWare::Select_Type() const {
     return Read_Device_Type(st_.ParGenFile);
 }
 
 void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
     if (deviceType == kEthernetDeviceType) {
-        // The Ethernet update wizard: FBootTCP->exec();
+        FBootTCP->exec();
     } else {
-        // The serial update wizard: FBootSer->exec();
+        FBootSer->exec();
     }
 }
 
