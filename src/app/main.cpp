@@ -2,6 +2,9 @@
 
 #include "core/workspace/AppState.h"
 #include "platform/HttpClient.h"
+#include "platform/Pinger.h"
+#include "platform/PortProbe.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
 #include "ui/MainWindow.h"
 #include "ui/Services.h"
@@ -41,9 +44,12 @@ int main(int argc, char** argv) {
     cf::ui::Services services;
     services.urls = &urls;
     services.http = &http;
-    // services.launcher: the updater programs' launcher.
-    // services.ports: the serial port probe.
-    // services.pinger: the ICMP echo of the Ethernet update.
+    cf::platform::PosixProcessLauncher launcher;
+    cf::platform::LinuxPortProbe ports;
+    cf::platform::IcmpPinger pinger;
+    services.launcher = &launcher;
+    services.ports = &ports;
+    services.pinger = &pinger;
 
     cf::ui::TFQuillmarcheFirmWare window(st, services,
                                          QCoreApplication::applicationFilePath().toStdString());

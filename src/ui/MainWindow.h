@@ -41,6 +41,9 @@ public:
     // Step 4: builds and writes the two device images, then opens the update wizard of the
     // device type. An error is shown and ends the step.
     void Update_Device();
+    // Starts an updater with its parameter string and waits for it to end, at most 150 s; an
+    // updater that cannot be started is shown in an error box. The update wizards run it.
+    void Start_Program(const std::string& NomeSW, const std::string& Parameter, int tipo);
     // The device type of the active configuration (Device_Type of ParGen.xml, 0 by default).
     int Select_Type() const;
     void Set_Files();
