@@ -76,7 +76,11 @@ TEST_F(MainWindowTest, LayoutFollowsTheStepRows) {
         EXPECT_FALSE(b->icon().isNull()) << p.button;
     }
     EXPECT_EQ(Child("Shape1")->geometry(), QRect(10, 295, 674, 1));
-    EXPECT_EQ(Child("L_Tarnwick")->pos(), QPoint(565, 260));
+    // The default host is too long for x 565: it keeps to step 4's height inside the window.
+    QRect tarnwick = Child("L_Tarnwick")->geometry();
+    EXPECT_EQ(tarnwick.y(), 260);
+    EXPECT_LE(tarnwick.x(), 565);
+    EXPECT_LE(tarnwick.x() + tarnwick.width(), 684);
     EXPECT_EQ(Child<QPushButton>("Btn_Info")->toolTip(), Text(12));
     EXPECT_EQ(Child<QPushButton>("Btn_Opz")->toolTip(), Text(13));
     EXPECT_EQ(Child<QPushButton>("Btn_Close")->toolTip(), Text(14));
@@ -192,6 +196,17 @@ TEST_F(MainWindowTest, MakersLinksOpenTheHomePageOrNothing) {
     window->L_TarnwickClick();
     EXPECT_TRUE(urls.opened.empty());
     EXPECT_EQ(window->windowTitle(), "Configurator CF40718 - NMEA 2000 / Ethernet ");
+    window.reset();
+
+    // A short host sits at its place.
+    saved.MakerHost = "q.example";
+    ws.write("Quillmarch.xml", Settings_Bytes(saved));
+    st = AppState{};
+    Start();
+    EXPECT_EQ(Child("L_Tarnwick")->pos(), QPoint(565, 260));
+    window->L_TarnwickClick();
+    EXPECT_EQ(urls.opened,
+              std::vector<std::string>{"http://q.example/HOME/default.asp?frompg=CF40718"});
 }
 
 TEST_F(MainWindowTest, ClosingIsNeverRefusedWhenTheSettingsCannotBeWritten) {

@@ -1,0 +1,82 @@
+// Draws the configurator's windows into PNG files: cf_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER]
+// The main window goes to main-window.png, each dialog to <its object name>.png. The windows
+// run on a sample workspace in a temporary folder, so nothing of the user's is read or changed.
+
+#include "core/workspace/AppState.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/Workspace.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lets the window lay itself out and paint before it is grabbed.
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool save(QWidget* w, const QString& file) {
+    settle();
+    if (!w->grab().save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [LANGUAGE_FOLDER]\n", argv[0]);
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(cf::kSoftwareCode);
+    cf::ui::MessageBox::setTestMode(true);
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(".")) return 1;
+
+    // A sample workspace: two configurations, the first one active, and the shipped languages.
+    std::string tmpl = (fs::temp_directory_path() / "cfshotXXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return 1;
+    const std::string ws = tmpl;
+    std::error_code ec;
+    fs::create_directories(ws + "/PROJECTS/Harbour Boat/bin", ec);
+    fs::create_directories(ws + "/PROJECTS/Workboat 2/bin", ec);
+    if (argc > 2) fs::copy(argv[2], ws + "/LANGUAGE", fs::copy_options::recursive, ec);
+    cf::Write_File_Atomic(ws + "/Quillmarch.xml",
+                          "<Conf_Settings><lastproj><projectname>Harbour Boat</projectname>"
+                          "</lastproj></Conf_Settings>");
+
+    int failures = 0;
+    {
+        cf::AppState st;
+        cf::ui::Services services;
+        cf::ui::TFQuillmarcheFirmWare window(st, services, ws + "/Quillmarch_NMEA2000_Ethernet");
+        window.show();
+        if (!save(&window, out.filePath("main-window.png"))) ++failures;
+        for (QDialog* dlg : window.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+            dlg->show();
+            if (!save(dlg, out.filePath(dlg->objectName() + ".png"))) ++failures;
+            dlg->hide();
+        }
+    }
+    fs::remove_all(ws, ec);
+    return failures ? 1 : 0;
+}
