@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Prints one table from the JSON results of the benchmark programs: each figure beside its floor
+and the ratio. A benchmark NAME pairs with NAME_Floor; the pairs below are named explicitly."""
+import json
+import sys
+
+# figure, floor (a benchmark, or None for an absolute target in ms), target ratio or ms, label
+PAIRS = [
+    ("BM_Process_BuildImages", "BM_Process_WriteOnly", 1.5, "build-images, 250 rows (process)"),
+    ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
+    ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
+    ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
+]
+
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load(paths):
+    runs, counters = {}, {}
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        for b in data.get("benchmarks", []):
+            if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+                continue
+            name = b["name"].split("/")[0]
+            runs[name] = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
+            counters[name] = {k: v for k, v in b.items() if k.endswith("_MB")}
+    return runs, counters
+
+
+def fmt_ms(v):
+    return f"{v:.3f} ms" if v < 10 else f"{v:.1f} ms"
+
+
+def main():
+    runs, counters = load(sys.argv[1:])
+    rows = []
+    for fig, floor, target, label in PAIRS:
+        if fig not in runs:
+            continue
+        if floor:
+            if floor not in runs:
+                continue
+            ratio = runs[fig] / runs[floor]
+            rows.append((label, fmt_ms(runs[fig]), fmt_ms(runs[floor]) + " (" + floor[3:] + ")",
+                         f"{ratio:.2f}", f"<= {target}", ratio <= target))
+            for key in sorted(counters.get(fig, {})):
+                if key in counters.get(floor, {}) and counters[floor][key]:
+                    r = counters[fig][key] / counters[floor][key]
+                    rows.append((label + ", " + key.replace("_MB", "").replace("_", " ") + " memory",
+                                 f"{counters[fig][key]:.1f} MB", f"{counters[floor][key]:.1f} MB",
+                                 f"{r:.2f}", f"<= {target}", r <= target))
+        else:
+            ratio = runs[fig] / target
+            rows.append((label, fmt_ms(runs[fig]), f"{target:.0f} ms (target)", f"{ratio:.2f}",
+                         "<= 1", ratio <= 1))
+    for name in sorted(runs):
+        floor = name + "_Floor"
+        if floor in runs:
+            ratio = runs[name] / runs[floor]
+            rows.append((name[3:].replace("_", " "), fmt_ms(runs[name]),
+                         fmt_ms(runs[floor]) + " (same bytes, no parsing)", f"{ratio:.2f}", "", None))
+    head = ("figure", "value", "floor", "ratio", "target", "")
+    table = [head] + [(a, b, c, d, e, "" if ok is None else ("met" if ok else "NOT met"))
+                      for a, b, c, d, e, ok in rows]
+    widths = [max(len(r[i]) for r in table) for i in range(len(head))]
+    for i, r in enumerate(table):
+        print("  ".join(c.ljust(widths[j]) for j, c in enumerate(r)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+if __name__ == "__main__":
+    main()
