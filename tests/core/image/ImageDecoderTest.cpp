@@ -112,6 +112,20 @@ TEST(ImageDecoder, NamesTheDamage) {
     }
 }
 
+// Any changed byte of the parameter block, and any shortened image, is found; reading damaged
+// bytes never goes past the end of the file.
+TEST(ImageDecoder, EveryDamagedByteAndLength) {
+    const image::Images img = Example();
+    for (size_t at = 0; at < image::kParameterBlockSize; ++at) {
+        std::string bytes = img.bank2;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x80);
+        ASSERT_FALSE(image::Inspect_Image(bytes).consistent()) << "offset " << at;
+    }
+    for (const std::string* full : {&img.bank, &img.bank2})
+        for (size_t n = 0; n < full->size(); ++n)
+            ASSERT_FALSE(image::Inspect_Image(full->substr(0, n)).consistent()) << "length " << n;
+}
+
 TEST(ImageDecoder, OtherFilesAreNotImages) {
     for (std::string bytes : {std::string(), std::string("<COBID/>"), std::string(12, '\0'),
                               std::string(10239, '\0')}) {
