@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 
 namespace cf::ui {
 
@@ -10,7 +11,11 @@ constexpr int kFirstTitleText = 135; // "N°", then one title per data column
 } // namespace
 
 ReceiveTableModel::ReceiveTableModel(ReceiveTable& table, const AppState& st, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), st_(st) {}
+    : QAbstractTableModel(parent), table_(table), st_(st), notes_(table) {
+    // Every change of the table passes through one of these.
+    connect(this, &QAbstractItemModel::dataChanged, this, [this] { notes_.Invalidate(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { notes_.Invalidate(); });
+}
 
 int ReceiveTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kReceiveRows;
@@ -24,8 +29,14 @@ QVariant ReceiveTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int row = Table_Row(index.row());
     const int col = index.column();
+    if (role == Qt::ToolTipRole) {
+        const QString tip = notes_.Tool_Tip(row);
+        return tip.isEmpty() ? QVariant() : tip;
+    }
     if (col == 0) {
         if (role == Qt::DisplayRole) return row;
+        if (role == Qt::DecorationRole && notes_.Has_Warning(row))
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         if (role == Qt::BackgroundRole) return QApplication::palette().brush(QPalette::Button);
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
         return {};

@@ -5,6 +5,7 @@
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
+#include "ui/ReceiveRowNotes.h"
 
 #include <QAbstractTableModel>
 
@@ -34,12 +35,15 @@ public:
     void Reload();
 
     ReceiveTable& table() { return table_; }
+    // The catalog's names and warnings for the rows, kept up to date with every change.
+    const ReceiveRowNotes& notes() const { return notes_; }
 
 private:
     void Rows_Changed(int firstTableRow, int lastTableRow);
 
     ReceiveTable& table_;
     const AppState& st_;
+    ReceiveRowNotes notes_;
 };
 
 } // namespace cf::ui
