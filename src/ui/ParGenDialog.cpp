@@ -2,7 +2,9 @@
 
 #include "core/editors/ParGenChecks.h"
 #include "core/workspace/FileIo.h"
+#include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/TitlePanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,12 +82,11 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
 }
 
 void TFParGen::Build_Controls() {
-    L_SW_Code = Make<QLabel>(this, "L_SW_Code", kGroupLeft, 10, kGroupWidth, 22);
-    QFont big = L_SW_Code->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    L_SW_Code->setFont(big);
-    L_SW_Desc = Make<QLabel>(this, "L_SW_Desc", kGroupLeft, 38, kGroupWidth, 20);
+    // The title strip above the groups.
+    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
+    L_SW_Code = title->L_SW_Code;
+    L_SW_Desc = title->L_SW_Desc;
 
     const char* groupNames[] = {"GB_select_Device", "GB_NMEA2000", "GB_Ethernet"};
     const char* collapseNames[] = {"Btn_Select_Device_Collapse", "Btn_NMEA2000_Collapse",
@@ -159,6 +160,8 @@ void TFParGen::Build_Controls() {
     Btn_OK = Make<QPushButton>(this, "Btn_OK", kGroupLeft, 0, buttonWidth, 28);
     Btn_Cancel =
         Make<QPushButton>(this, "Btn_Cancel", kGroupLeft + buttonWidth + 8, 0, buttonWidth, 28);
+    Btn_OK->setIcon(Glyph_Icon(Glyph::Ok));
+    Btn_Cancel->setIcon(Glyph_Icon(Glyph::Cancel));
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);

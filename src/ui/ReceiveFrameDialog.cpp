@@ -3,9 +3,11 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
+#include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/ReceiveCatalogAssist.h"
 #include "ui/ReceiveTableModel.h"
+#include "ui/TitlePanel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,8 +33,8 @@ QString Text(const AppState& st, int i) {
     return QString::fromStdString(st.text(i));
 }
 
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* b = new QPushButton(parent);
+QPushButton* Button(QWidget* parent, const char* name, Glyph glyph) {
+    auto* b = new QPushButton(Glyph_Icon(glyph), QString(), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false); // Enter commits a cell edit, it does not press a button
     b->setMinimumWidth(110);
@@ -47,14 +49,9 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 
-    L_SW_Code = new QLabel(this);
-    L_SW_Code->setObjectName("L_SW_Code");
-    QFont big = L_SW_Code->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    L_SW_Code->setFont(big);
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName("L_SW_Desc");
+    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    L_SW_Code = title->L_SW_Code;
+    L_SW_Desc = title->L_SW_Desc;
 
     model_ = new ReceiveTableModel(table_, st_, this);
     sga = new QTableView(this);
@@ -70,18 +67,15 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     for (int c = 0; c <= kReceiveColumns; ++c)
         sga->setColumnWidth(c, kColumnWidths[c]);
 
-    Btn_OK = Button(this, "Btn_OK");
-    Btn_Cancel = Button(this, "Btn_Cancel");
-    Btn_DelRow = Button(this, "Btn_DelRow");
-    Btn_InsRow = Button(this, "Btn_InsRow");
+    Btn_OK = Button(this, "Btn_OK", Glyph::Ok);
+    Btn_Cancel = Button(this, "Btn_Cancel", Glyph::Cancel);
+    Btn_DelRow = Button(this, "Btn_DelRow", Glyph::DeleteRow);
+    Btn_InsRow = Button(this, "Btn_InsRow", Glyph::InsertRow);
     connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
 
-    auto* title = new QVBoxLayout;
-    title->addWidget(L_SW_Code);
-    title->addWidget(L_SW_Desc);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
@@ -89,7 +83,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(title);
+    layout->addWidget(title);
     layout->addWidget(sga, 1);
     layout->addLayout(buttons);
     // The PGN catalog's status line, fill action, completer, buffer meter and warnings.
