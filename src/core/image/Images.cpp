@@ -23,6 +23,7 @@ FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDe
 }
 
 FileStatus Build_Images(const AppState& st, Images& out) {
+    if (st.ProjectDir.empty()) return FileError{"", "no configuration is active", 0, 0};
     return Build_Images(st.ParGenFile, st.RCobDefFile, out);
 }
 

@@ -22,7 +22,8 @@ struct Images {
 // error `out` is left as it was and the error names the file, the row or element and what is
 // wrong.
 FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDefPath, Images& out);
-// The same with the active configuration's ParGenFile and RCobDefFile.
+// The same with the active configuration's ParGenFile and RCobDefFile; an error when no
+// configuration is active.
 FileStatus Build_Images(const AppState& st, Images& out);
 
 // Writes bank.bin and bank2.bin into projectDir/bin, each replaced atomically. The bin folder
