@@ -240,9 +240,12 @@ void TFBootTCP::LbButton1Click() {
                       [] { QCoreApplication::processEvents(); });
     } else {
         v.Text = kTextCheckIpAddress;
+        v.Error = "no ICMP echo available";
     }
     Esegui_Ping_ = v.Found;
     Show_Verdict(v.Text, v.Found);
+    // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
+    LPing->setToolTip(QString::fromStdString(v.Error));
     pinging_ = false;
 }
 

@@ -132,6 +132,7 @@ TEST_F(BootTcp, NextNeedsASuccessfulPingTest) {
     In<QPushButton>(&dlg, "Btn_Ping")->click();
     EXPECT_EQ(Verdict(dlg)->text(), Text(71));
     EXPECT_EQ(VerdictColour(dlg), QColor(255, 0, 0));
+    EXPECT_EQ(Verdict(dlg)->toolTip(), "cannot resolve"); // the reason, for the curious
     EXPECT_FALSE(dlg.Esegui_Ping());
     In<QPushButton>(&dlg, "Btn_Next")->click();
     EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
