@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "core/workspace/ParGenFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/AboutBox.h"
@@ -186,23 +187,39 @@ protected:
         ASSERT_TRUE(Has_Active_Configuration(st));
     }
     std::string Bin(const char* file) const { return Projects("Boat") + "/bin/" + file; }
+    // Presses Update Device, closes the wizard that opens and returns its object name.
+    QString ClickAndAnswerWizard() {
+        QString name;
+        On_Modal([&name](QDialog* dlg) {
+            name = dlg->objectName();
+            dlg->reject();
+        });
+        Child<QPushButton>("Btn_CreateBin")->click();
+        return name;
+    }
 };
 
-TEST_F(UpdateDevice, WithoutParGenWritesBothImages) {
+TEST_F(UpdateDevice, WithoutParGenWritesBothImagesAndOpensTheSerialWizard) {
     StartWith("", "");
-    Child<QPushButton>("Btn_CreateBin")->click();
+    QString wizard = ClickAndAnswerWizard();
     EXPECT_TRUE(MessageBox::shown().isEmpty());
     ASSERT_TRUE(fs::exists(Bin("bank.bin")));
     EXPECT_EQ(fs::file_size(Bin("bank2.bin")), 10240u);
-    EXPECT_EQ(window->Select_Type(), 0); // the serial wizard's type
+    EXPECT_EQ(wizard, "FBootSer");
 }
 
 TEST_F(UpdateDevice, DeviceTypeChoosesTheWizard) {
+    StartWith("", "");
+    for (int type : {1, 0, 2}) {
+        ParGenSettings s;
+        s.Device_Type = type;
+        ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+        EXPECT_EQ(ClickAndAnswerWizard(), type == 1 ? "FBootTCP" : "FBootSer") << type;
+    }
     struct Case {
         const char* text;
         int type;
     };
-    StartWith("", "");
     for (const Case& c :
          {Case{"1", 1}, Case{"0", 0}, Case{"2", 2}, Case{"abc", 0}, Case{"$1", 1}}) {
         ws.write("PROJECTS/Boat/ParGen.xml",
@@ -230,7 +247,7 @@ TEST_F(UpdateDevice, ConfigurationFileNotWellFormedStopsBeforeAnyImageIsWritten)
 
 TEST_F(UpdateDevice, FailedBuildLeavesTheImagesOfTheLastUpdate) {
     StartWith("", "");
-    Child<QPushButton>("Btn_CreateBin")->click();
+    ClickAndAnswerWizard();
     ASSERT_TRUE(MessageBox::shown().isEmpty());
     std::string bank = ws.read("PROJECTS/Boat/bin/bank.bin");
     std::string bank2 = ws.read("PROJECTS/Boat/bin/bank2.bin");
