@@ -3,6 +3,7 @@
 
 #include "core/workspace/AppState.h"
 #include "ui/Services.h"
+#include "ui/UpdateTimer.h"
 
 #include <QWidget>
 #include <array>
@@ -60,7 +61,7 @@ public:
     // Opens the maker's home page.
     void L_TarnwickClick();
 
-    QTimer* Timer_Update() const { return Timer_Update_; }
+    UpdateTimer* Timer_Update() const { return Timer_Update_; }
     QLabel* LL_Update() const { return LL_Update_; }
 
     // The dialogs, created once each by Create_Dialogs in this order and shown modally.
@@ -85,7 +86,10 @@ private:
     void Show_Options();
     // The update wizard of the device type: Ethernet for 1, serial for any other value.
     void Open_Update_Wizard(int deviceType);
-    void Timer_UpdateTimer();
+    // After each tick of Timer_Update: LL_Update shows text 19 as a link to the download page
+    // when a newer version exists, and is hidden otherwise.
+    void Timer_UpdateChecked(bool newer);
+    void LL_UpdateLinkClick(const QString& link);
     QString tx(int i) const;
 
     AppState& st_;
@@ -109,7 +113,7 @@ private:
     QLabel* L_Tarnwick;
     QFrame* Shape1;
     QLabel* LL_Update_;
-    QTimer* Timer_Update_;
+    UpdateTimer* Timer_Update_;
 };
 
 } // namespace cf::ui
