@@ -1,7 +1,9 @@
 #include "ui/SoftOptionsDialog.h"
 
+#include "WindowTestSupport.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/FileIo.h"
+#include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
 #include "ui/MessageBox.h"
@@ -375,6 +377,136 @@ TEST_F(SoftOptionsTest, NoHostMeansNoRequest) {
     http.answer = "VER. 9.999";
     EXPECT_FALSE(dialog().Check_Version());
     EXPECT_TRUE(http.requests.empty());
+}
+
+// The dialog behind the main window's Options button, with the shipped languages.
+class OptionsFromMainWindow : public cf::ui::test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        services.http = &http;
+        namespace fs = std::filesystem;
+        fs::create_directories(ws / "LANGUAGE");
+        for (const auto& entry : fs::directory_iterator(std::string(CF_BIN_DIR) + "/LANGUAGE"))
+            fs::copy_file(entry.path(), ws / ("LANGUAGE/" + entry.path().filename().string()));
+    }
+    // Opens the options from the main window and runs `inside` on the modal dialog.
+    void Options(const std::function<void(TFSoftOptions*)>& inside) {
+        cf::ui::test::On_Modal([&](QDialog* d) {
+            auto* dlg = qobject_cast<TFSoftOptions*>(d);
+            ASSERT_NE(dlg, nullptr);
+            inside(dlg);
+            if (dlg->isVisible()) dlg->reject();
+        });
+        Child<QPushButton>("Btn_Opz")->click();
+    }
+    static void Pick(TFSoftOptions* dlg, const char* language) {
+        for (int k = 1; k <= 6; ++k) {
+            auto* name = dlg->findChild<QLabel*>(QStringLiteral("L_L%1").arg(k));
+            if (name && !name->isHidden() && name->text() == language) {
+                QTest::mouseClick(name, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << language << " not offered";
+    }
+    static void Click(TFSoftOptions* dlg, const char* name) {
+        dlg->findChild<QAbstractButton*>(name)->click();
+    }
+    cf::AppState Saved() {
+        cf::AppState saved;
+        saved.AppDir = ws.path();
+        cf::Load_Setting(saved);
+        return saved;
+    }
+
+    cf::test::FakeHttpClient http;
+};
+
+TEST_F(OptionsFromMainWindow, SwitchesTheProgramToItalianAndBack) {
+    Start();
+    EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "New Configuration");
+    Options([&](TFSoftOptions* dlg) {
+        EXPECT_EQ(dlg->languages(),
+                  (std::vector<std::string>{"Deutsch.lng", "English.lng", "Espanol.lng",
+                                            "Francais.lng", "Italiano.lng"}));
+        Pick(dlg, "Italiano");
+        // At once, before OK: the main window and the dialog speak Italian.
+        EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Nuova configurazione");
+        EXPECT_EQ(dlg->windowTitle(), "Opzioni software");
+        EXPECT_EQ(st.LanguageName, "English");
+        Click(dlg, "Btn_OK");
+    });
+    EXPECT_EQ(st.LanguageName, "Italiano");
+    EXPECT_EQ(Saved().LanguageName, "Italiano"); // written at once, not only on close
+    EXPECT_EQ(Child<QPushButton>("Btn_Opz")->toolTip(), "Opzioni");
+
+    Options([&](TFSoftOptions* dlg) {
+        Pick(dlg, "English");
+        EXPECT_EQ(MessageBox::lastShown(), "Vuoi cambiare la lingua da Italiano a English?");
+        Click(dlg, "Btn_OK");
+    });
+    EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "New Configuration");
+    EXPECT_EQ(Saved().LanguageName, "English");
+}
+
+TEST_F(OptionsFromMainWindow, CancelKeepsLanguageNameAndWritesNothing) {
+    Start();
+    Options([&](TFSoftOptions* dlg) {
+        Pick(dlg, "Deutsch");
+        Click(dlg, "Btn_Cancel");
+    });
+    EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
+    EXPECT_EQ(st.LanguageName, "English");
+    EXPECT_FALSE(std::filesystem::exists(ws / "Quillmarch.xml"));
+}
+
+TEST_F(OptionsFromMainWindow, OkSavesTheSwitchesAndClearingOneStopsTheTimer) {
+    cf::AppState on;
+    on.LanguageName = "English";
+    on.InternetEnabled = on.UpdateCheckEnabled = true;
+    ws.write("Quillmarch.xml", cf::Settings_Bytes(on));
+    Start();
+    ASSERT_TRUE(window->Timer_Update()->isActive());
+
+    Options([&](TFSoftOptions* dlg) {
+        Click(dlg, "CB_Update");
+        Click(dlg, "Btn_OK");
+    });
+    EXPECT_FALSE(window->Timer_Update()->isActive());
+    EXPECT_TRUE(Saved().InternetEnabled);
+    EXPECT_FALSE(Saved().UpdateCheckEnabled);
+
+    // On again: the timer waits a full minute, as no check has run yet.
+    Options([&](TFSoftOptions* dlg) {
+        Click(dlg, "CB_Update");
+        Click(dlg, "Btn_OK");
+    });
+    EXPECT_TRUE(window->Timer_Update()->isActive());
+    EXPECT_EQ(window->Timer_Update()->interval(), 60000);
+    EXPECT_TRUE(Saved().UpdateCheckEnabled);
+}
+
+TEST_F(OptionsFromMainWindow, TickShowsTheDownloadLinkOnlyForANewerVersion) {
+    Start();
+    auto* link = window->LL_Update();
+    http.answer = "VER. 2.004";
+    window->Timer_Update()->Timer_UpdateTimer();
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_TRUE(link->text().contains(">New Version Available. Click Here for more Details<"));
+    EXPECT_EQ(http.requests.at(0).host, "www.quillmarch.example");
+    emit link->linkActivated("http://www.quillmarch.example/Home/download/download.asp#GW40718");
+    EXPECT_EQ(urls.opened.back(),
+              "http://www.quillmarch.example/Home/download/download.asp#GW40718");
+    EXPECT_TRUE(link->text().contains(
+        "href=\"http://www.quillmarch.example/Home/download/download.asp#GW40718\""));
+
+    // A failed request at the next tick hides the link; the timer goes on every two hours.
+    http.answer.clear();
+    window->Timer_Update()->Timer_UpdateTimer();
+    EXPECT_FALSE(link->isVisible());
+    EXPECT_TRUE(window->Timer_Update()->isActive());
+    EXPECT_EQ(window->Timer_Update()->interval(), 7200000);
 }
 
 } // namespace
