@@ -6,7 +6,9 @@
 #include "core/workspace/FileIo.h"
 #include "platform/HttpClient.h"
 #include "platform/UrlOpener.h"
+#include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/TitlePanel.h"
 #include "ui/UpdateTimer.h"
 
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,24 +59,9 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
                    Qt::MSWindowsFixedSizeDialogHint);
 
     // Title panel: software code and the dialog's description.
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("P_Title"));
-    L_SW_Code = new QLabel(title);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont codeFont = L_SW_Code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 2.0);
-    codeFont.setBold(true);
-    L_SW_Code->setFont(codeFont);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
-    L_SW_Desc = new QLabel(title);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    QFont descFont = L_SW_Desc->font();
-    descFont.setBold(true);
-    L_SW_Desc->setFont(descFont);
-    L_SW_Desc->setStyleSheet(QStringLiteral("color: #808080;"));
-    auto* titleLayout = new QVBoxLayout(title);
-    titleLayout->addWidget(L_SW_Code);
-    titleLayout->addWidget(L_SW_Desc);
+    auto* title = new TitlePanel(qs(st_.SoftwareCode), this);
+    L_SW_Code = title->L_SW_Code;
+    L_SW_Desc = title->L_SW_Desc;
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
@@ -87,11 +73,11 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
     // Bottom panel.
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Btn_OK->setIcon(Glyph_Icon(Glyph::Ok));
     Btn_OK->setDefault(true);
     Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_Cancel->setIcon(Glyph_Icon(Glyph::Cancel));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(Btn_OK);
@@ -105,8 +91,7 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // FormCreate.
-    L_SW_Code->setText(qs(st_.SoftwareCode));
+    // FormCreate: the software code is in the title panel already.
     Set_Lang();
 }
 
@@ -143,11 +128,11 @@ QWidget* TFSoftOptions::buildLanguageTab() {
 
     Btn_Prev = new QPushButton(page);
     Btn_Prev->setObjectName(QStringLiteral("Btn_Prev"));
-    Btn_Prev->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    Btn_Prev->setIcon(Glyph_Icon(Glyph::Previous));
     keepPlace(Btn_Prev);
     Btn_Next = new QPushButton(page);
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
-    Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    Btn_Next->setIcon(Glyph_Icon(Glyph::Next));
     keepPlace(Btn_Next);
     L_Page_Lang = new QLabel(page);
     L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
@@ -179,7 +164,7 @@ QWidget* TFSoftOptions::buildConnectionTab() {
     CB_Update->setObjectName(QStringLiteral("CB_Update"));
     Btn_Check_Update = new QPushButton(page);
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
-    Btn_Check_Update->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Btn_Check_Update->setIcon(Glyph_Icon(Glyph::Refresh));
     LL_Check_Update = new QLabel(page);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
     LL_Check_Update->setOpenExternalLinks(false);
