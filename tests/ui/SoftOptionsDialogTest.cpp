@@ -257,6 +257,17 @@ TEST_F(LanguagePick, CancelKeepsLanguageNameAndNoKeepsEverything) {
     EXPECT_EQ(dlg->languageInUse(), "English");
 }
 
+TEST_F(LanguagePick, UnusableFileKeepsEnglishAndSaysWhy) {
+    writeFile("French.lng", std::string("\0\1\2binary", 9));
+    click("L_L2");
+    EXPECT_EQ(st.text(38), "Software Options");
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(MessageBox::shown().size(), 2); // the question, then the error
+    EXPECT_TRUE(MessageBox::lastShown().contains("French.lng"))
+        << MessageBox::lastShown().toStdString();
+    EXPECT_EQ(st.LanguageName, "English");
+}
+
 TEST_F(LanguagePick, VanishedFileFallsBackToEnglish) {
     std::filesystem::remove(dir + "/French.lng");
     click("L_L2");
