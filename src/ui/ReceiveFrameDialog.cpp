@@ -102,8 +102,7 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_Cancel->setText(Text(st_, 132));
     Btn_DelRow->setText(Text(st_, 133));
     Btn_InsRow->setText(Text(st_, 134));
-    // The column titles (texts 135 .. 145) come from the model.
-    emit model_->headerDataChanged(Qt::Horizontal, 0, kReceiveColumns);
+    model_->Set_Titles();
 }
 
 void TFReceive_NMEA2000_Frame::FormShow() {

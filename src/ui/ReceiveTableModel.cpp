@@ -12,6 +12,7 @@ constexpr int kFirstTitleText = 135; // "N°", then one title per data column
 
 ReceiveTableModel::ReceiveTableModel(ReceiveTable& table, const AppState& st, QObject* parent)
     : QAbstractTableModel(parent), table_(table), st_(st), notes_(table) {
+    Set_Titles();
     // Every change of the table passes through one of these.
     connect(this, &QAbstractItemModel::dataChanged, this, [this] { notes_.Invalidate(); });
     connect(this, &QAbstractItemModel::modelReset, this, [this] { notes_.Invalidate(); });
@@ -78,7 +79,14 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section > kReceiveColumns) return {};
-    return QString::fromStdString(st_.text(kFirstTitleText + section));
+    return titles_.value(section);
+}
+
+void ReceiveTableModel::Set_Titles() {
+    titles_.clear();
+    for (int c = 0; c <= kReceiveColumns; ++c)
+        titles_ << QString::fromStdString(st_.text(kFirstTitleText + c));
+    emit headerDataChanged(Qt::Horizontal, 0, kReceiveColumns);
 }
 
 void ReceiveTableModel::Rows_Changed(int firstTableRow, int lastTableRow) {

@@ -8,6 +8,7 @@
 #include "ui/ReceiveRowNotes.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace cf::ui {
 
@@ -34,6 +35,10 @@ public:
     // The table was replaced or reloaded behind the model's back.
     void Reload();
 
+    // Takes the column titles (texts 135 .. 145) from the text table; they stay until the next
+    // call, so a language chosen later does not change them.
+    void Set_Titles();
+
     ReceiveTable& table() { return table_; }
     // The catalog's names and warnings for the rows, kept up to date with every change.
     const ReceiveRowNotes& notes() const { return notes_; }
@@ -43,6 +48,7 @@ private:
 
     ReceiveTable& table_;
     const AppState& st_;
+    QStringList titles_;
     ReceiveRowNotes notes_;
 };
 

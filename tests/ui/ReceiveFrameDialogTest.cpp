@@ -70,6 +70,14 @@ TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
     EXPECT_EQ(dlg->model()->columnCount(), 11);
     for (int c = 0; c <= 10; ++c)
         EXPECT_EQ(dlg->model()->headerData(c, Qt::Horizontal).toString(), Text(135 + c));
+
+    // Texts are applied once, at creation: a language chosen later changes only the messages.
+    const QString title = Text(136), caption = Text(129);
+    st.Texts[136] = "PGN (other language)";
+    st.Texts[129] = "Caption (other language)";
+    Show();
+    EXPECT_EQ(dlg->model()->headerData(1, Qt::Horizontal).toString(), title);
+    EXPECT_EQ(dlg->windowTitle(), caption);
 }
 
 TEST_F(ReceiveFrameDialogTest, OnRequestColumnsFollowTheDeviceType) {
