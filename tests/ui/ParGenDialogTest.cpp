@@ -166,6 +166,12 @@ TEST_F(ParGenDialogTest, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
     EXPECT_TRUE(dlg->isVisible());
 
+    // Escape goes the way of Cancel, question included.
+    MessageBox::queueAnswer(false);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(MessageBox::shown().size(), 2);
+    EXPECT_TRUE(dlg->isVisible());
+
     MessageBox::queueAnswer(true);
     Child<QPushButton>("Btn_Cancel")->click();
     EXPECT_FALSE(dlg->isVisible());
