@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
@@ -33,6 +35,9 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setCompletionRole(kNumberRole);
     completer_->setMaxVisibleItems(12);
+    // Seen before the completer's own filter: Enter or Tab while nothing in the list is chosen
+    // go to the editor, which commits what was typed as any cell does.
+    completer_->popup()->installEventFilter(const_cast<PgnCellDelegate*>(this));
 
     QPointer<QLineEdit> guard(editor);
     QPersistentModelIndex cell(index);
@@ -40,9 +45,11 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     connect(editor, &QLineEdit::textEdited, this, [this, guard, completer](const QString& text) {
         if (!guard) return;
         Update_Choices(text);
-        if (choices_->rowCount() > 0)
+        if (choices_->rowCount() > 0) {
             completer->complete();
-        else
+            // Nothing is chosen until the user moves into the list: Enter keeps what was typed.
+            completer->popup()->setCurrentIndex(QModelIndex());
+        } else
             completer->popup()->hide();
     });
     connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
@@ -56,6 +63,21 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         }
     });
     return editor;
+}
+
+bool PgnCellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (completer_ && watched == completer_->popup() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool commitKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                               key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (commitKey && !completer_->popup()->currentIndex().isValid()) {
+            QWidget* editor = completer_->widget();
+            completer_->popup()->hide();
+            if (editor) QCoreApplication::sendEvent(editor, event);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void PgnCellDelegate::Update_Choices(const QString& text) const {

@@ -26,6 +26,9 @@ public:
     // The completer of the editor open now, or null (tests).
     QCompleter* Completer() const { return completer_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A catalog entry was picked for the cell (the number is already in the model).
     void Picked(const QModelIndex& index, unsigned pgn, const QString& name);

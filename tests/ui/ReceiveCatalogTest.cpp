@@ -139,6 +139,27 @@ TEST_F(ReceiveCatalogTest, TypingWindAndPickingWindDataFillsTheEmptyRow) {
     EXPECT_EQ(Meter()->value(), 8);
 }
 
+TEST_F(ReceiveCatalogTest, TypedNumberAndEnterWithoutPickingKeepsTheText) {
+    Show();
+    Select(1);
+    Grid()->edit(At(1, kColPGN));
+    auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "1290");
+    QCompleter* completer =
+        qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+    ASSERT_NE(completer, nullptr);
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClicks(completer->popup(), "29");
+    EXPECT_EQ(editor->text(), "129029");
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(1, kColPGN), "129029");
+    // Typed by hand: offered, not filled.
+    EXPECT_EQ(Cell(1, kColNumBytes), "");
+    EXPECT_TRUE(Status().contains("Fill from catalog"));
+}
+
 TEST_F(ReceiveCatalogTest, PickingAVariantNamesTheMnemonicAfterIt) {
     Show();
     Select(1);
