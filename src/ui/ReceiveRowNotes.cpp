@@ -34,14 +34,6 @@ QStringList ReceiveRowNotes::Row_Warnings(int row) const {
     return out;
 }
 
-QString ReceiveRowNotes::Row_Name(int row) const {
-    const std::string& text = table_.cell(row, kColPGN);
-    const int pgn = Pgn_Number(text);
-    if (pgn < 0) return {};
-    const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(pgn));
-    return info ? Q(Pgn_Title(*info)) : QStringLiteral("unknown PGN");
-}
-
 QString ReceiveRowNotes::Tool_Tip(int row) const {
     const int pgn = Pgn_Number(table_.cell(row, kColPGN));
     if (pgn < 0) return {};

@@ -24,9 +24,6 @@ public:
     QStringList Row_Warnings(int row) const;
     bool Has_Warning(int row) const { return !Row_Warnings(row).isEmpty(); }
 
-    // "Wind Data", "unknown PGN" for a number the catalog does not know, empty when the PGN cell
-    // is empty or not a PGN number.
-    QString Row_Name(int row) const;
     // The row's tooltip: the PGN, its names and figures, then the row's warnings; empty for a row
     // without a PGN.
     QString Tool_Tip(int row) const;
