@@ -3,6 +3,7 @@
 #include "core/lang/HomePage.h"
 #include "platform/UrlOpener.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +69,7 @@ TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
     connect(L_Web, &QLabel::linkActivated, this, &TFAbout::Open_Home_Page);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     FormShow();
+    Install_Keyboard(this);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {

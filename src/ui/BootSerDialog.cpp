@@ -2,6 +2,7 @@
 
 #include "platform/PortProbe.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdaterStart.h"
@@ -134,6 +135,7 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
     FormCreate();
+    Install_Keyboard(this);
 }
 
 QString TFBootSer::tx(int i) const {
@@ -177,6 +179,7 @@ void TFBootSer::Show_Page(int page) {
     Btn_Cancel->setVisible(page == 1);
     Btn_Next->setVisible(page == 1);
     Btn_Update->setVisible(page == 2);
+    (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
 }
 
 void TFBootSer::FormShow() {

@@ -3,6 +3,7 @@
 #include "core/update/IpAddress.h"
 #include "platform/Pinger.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdaterStart.h"
@@ -150,6 +151,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
     FormCreate();
+    Install_Keyboard(this);
 }
 
 QString TFBootTCP::tx(int i) const {
@@ -189,6 +191,7 @@ void TFBootTCP::Show_Page(int page) {
     Btn_Cancel->setVisible(page == 1);
     Btn_Next->setVisible(page == 1);
     Btn_Update->setVisible(page == 2);
+    (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
 }
 
 void TFBootTCP::FormShow() {

@@ -12,6 +12,7 @@
 #include "ui/BootSerDialog.h"
 #include "ui/BootTcpDialog.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
@@ -226,6 +227,7 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Show_Configuration_Lines();
     Set_Lang();
     Set_Files();
+    Install_Keyboard(this);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -258,6 +260,7 @@ void TFQuillmarcheFirmWare::Set_Lang() {
     Btn_CreateBin->setText(tx(17));
     Btn_Prm_Gen->setText(tx(20));
     Btn_Receive_NMEA->setText(tx(21));
+    Assign_Access_Keys(this); // the letters follow the new captions
 }
 
 void TFQuillmarcheFirmWare::Change_Language() {

@@ -2,6 +2,7 @@
 
 #include "core/workspace/Workspace.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 
@@ -61,6 +62,7 @@ TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
     // E_New_ProjKeyPress: Enter acts as OK.
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     FormCreate();
+    Install_Keyboard(this);
 }
 
 QString TFNew_Project::tx(int i) const {

@@ -2,6 +2,7 @@
 
 #include "core/workspace/Workspace.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/TitlePanel.h"
 
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent) : QDialog(parent), st_(st)
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    Install_Keyboard(this);
 }
 
 QString TFOpenConf::tx(int i) const {

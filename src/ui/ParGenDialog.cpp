@@ -3,6 +3,7 @@
 #include "core/editors/ParGenChecks.h"
 #include "core/workspace/FileIo.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 
@@ -79,6 +80,7 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     Collapse_Expand_Creation();
     Move_GroupBoxs();
     Set_Lang();
+    Install_Keyboard(this);
 }
 
 void TFParGen::Build_Controls() {

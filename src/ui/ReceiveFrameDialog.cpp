@@ -4,6 +4,7 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/ReceiveCatalogAssist.h"
 #include "ui/ReceiveTableModel.h"
@@ -93,6 +94,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
     resize(kClientWidth, kClientHeight);
     Set_Lang();
+    Install_Keyboard(this);
 }
 
 void TFReceive_NMEA2000_Frame::Set_Lang() {

@@ -7,6 +7,7 @@
 #include "platform/HttpClient.h"
 #include "platform/UrlOpener.h"
 #include "ui/Icons.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdateTimer.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -93,6 +95,7 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
 
     // FormCreate: the software code is in the title panel already.
     Set_Lang();
+    Install_Keyboard(this);
 }
 
 QWidget* TFSoftOptions::buildLanguageTab() {
@@ -115,6 +118,9 @@ QWidget* TFSoftOptions::buildLanguageTab() {
         name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
         name->setMinimumWidth(150);
         name->setCursor(Qt::PointingHandCursor);
+        // Reachable with Tab; Space or Enter chooses it like a click.
+        name->setFocusPolicy(Qt::StrongFocus);
+        name->setStyleSheet(QStringLiteral("QLabel:focus { text-decoration: underline; }"));
         name->installEventFilter(this);
         keepPlace(name);
         I_L[static_cast<size_t>(k)] = flag;
@@ -280,6 +286,19 @@ void TFSoftOptions::Btn_NextClick(bool next) {
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
+    const auto key = [event] {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        return k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+    };
+    if (key()) {
+        for (int k = 0; k < kLanguagesPerPage; ++k) {
+            if (watched == L_L[static_cast<size_t>(k)]) {
+                LangClick(k + 1);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int k = 0; k < kLanguagesPerPage; ++k) {
