@@ -1,9 +1,11 @@
-// Draws the configurator's windows into PNG files: cf_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER]
+// Draws the configurator's windows into PNG files:
+//   cf_screenshots OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE_NAME]]
 // The main window goes to main-window.png, each dialog to <its object name>.png. The windows
 // run on a sample workspace in a temporary folder, so nothing of the user's is read or changed.
 
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
+#include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
@@ -41,7 +43,8 @@ bool save(QWidget* w, const QString& file) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [LANGUAGE_FOLDER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [LANGUAGE_FOLDER [LANGUAGE_NAME]]\n",
+                     argv[0]);
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
@@ -60,9 +63,12 @@ int main(int argc, char** argv) {
     fs::create_directories(ws + "/PROJECTS/Harbour Boat/bin", ec);
     fs::create_directories(ws + "/PROJECTS/Workboat 2/bin", ec);
     if (argc > 2) fs::copy(argv[2], ws + "/LANGUAGE", fs::copy_options::recursive, ec);
-    cf::Write_File_Atomic(ws + "/Quillmarch.xml",
-                          "<Conf_Settings><lastproj><projectname>Harbour Boat</projectname>"
-                          "</lastproj></Conf_Settings>");
+    // The settings file: the first configuration active, and the language of an optional third
+    // argument (the program's own choice without it).
+    cf::AppState saved;
+    saved.ProjectName = "Harbour Boat";
+    if (argc > 3) saved.LanguageName = argv[3];
+    cf::Write_File_Atomic(ws + "/" + cf::kSettingsFileName, cf::Settings_Bytes(saved));
 
     int failures = 0;
     {
