@@ -260,6 +260,12 @@ void TFQuillmarcheFirmWare::Set_Lang() {
     Btn_CreateBin->setText(tx(17));
     Btn_Prm_Gen->setText(tx(20));
     Btn_Receive_NMEA->setText(tx(21));
+    // A longer caption widens its button (Open moves along beside New) instead of being cut off.
+    for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin})
+        b->resize(std::max(kStepButtonWidth, b->sizeHint().width() + 8), kStepButtonHeight);
+    Btn_Open->move(std::max(kOpenButtonX, Btn_New->geometry().right() + 1 + kOpenButtonX -
+                                              kStepButtonX - kStepButtonWidth),
+                   Btn_Open->y());
     Assign_Access_Keys(this); // the letters follow the new captions
 }
 

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     // argument (the program's own choice without it).
     cf::AppState saved;
     saved.ProjectName = "Harbour Boat";
+    saved.LastIpAddress = cf::kDefaultIpAddress;
+    saved.MakerHost = cf::kDefaultMakerHost;
     if (argc > 3) saved.LanguageName = argv[3];
     cf::Write_File_Atomic(ws + "/" + cf::kSettingsFileName, cf::Settings_Bytes(saved));
 
