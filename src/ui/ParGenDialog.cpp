@@ -5,6 +5,7 @@
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
+#include "ui/TextFit.h"
 #include "ui/TitlePanel.h"
 
 #include <QCheckBox>
@@ -210,6 +211,7 @@ void TFParGen::Set_Lang() {
         b->setToolTip(Text(st_, 109));
     for (QToolButton* b : expande_)
         b->setToolTip(Text(st_, 110));
+    Fit_Fixed_Texts(this); // a longer translation is cut with "…" and shown whole as tooltip
 }
 
 void TFParGen::Collapse_Expand_Creation() {
