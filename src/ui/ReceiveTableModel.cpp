@@ -76,8 +76,10 @@ Qt::ItemFlags ReceiveTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
+    // The tooltip repeats a column's title, which a longer translation may not fit.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || section > kReceiveColumns) return {};
     return titles_.value(section);
 }

@@ -3,6 +3,7 @@
 #include "ui/TextFit.h"
 #include "EditorTestSupport.h"
 #include "ui/ParGenDialog.h"
+#include "ui/ReceiveTableModel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,6 +41,18 @@ TEST_F(TextFit, LongCaptionIsCutWithItsWholeTextAsTooltipAndComesBackWhenShortAg
     EXPECT_EQ(mask->toolTip(), QString());
     EXPECT_EQ(gateway->text(), Text(106));
     EXPECT_EQ(gateway->toolTip(), QString());
+}
+
+TEST_F(TextFit, ReceiveGridTitlesRepeatAsTooltips) {
+    // The columns keep their widths; a title a translation makes longer can still be read.
+    ReceiveTable table;
+    ReceiveTableModel model(table, st);
+    model.Set_Titles();
+    for (int c = 0; c < model.columnCount(); ++c)
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::ToolTipRole),
+                  model.headerData(c, Qt::Horizontal, Qt::DisplayRole))
+            << c;
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical, Qt::ToolTipRole).isValid());
 }
 
 } // namespace
