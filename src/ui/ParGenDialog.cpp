@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace cf::ui {
 
@@ -180,6 +181,20 @@ void TFParGen::Build_Controls() {
         On_Change();
         Move_GroupBoxs();
     });
+
+    // Tab goes down the fields as they are read, the gateway's check box before its address,
+    // then OK and Cancel; the groups' collapse buttons come last, so focus starts in a field.
+    std::vector<QWidget*> order = {
+        CB_Select_Device,       CB_Baud_NMEA2000,      E_TO_NMEA2000,   CB_En_Peer_NMEA2000,
+        CB_NMEA2000_FilterFECA, E_NMEA2000_FilterFECA, E_NMEA2000_DevID};
+    order.insert(order.end(), octets_.begin(), octets_.begin() + 8);
+    order.push_back(CB_Eth_EN_GAT);
+    order.insert(order.end(), octets_.begin() + 8, octets_.end());
+    order.insert(order.end(), {E_PORT, CB_Eth_Protocol, Btn_OK, Btn_Cancel});
+    for (int g = 0; g < 3; ++g)
+        order.insert(order.end(), {collapse_[g], expande_[g]});
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TFParGen::Set_Lang() {
@@ -348,6 +363,7 @@ void TFParGen::Report_Load_Error() {
 void TFParGen::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         FormShow();
+        CB_Select_Device->setFocus(Qt::OtherFocusReason); // the first field, not a group's button
         // Centred on the screen, and never above its top edge.
         if (QScreen* s = screen()) {
             const QRect avail = s->availableGeometry();

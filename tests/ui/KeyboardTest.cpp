@@ -11,6 +11,8 @@
 #include "ui/ReceiveFrameDialog.h"
 #include "ui/SoftOptionsDialog.h"
 
+#include "core/workspace/FileIo.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,6 +114,35 @@ TEST_F(Keyboard, TabFollowsTheLayout) {
     EXPECT_EQ(Tab_Order(tcp, 8), QStringList({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping",
                                               "Btn_Cancel", "Btn_Next", "E_IP1"}));
     tcp.reject();
+}
+
+TEST_F(Keyboard, TabGoesDownTheCommunicationSettingsAsTheyAreRead) {
+    TFParGen settings(st);
+    Open(settings);
+    const QStringList order = Tab_Order(settings, 30);
+    EXPECT_EQ(order.first(), "CB_Select_Device"); // focus starts in a field
+    const QStringList ethernet = {"E_SM4", "CB_Eth_EN_GAT", "E_GAT1"};
+    EXPECT_NE(order.join(' ').indexOf(ethernet.join(' ')), -1) << order.join(' ').toStdString();
+    EXPECT_LT(order.indexOf("Btn_Cancel"), order.indexOf("Btn_Select_Device_Collapse"));
+    settings.reject();
+}
+
+TEST_F(Keyboard, LanguageIsChosenWithTabAndSpace) {
+    st.LanguageDir = st.AppDir + "/LANGUAGE";
+    std::filesystem::create_directories(st.LanguageDir);
+    for (const char* name : {"Deutsch", "English"})
+        Write_File_Atomic(st.LanguageDir + "/" + name + ".lng", "STR15 = x\n");
+    st.LanguageName = "English";
+    TFSoftOptions options(st, services);
+    Open(options);
+    In<QWidget>(&options, "qt_tabwidget_tabbar")->setFocus();
+    Key(options, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), In<QWidget>(&options, "L_L1"));
+    MessageBox::queueAnswer(false); // asked to switch to Deutsch: no
+    Key(options, Qt::Key_Space);
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_TRUE(MessageBox::shown().first().contains("Deutsch"));
+    options.reject();
 }
 
 TEST_F(Keyboard, EveryCaptionedButtonHasItsOwnAccessKey) {
