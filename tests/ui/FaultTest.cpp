@@ -11,11 +11,8 @@
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
-#include "ui/ParGenDialog.h"
-#include "ui/ReceiveFrameDialog.h"
 #include "ui/SoftOptionsDialog.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <optional>
