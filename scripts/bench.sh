@@ -8,7 +8,7 @@ scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 out=$(mktemp -d)
 for b in build/bench/bench_*; do
-  [[ -x $b ]] || continue
+  [[ -f $b && -x $b ]] || continue
   echo "running ${b##*/} ..." >&2
   "$b" --benchmark_format=json --benchmark_out="$out/${b##*/}.json" --benchmark_out_format=json \
     >/dev/null 2>"$out/${b##*/}.log" || { echo "${b##*/} failed:" >&2; cat "$out/${b##*/}.log" >&2; }

@@ -1,6 +1,7 @@
 #include "ui/Icons.h"
 
 #include <QFile>
+#include <QHash>
 
 // The resource is compiled into the static ui library; this pulls it into every program that
 // shows a glyph.
@@ -66,7 +67,14 @@ QIcon Shipped_Icon(Glyph glyph) {
 }
 
 QIcon Glyph_Icon(Glyph glyph) {
-    return QIcon::fromTheme(QLatin1String(names(glyph).theme), Shipped_Icon(glyph));
+    // Each glyph is looked up and parsed once: the same OK and Cancel pictures serve every
+    // dialog, and start-up creates them all.
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(static_cast<int>(glyph));
+    if (it == cache.end())
+        it = cache.insert(static_cast<int>(glyph),
+                          QIcon::fromTheme(QLatin1String(names(glyph).theme), Shipped_Icon(glyph)));
+    return *it;
 }
 
 QPixmap Logo_Pixmap(int size) {
