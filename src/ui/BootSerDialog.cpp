@@ -5,6 +5,7 @@
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateWizardParts.h"
 #include "ui/UpdaterStart.h"
 
 #include <QCheckBox>
@@ -27,13 +28,6 @@ QLabel* label(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     return l;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name) {
-    auto* c = new QCheckBox(parent);
-    c->setObjectName(name);
-    c->setChecked(true);
-    return c;
 }
 } // namespace
 
@@ -81,54 +75,19 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     steps->setColumnStretch(2, 1);
 
     // Page 2: the four options, each read-back box indented under its write box.
-    auto* page2 = new QWidget(Pages);
-    page2->setObjectName("P_Page2");
-    L_Options = label(page2, "L_Options");
-    CB_Firmware = checkBox(page2, "CB_Firmware");
-    CB_Read_Firm = checkBox(page2, "CB_Read_Firm");
-    CB_Conf = checkBox(page2, "CB_Conf");
-    CB_Read_Conf = checkBox(page2, "CB_Read_Conf");
-    auto* options = new QGridLayout(page2);
-    options->setContentsMargins(16, 6, 16, 0);
-    options->setVerticalSpacing(2);
-    options->setColumnMinimumWidth(0, kIndent);
-    options->setColumnMinimumWidth(1, kIndent);
-    options->addWidget(L_Options, 0, 0, 1, 3);
-    options->addWidget(CB_Firmware, 1, 1, 1, 2);
-    options->addWidget(CB_Read_Firm, 2, 2);
-    options->addWidget(CB_Conf, 3, 1, 1, 2);
-    options->addWidget(CB_Read_Conf, 4, 2);
-    options->setRowStretch(5, 1);
-    options->setColumnStretch(2, 1);
-
+    UpdateOptionsPage options = Build_Update_Options_Page(Pages);
+    L_Options = options.L_Options;
+    CB_Firmware = options.CB_Firmware;
+    CB_Read_Firm = options.CB_Read_Firm;
+    CB_Conf = options.CB_Conf;
+    CB_Read_Conf = options.CB_Read_Conf;
     Pages->addWidget(page1);
-    Pages->addWidget(page2);
+    Pages->addWidget(options.page);
 
-    auto* P_Button = new QFrame(this);
-    P_Button->setObjectName("P_Button");
-    Btn_Update = new QPushButton(Glyph_Icon(Glyph::Update), QString(), P_Button);
-    Btn_Update->setObjectName("Btn_Update");
-    Btn_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QString(), P_Button);
-    Btn_Cancel->setObjectName("Btn_Cancel");
-    Btn_Next = new QPushButton(Glyph_Icon(Glyph::Next), QString(), P_Button);
-    Btn_Next->setObjectName("Btn_Next");
-    for (QPushButton* b : {Btn_Update, Btn_Cancel, Btn_Next}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
-    auto* buttons = new QHBoxLayout(P_Button);
-    buttons->setContentsMargins(16, 6, 10, 8);
-    buttons->addWidget(Btn_Update);
-    buttons->addStretch();
-    buttons->addWidget(Btn_Cancel);
-    buttons->addWidget(Btn_Next);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(P_Title);
-    layout->addWidget(Pages, 1);
-    layout->addWidget(P_Button);
+    WizardButtons buttons = Build_Wizard_Layout(this, P_Title, Pages);
+    Btn_Update = buttons.Btn_Update;
+    Btn_Cancel = buttons.Btn_Cancel;
+    Btn_Next = buttons.Btn_Next;
 
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
