@@ -12,14 +12,12 @@ extern const Command kCheckCommand;       // CheckCommand.cpp
 extern const Command kBuildImagesCommand; // BuildImagesCommand.cpp
 extern const Command kInspectCommand;     // InspectCommand.cpp
 extern const Command kPgnCommand;         // PgnCommand.cpp
+extern const Command kLearnCommand;       // LearnCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
-    &kCheckCommand,
-    &kBuildImagesCommand,
-    &kInspectCommand,
-    &kPgnCommand,
+    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand, &kLearnCommand,
 };
 
 int Usage_Error(const Command& cmd, const std::string& problem) {

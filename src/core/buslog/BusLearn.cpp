@@ -1,0 +1,448 @@
+#include "core/buslog/BusLearn.h"
+
+#include "core/editors/ReceiveChecks.h"
+#include "core/workspace/NumberRule.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace cf {
+
+namespace {
+
+constexpr uint32_t kPgnTransportData = 0xEB00;       // ISO transport, data transfer
+constexpr uint32_t kPgnTransportConnection = 0xEC00; // ISO transport, connection management
+constexpr uint8_t kTpRequestToSend = 16;
+constexpr uint8_t kTpBroadcast = 32;
+constexpr int kFastPacketMax = 223;
+constexpr int kTransportMax = 1785;
+// More pairs than any bus carries (252 addresses, a few hundred PGNs each at most in practice);
+// beyond it a hostile file could make the tables grow with the file.
+constexpr size_t kMaxPairs = 1 << 16;
+constexpr int64_t kDayUs = int64_t{86400} * 1000000;
+
+struct LengthRange {
+    uint16_t min = 0, max = 0;
+    bool any = false;
+    void add(int n) {
+        const auto v = static_cast<uint16_t>(n);
+        if (!any || v < min) min = v;
+        if (!any || v > max) max = v;
+        any = true;
+    }
+    void add(const LengthRange& o) {
+        if (o.any) {
+            add(o.min);
+            add(o.max);
+        }
+    }
+};
+
+struct Pair {
+    BusPgnSeen seen;
+    // Frames that came on their own identifier (not inside an ISO transport session).
+    uint64_t direct = 0;
+    LengthRange single; // data length of those frames
+    // Fast-packet sequences: the one being put together, and what complete ones showed.
+    bool fpOpen = false;
+    uint8_t fpSeq = 0, fpNext = 0, fpNeeded = 0, fpLength = 0;
+    uint64_t fpExplained = 0;  // frames of complete sequences
+    uint64_t fpMultiFrame = 0; // complete sequences of more than one frame
+    uint64_t fpMessages = 0;
+    LengthRange fast;
+    // ISO transport sessions announced for this PGN by this source.
+    uint64_t tpMessages = 0;
+    LengthRange transport;
+};
+
+struct Session {
+    uint32_t pgn;
+};
+
+} // namespace
+
+double BusPgnSeen::Rate() const {
+    if (!timed || messages < 2 || lastUs <= firstUs) return 0;
+    return static_cast<double>(messages - 1) * 1e6 / static_cast<double>(lastUs - firstUs);
+}
+
+uint64_t BusLogSummary::Skipped_Count() const {
+    uint64_t n = 0;
+    for (const SkippedLines& s : skipped)
+        n += s.count;
+    return n;
+}
+
+struct BusLogLearner::State {
+    BusLogSummary sum;
+    std::unordered_map<uint32_t, uint32_t> index; // PGN << 8 | source -> pairs
+    std::vector<Pair> pairs;
+    std::unordered_map<uint16_t, Session> sessions; // source << 8 | destination
+    int64_t dayOffsetUs = 0, lastTimeOfDayUs = -1;
+
+    void skip(LogSkip why, uint64_t line) {
+        SkippedLines& s = sum.skipped[static_cast<size_t>(why)];
+        ++s.count;
+        if (s.firstLines.size() < kSkippedLinesKept) s.firstLines.push_back(line);
+    }
+
+    Pair* pair(uint32_t pgn, const N2kId& id, uint64_t line) {
+        const uint32_t key = pgn << 8 | id.source;
+        auto it = index.find(key);
+        if (it != index.end()) return &pairs[it->second];
+        if (pairs.size() >= kMaxPairs) {
+            skip(LogSkip::TooManyPgns, line);
+            return nullptr;
+        }
+        index.emplace(key, static_cast<uint32_t>(pairs.size()));
+        Pair& p = pairs.emplace_back();
+        p.seen.pgn = pgn;
+        p.seen.source = id.source;
+        p.seen.priority = id.priority;
+        p.seen.addressed = id.pdu1;
+        return &p;
+    }
+
+    static void count(Pair& p, const CanFrame& f, int64_t timeUs) {
+        ++p.seen.frames;
+        if (!f.hasTime) return;
+        if (!p.seen.timed) {
+            p.seen.timed = true;
+            p.seen.firstUs = timeUs;
+        }
+        p.seen.firstUs = std::min(p.seen.firstUs, timeUs);
+        p.seen.lastUs = std::max(p.seen.lastUs, timeUs);
+    }
+
+    static void fastPacket(Pair& p, const CanFrame& f) {
+        if (f.length < 1) {
+            p.fpOpen = false;
+            return;
+        }
+        const uint8_t counter = f.data[0] & 0x1F, seq = f.data[0] >> 5;
+        if (counter == 0) {
+            // The first frame: the sequence counter, frame 0, the total length, 6 data bytes.
+            p.fpOpen = false;
+            if (f.length < 2 || f.data[1] < 1 || f.data[1] > kFastPacketMax) return;
+            p.fpSeq = seq;
+            p.fpNext = 1;
+            p.fpLength = f.data[1];
+            p.fpNeeded = static_cast<uint8_t>(p.fpLength <= 6 ? 1 : 1 + (p.fpLength - 6 + 6) / 7);
+            p.fpOpen = true;
+        } else if (p.fpOpen && seq == p.fpSeq && counter == p.fpNext) {
+            ++p.fpNext;
+        } else {
+            p.fpOpen = false;
+            return;
+        }
+        if (p.fpNext == p.fpNeeded) {
+            p.fpOpen = false;
+            p.fpExplained += p.fpNeeded;
+            ++p.fpMessages;
+            if (p.fpNeeded > 1) ++p.fpMultiFrame;
+            p.fast.add(p.fpLength);
+        }
+    }
+
+    void frame(const CanFrame& in, uint64_t line) {
+        int64_t t = in.timeUs;
+        if (in.hasTime && in.timeOfDay) {
+            // A time of day that goes back by more than half a day has passed midnight.
+            if (lastTimeOfDayUs >= 0 && in.timeUs + kDayUs / 2 < lastTimeOfDayUs)
+                dayOffsetUs += kDayUs;
+            lastTimeOfDayUs = in.timeUs;
+            t = in.timeUs + dayOffsetUs;
+        }
+        const N2kId id = Decode_N2k_Id(in.id);
+        if (id.extendedDataPage) {
+            skip(LogSkip::NotNmea2000, line);
+            return;
+        }
+        ++sum.frames;
+        const uint16_t link = static_cast<uint16_t>(id.source << 8 | id.destination);
+        if (id.pgn == kPgnTransportConnection) {
+            const uint8_t control = in.data[0];
+            if (in.length == 8 && (control == kTpRequestToSend || control == kTpBroadcast)) {
+                const int size = in.data[1] | in.data[2] << 8;
+                uint32_t carried = in.data[5] | in.data[6] << 8 | uint32_t{in.data[7]} << 16;
+                if (((carried >> 8) & 0xFF) < 240) carried &= ~uint32_t{0xFF};
+                if (carried <= 0x1FFFF && size >= 1 && size <= kTransportMax) {
+                    if (Pair* p = pair(carried, id, line)) {
+                        sessions[link] = Session{carried};
+                        count(*p, in, t);
+                        ++p->tpMessages;
+                        p->transport.add(size);
+                        return;
+                    }
+                    --sum.frames;
+                    return;
+                }
+            }
+            ++sum.transportFrames; // clear to send, acknowledgement, abort, or malformed
+            return;
+        }
+        if (id.pgn == kPgnTransportData) {
+            auto it = sessions.find(link);
+            if (it != sessions.end()) {
+                const uint32_t key = it->second.pgn << 8 | id.source;
+                if (auto at = index.find(key); at != index.end()) {
+                    count(pairs[at->second], in, t);
+                    return;
+                }
+            }
+            ++sum.transportFrames;
+            return;
+        }
+        Pair* p = pair(id.pgn, id, line);
+        if (!p) {
+            --sum.frames;
+            return;
+        }
+        count(*p, in, t);
+        ++p->direct;
+        p->single.add(in.length);
+        fastPacket(*p, in);
+    }
+};
+
+BusLogLearner::BusLogLearner() : s_(std::make_unique<State>()) {}
+BusLogLearner::~BusLogLearner() = default;
+
+void BusLogLearner::Add_Line(std::string_view line, uint64_t lineNumber) {
+    ++s_->sum.lines;
+    const LogLine l = Parse_Log_Line(line);
+    if (l.isFrame)
+        s_->frame(l.frame, lineNumber);
+    else
+        s_->skip(l.skip, lineNumber);
+}
+
+void BusLogLearner::Add_Frame(const CanFrame& f, uint64_t lineNumber) {
+    s_->frame(f, lineNumber);
+}
+
+BusLogSummary BusLogLearner::Summary() const {
+    BusLogSummary sum = s_->sum;
+    sum.pgns.reserve(s_->pairs.size());
+    for (const Pair& p : s_->pairs) {
+        BusPgnSeen seen = p.seen;
+        // Fast packet when whole sequences of several frames were seen and they explain nearly
+        // every frame; a single-frame PGN's data rarely looks like that for long.
+        const bool fast = p.fpMultiFrame > 0 && p.fpExplained * 10 >= p.direct * 8;
+        const bool iso = p.tpMessages > 0;
+        LengthRange len;
+        if (iso) {
+            len = p.transport;
+            seen.messages = p.tpMessages;
+            if (fast) {
+                len.add(p.fast);
+                seen.messages += p.fpMessages;
+            } else if (p.direct) { // short messages of a transport PGN come in one frame
+                len.add(p.single);
+                seen.messages += p.direct;
+            }
+            seen.framing = fast ? PgnFraming::Mixed : PgnFraming::IsoTransport;
+        } else if (fast) {
+            len = p.fast;
+            seen.messages = p.fpMessages;
+            seen.framing = PgnFraming::FastPacket;
+        } else {
+            len = p.single;
+            seen.messages = p.direct;
+            seen.framing = PgnFraming::Single;
+        }
+        seen.minLength = len.min;
+        seen.maxLength = len.max;
+        sum.pgns.push_back(seen);
+    }
+    std::sort(sum.pgns.begin(), sum.pgns.end(), [](const BusPgnSeen& a, const BusPgnSeen& b) {
+        const double ra = a.Rate(), rb = b.Rate();
+        if (ra != rb) return ra > rb;
+        if (a.frames != b.frames) return a.frames > b.frames;
+        if (a.pgn != b.pgn) return a.pgn < b.pgn;
+        return a.source < b.source;
+    });
+    return sum;
+}
+
+BusLogRead Read_Bus_Log(const std::string& path) {
+    BusLogLearner learner;
+    BusLogRead r;
+    r.error = For_Each_Log_Line(
+        path, [&learner](std::string_view line, uint64_t n) { learner.Add_Line(line, n); });
+    r.summary = learner.Summary();
+    return r;
+}
+
+namespace {
+
+std::string bytesText(uint16_t min, uint16_t max) {
+    return Length_Text(min, max) + (max == 1 ? " byte" : " bytes");
+}
+
+std::string catalogLengthText(const PgnInfo& c) {
+    return (c.variableLength ? "at least " : "") + std::to_string(c.length) +
+           (c.length == 1 && !c.variableLength ? " byte" : " bytes");
+}
+
+// Where the bus and the catalog disagree on one PGN, as marks and a note.
+void compare(LearnProposal& p) {
+    const BusPgnSeen& s = p.seen;
+    const PgnInfo* c = p.catalog;
+    std::string note;
+    auto add = [&note](const std::string& part) { note += (note.empty() ? "" : "; ") + part; };
+    if (!c) {
+        p.marks |= kMarkNotInCatalog;
+        add("not in the catalog");
+    } else if (c->framing != PgnFraming::Mixed && s.framing != PgnFraming::Mixed &&
+               c->framing != s.framing) {
+        p.marks |= kMarkFramingDiffers;
+        add(std::string("bus: ") + Framing_Text(s.framing) +
+            ", catalog: " + Framing_Text(c->framing));
+    } else if (c->framing == s.framing) {
+        bool differs;
+        if (s.framing == PgnFraming::Single)
+            differs = s.maxLength < c->length; // single frames may be padded up to 8 bytes
+        else if (c->variableLength)
+            differs = s.minLength < c->length;
+        else
+            differs = s.minLength != c->length || s.maxLength != c->length;
+        if (differs) {
+            p.marks |= kMarkLengthDiffers;
+            add("bus: " + bytesText(s.minLength, s.maxLength) +
+                ", catalog: " + catalogLengthText(*c));
+        }
+    }
+    p.note = std::move(note);
+}
+
+PgnFraming rowFraming(const BusPgnSeen& s, const PgnInfo* c) {
+    if (s.framing != PgnFraming::Mixed) return s.framing;
+    if (c && c->framing != PgnFraming::Mixed) return c->framing;
+    return s.maxLength > kFastPacketMax ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
+}
+
+bool samePgnSource(const ReceiveEntry& row, uint32_t pgn, uint8_t source) {
+    return Int_Or_Default(row.PGN, -1) == static_cast<int64_t>(pgn) &&
+           Int_Or_Default(row.ID_DEV, -1) == source;
+}
+
+int rowWith(const ReceiveTable& t, uint32_t pgn, uint8_t source) {
+    const int used = t.Used_Rows();
+    for (int r = 1; r <= used; ++r)
+        if (samePgnSource(t.Row(r), pgn, source)) return r;
+    return 0;
+}
+
+bool rowEmpty(const ReceiveTable& t, int row) {
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        if (!t.cell(row, c).empty()) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary,
+                                           const ReceiveTable* table) {
+    std::vector<LearnProposal> out;
+    out.reserve(summary.pgns.size());
+    for (const BusPgnSeen& s : summary.pgns) {
+        LearnProposal p;
+        p.seen = s;
+        p.catalog = Find_Pgn(s.pgn);
+        compare(p);
+        const PgnFraming framing = rowFraming(s, p.catalog);
+        const bool tp = framing == PgnFraming::IsoTransport;
+        const bool fp = framing == PgnFraming::FastPacket;
+        int n = s.maxLength;
+        if (tp) n = std::clamp(n, 1, kTransportMax);
+        if (fp) n = std::clamp(n, 1, kFastPacketMax);
+        ReceiveEntry& r = p.row;
+        r.PGN = std::to_string(s.pgn);
+        r.ID_DEV = std::to_string(s.source);
+        r.MultiFrame = tp ? "Y" : "N";
+        r.FastPacket = fp ? "Y" : "N";
+        r.StartByte = "1";
+        r.NByte = std::to_string(n);
+        r.Delete = "N";
+        r.OnRequest = "N";
+        r.OnReq_Time = "1000";
+        if (p.catalog && p.catalog->nameCount == 1) r.Mnemonic = p.catalog->nameList[0];
+        p.bufferBytes = tp || fp ? n : 8;
+        if (table) p.inTableRow = rowWith(*table, s.pgn, s.source);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+int Free_Rows_After_Table(const ReceiveTable& table) {
+    int free = 0;
+    for (int r = table.Used_Rows() + 1; r <= kReceiveRows && rowEmpty(table, r); ++r)
+        ++free;
+    return free;
+}
+
+LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProposal>& proposals,
+                                const std::vector<std::size_t>& chosen) {
+    LearnAddResult res;
+    const bool tableFails = Controllo_dati(table).has_value();
+    int next = table.Used_Rows() + 1;
+    const int end = next + Free_Rows_After_Table(table); // first row that is not free
+    for (std::size_t i : chosen) {
+        if (i >= proposals.size()) continue;
+        const LearnProposal& p = proposals[i];
+        auto leaveOut = [&](std::string why) { res.leftOut.push_back({i, std::move(why)}); };
+        if (tableFails) {
+            leaveOut("the table fails the editor's check already");
+            continue;
+        }
+        if (int row = rowWith(table, p.seen.pgn, p.seen.source)) {
+            leaveOut("already in row " + std::to_string(row));
+            continue;
+        }
+        if (next >= end) {
+            leaveOut(next > kReceiveRows
+                         ? "the table has no empty row left"
+                         : "row " + std::to_string(next) + " after the table is not empty");
+            continue;
+        }
+        table.Set_Row(next, p.row);
+        if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
+            const int64_t total = Receive_Buffer_Total(table);
+            table.Set_Row(next, ReceiveEntry{});
+            leaveOut(f->text == kTextBufferFull
+                         ? "the receive buffer would hold " + std::to_string(total) + " of " +
+                               std::to_string(kReceiveBufferBytes) + " bytes"
+                         : "the editor's check refuses the row");
+            continue;
+        }
+        res.added.push_back({i, next});
+        ++next;
+    }
+    return res;
+}
+
+std::string Bus_Shape_Text(const BusPgnSeen& seen) {
+    return std::string(Framing_Text(seen.framing)) + ", " +
+           bytesText(seen.minLength, seen.maxLength);
+}
+
+std::string Catalog_Shape_Text(const PgnInfo* info) {
+    if (!info) return "not in the catalog";
+    return std::string(Framing_Text(info->framing)) + ", " + catalogLengthText(*info);
+}
+
+std::string Rate_Text(double perSecond) {
+    if (!(perSecond > 0)) return "-";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, perSecond >= 0.95 ? "%.1f/s" : "%.2f/s", perSecond);
+    return buf;
+}
+
+std::string Length_Text(uint16_t minLength, uint16_t maxLength) {
+    if (minLength == maxLength) return std::to_string(minLength);
+    return std::to_string(minLength) + ".." + std::to_string(maxLength);
+}
+
+} // namespace cf

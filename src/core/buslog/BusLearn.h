@@ -1,0 +1,142 @@
+#pragma once
+// Learning the receive table from a bus log: what the log holds for every PGN and source (frames,
+// rate, the framing and length seen on the bus, beside the catalog's), the row the receive editor
+// should get for it, and adding chosen rows to a table within the editor's limits.
+
+#include "core/buslog/BusLog.h"
+#include "core/catalog/PgnCatalog.h"
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/FileError.h"
+#include "core/workspace/RCobDefFile.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cf {
+
+// What the log holds for one PGN from one source.
+struct BusPgnSeen {
+    uint32_t pgn = 0; // data page in bit 16
+    uint8_t source = 0;
+    uint8_t priority = 0;   // of the first frame
+    bool addressed = false; // a PDU1 PGN: its frames go to one device (or to all, 255)
+    uint64_t frames = 0;    // CAN frames, transport frames included
+    uint64_t messages = 0;  // whole messages: frames, fast-packet sequences, transport sessions
+    bool timed = false;     // the frames had times
+    int64_t firstUs = 0, lastUs = 0;
+    PgnFraming framing = PgnFraming::Single; // as seen on the bus; Mixed when it changes
+    uint16_t minLength = 0, maxLength = 0;   // payload bytes of the messages, in that framing
+
+    // Messages per second between the first and the last; 0 when not known.
+    double Rate() const;
+};
+
+// Lines of one kind that were skipped: how many, and the numbers of the first few.
+struct SkippedLines {
+    uint64_t count = 0;
+    std::vector<uint64_t> firstLines; // at most kSkippedLinesKept, ascending
+};
+inline constexpr std::size_t kSkippedLinesKept = 20;
+
+struct BusLogSummary {
+    uint64_t lines = 0;           // lines read
+    uint64_t frames = 0;          // frames of 29-bit identifiers taken
+    uint64_t transportFrames = 0; // ISO transport frames that named no PGN of their own
+    std::array<SkippedLines, kLogSkipKinds> skipped{};
+    std::vector<BusPgnSeen> pgns; // by rate, highest first; then frames, PGN, source
+
+    uint64_t Skipped_Count() const;
+};
+
+// Takes the lines of a log one by one. Memory grows with the number of different PGN and source
+// pairs, never with the number of lines.
+class BusLogLearner {
+public:
+    BusLogLearner();
+    ~BusLogLearner();
+    BusLogLearner(const BusLogLearner&) = delete;
+    BusLogLearner& operator=(const BusLogLearner&) = delete;
+
+    void Add_Line(std::string_view line, uint64_t lineNumber);
+    // The same for a frame already read; `lineNumber` is where a skip is reported.
+    void Add_Frame(const CanFrame& f, uint64_t lineNumber);
+
+    BusLogSummary Summary() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+struct BusLogRead {
+    BusLogSummary summary;
+    FileStatus error; // the file could not be opened or read; the summary holds what was read
+};
+
+// Reads a whole log file.
+BusLogRead Read_Bus_Log(const std::string& path);
+
+// Where the bus and the catalog disagree, or the catalog does not know the PGN.
+enum LearnMark : unsigned {
+    kMarkNone = 0,
+    kMarkNotInCatalog = 1,
+    kMarkFramingDiffers = 2,
+    kMarkLengthDiffers = 4,
+};
+
+// The row proposed for one PGN and source of the log.
+struct LearnProposal {
+    BusPgnSeen seen;
+    const PgnInfo* catalog = nullptr; // null when the catalog does not know the PGN
+    unsigned marks = kMarkNone;
+    std::string note;    // what the marks mean, e.g. "bus: fast packet, catalog: single frame"
+    ReceiveEntry row;    // PGN, source, framing boxes, Start Byte 1, Num Bytes, Mnemonic
+    int bufferBytes = 0; // what the row takes of the receive buffer
+    int inTableRow = 0;  // the table's row with the same PGN and source, 0 when none
+};
+
+// The proposals for what a log holds, in the summary's order (by rate). With a table, rows
+// already there are found (the same PGN and source address by the number rule).
+std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary,
+                                           const ReceiveTable* table = nullptr);
+
+// The rows that take new rows: the completely empty rows right after the rows in use (a row after
+// a row whose PGN is empty would be lost on saving).
+int Free_Rows_After_Table(const ReceiveTable& table);
+
+struct LearnAdded {
+    std::size_t proposal; // index in the proposals
+    int row;              // table row it went to
+};
+struct LearnLeftOut {
+    std::size_t proposal;
+    std::string why; // "already in row 3", "the receive buffer would hold 2008 of 2000 bytes", ...
+};
+struct LearnAddResult {
+    std::vector<LearnAdded> added;
+    std::vector<LearnLeftOut> leftOut;
+};
+
+// Adds the chosen proposals, in the order given, to the first free rows of the table. Rows
+// already there never change. A proposal is left out, with the reason, when its PGN and source
+// are in the table, when no free row is left, or when the table would fail the editor's check
+// with it (the receive buffer's 2000 bytes included); the next ones are still tried. A table that
+// already fails the check gets nothing.
+LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProposal>& proposals,
+                                const std::vector<std::size_t>& chosen);
+
+// "fast packet, 47 bytes", "single frame, 3..8 bytes": the framing and length seen on the bus.
+std::string Bus_Shape_Text(const BusPgnSeen& seen);
+// "fast packet, at least 43 bytes", or "not in the catalog" for null.
+std::string Catalog_Shape_Text(const PgnInfo* info);
+
+// "1234.5/s", "0.25/s", "-" when not known.
+std::string Rate_Text(double perSecond);
+// "8", "43", "9..17", "-" when none.
+std::string Length_Text(uint16_t minLength, uint16_t maxLength);
+
+} // namespace cf
