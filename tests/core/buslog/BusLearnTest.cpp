@@ -1,0 +1,348 @@
+// What a bus log says about every PGN and source, the rows proposed for it, and adding them to a
+// receive table.
+
+#include "core/buslog/BusLearn.h"
+#include "core/editors/ReceiveChecks.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace cf {
+namespace {
+
+const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
+
+// Frames written as candump -l lines, then learnt.
+class Log {
+public:
+    Log& frame(double t, uint32_t id, std::vector<uint8_t> data) {
+        char head[64];
+        std::snprintf(head, sizeof head, "(%.6f) can0 %08X#", t, id);
+        std::string line = head;
+        for (uint8_t b : data) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", b);
+            line += hex;
+        }
+        learner_.Add_Line(line, ++lines_);
+        return *this;
+    }
+    // A fast-packet message: the first frame with the length, then 7 bytes a frame.
+    Log& fast(double t, uint32_t id, int length, uint8_t seq = 0, int dropFrame = -1) {
+        std::vector<uint8_t> payload(length);
+        for (int i = 0; i < length; ++i)
+            payload[i] = static_cast<uint8_t>(i);
+        std::vector<uint8_t> f{static_cast<uint8_t>(seq << 5), static_cast<uint8_t>(length)};
+        f.insert(f.end(), payload.begin(), payload.begin() + std::min(length, 6));
+        f.resize(8, 0xFF);
+        frame(t, id, f);
+        int n = 1;
+        for (int at = 6; at < length; at += 7, ++n) {
+            f.assign(1, static_cast<uint8_t>(seq << 5 | n));
+            f.insert(f.end(), payload.begin() + at, payload.begin() + std::min(length, at + 7));
+            f.resize(8, 0xFF);
+            if (n != dropFrame) frame(t + n * 0.001, id, f);
+        }
+        return *this;
+    }
+    BusLogSummary summary() const { return learner_.Summary(); }
+    const BusPgnSeen* find(uint32_t pgn, uint8_t source) const {
+        sum_ = summary();
+        for (const BusPgnSeen& s : sum_.pgns)
+            if (s.pgn == pgn && s.source == source) return &s;
+        return nullptr;
+    }
+
+private:
+    BusLogLearner learner_;
+    uint64_t lines_ = 0;
+    mutable BusLogSummary sum_;
+};
+
+const LearnProposal* Proposal(const std::vector<LearnProposal>& ps, uint32_t pgn, uint8_t src) {
+    for (const LearnProposal& p : ps)
+        if (p.seen.pgn == pgn && p.seen.source == src) return &p;
+    return nullptr;
+}
+
+TEST(BusLearn, BoatLogGivesRightFramingWindowAndOrder) {
+    BusLogRead r = Read_Bus_Log(kBoatLog);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(r.summary.Skipped_Count(), 0u);
+    std::vector<LearnProposal> ps = Learn_Proposals(r.summary);
+    ASSERT_EQ(ps.size(), 11u);
+    // Highest rate first.
+    EXPECT_EQ(ps[0].seen.pgn, 127250u);
+    EXPECT_EQ(ps[1].seen.pgn, 129025u);
+    EXPECT_EQ(ps[2].seen.pgn, 130306u);
+    for (size_t i = 1; i < ps.size(); ++i)
+        EXPECT_GE(ps[i - 1].seen.Rate(), ps[i].seen.Rate());
+
+    struct Want {
+        uint32_t pgn;
+        uint8_t source;
+        const char *tp, *fp, *nbyte, *mnemonic;
+        PgnFraming framing;
+        uint64_t frames, messages;
+        double rate;
+    } const wants[] = {
+        {127250, 5, "N", "N", "8", "Vessel Heading", PgnFraming::Single, 100, 100, 10.0},
+        {129025, 3, "N", "N", "8", "Position, Rapid Update", PgnFraming::Single, 50, 50, 5.0},
+        {130306, 10, "N", "N", "8", "Wind Data", PgnFraming::Single, 20, 20, 2.0},
+        {129029, 3, "N", "Y", "47", "GNSS Position Data", PgnFraming::FastPacket, 70, 10, 1.0},
+        {126996, 5, "N", "Y", "134", "Product Information", PgnFraming::FastPacket, 20, 1, 0},
+        {59904, 1, "N", "N", "3", "ISO Request", PgnFraming::Single, 3, 3, 1.0},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.pgn);
+        const LearnProposal* p = Proposal(ps, w.pgn, w.source);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->seen.framing, w.framing);
+        EXPECT_EQ(p->seen.frames, w.frames);
+        EXPECT_EQ(p->seen.messages, w.messages);
+        EXPECT_NEAR(p->seen.Rate(), w.rate, 0.01);
+        EXPECT_EQ(p->marks, kMarkNone) << p->note;
+        EXPECT_EQ(p->row.PGN, std::to_string(w.pgn));
+        EXPECT_EQ(p->row.ID_DEV, std::to_string(w.source));
+        EXPECT_EQ(p->row.MultiFrame, w.tp);
+        EXPECT_EQ(p->row.FastPacket, w.fp);
+        EXPECT_EQ(p->row.StartByte, "1");
+        EXPECT_EQ(p->row.NByte, w.nbyte);
+        EXPECT_EQ(p->row.Mnemonic, w.mnemonic);
+    }
+    EXPECT_TRUE(Proposal(ps, 59904, 1)->seen.addressed);
+    EXPECT_EQ(Proposal(ps, 126996, 5)->bufferBytes, 134);
+    EXPECT_EQ(Proposal(ps, 127250, 5)->bufferBytes, 8);
+}
+
+TEST(BusLearn, IsoTransportNamesThePgnAndSize) {
+    Log log;
+    // A broadcast of PGN 65240 (9 bytes, 2 packets) from source 1, then its two data frames.
+    log.frame(0.0, 0x1CECFF01, {32, 9, 0, 2, 0xFF, 0xD8, 0xFE, 0x00})
+        .frame(0.01, 0x1CEBFF01, {1, 1, 2, 3, 4, 5, 6, 7})
+        .frame(0.02, 0x1CEBFF01, {2, 8, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+        // Request to send PGN 126464 (catalog: fast packet) to source 9, 20 bytes, and the
+        // answer's clear to send: the answer names no PGN of its own.
+        .frame(1.0, 0x1CEC0905, {16, 20, 0, 3, 3, 0x00, 0xEE, 0x01})
+        .frame(1.01, 0x1CEC0509, {17, 3, 1, 0xFF, 0xFF, 0x00, 0xEE, 0x01})
+        .frame(1.02, 0x1CEB0905, {1, 0, 0, 0, 0, 0, 0, 0})
+        // Data with no session before it.
+        .frame(2.0, 0x1CEB0907, {1, 0, 0, 0, 0, 0, 0, 0});
+    const BusPgnSeen* s = log.find(65240, 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->framing, PgnFraming::IsoTransport);
+    EXPECT_EQ(s->frames, 3u);
+    EXPECT_EQ(s->messages, 1u);
+    EXPECT_EQ(s->maxLength, 9);
+    BusLogSummary sum = log.summary();
+    EXPECT_EQ(sum.transportFrames, 2u);
+    EXPECT_EQ(sum.pgns.size(), 2u); // the transport PGNs themselves are no rows
+
+    std::vector<LearnProposal> ps = Learn_Proposals(sum);
+    const LearnProposal* iso = Proposal(ps, 65240, 1);
+    EXPECT_EQ(iso->marks, kMarkNone) << iso->note;
+    EXPECT_EQ(iso->row.MultiFrame, "Y");
+    EXPECT_EQ(iso->row.FastPacket, "N");
+    EXPECT_EQ(iso->row.NByte, "9");
+    const LearnProposal* list = Proposal(ps, 126464, 5);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->marks, kMarkFramingDiffers);
+    EXPECT_EQ(list->note, "bus: ISO transport, catalog: fast packet");
+    EXPECT_EQ(list->row.MultiFrame, "Y"); // the bus decides the framing
+    EXPECT_EQ(list->row.NByte, "20");
+}
+
+TEST(BusLearn, FastPacketRecognisedDespiteLossesAndNotInvented) {
+    // Ten GNSS messages of 47 bytes, one missing a frame: still fast packet, 9 messages.
+    Log gnss;
+    for (int i = 0; i < 10; ++i)
+        gnss.fast(i, 0x0DF80503, 47, static_cast<uint8_t>(i & 7), i == 4 ? 3 : -1);
+    const BusPgnSeen* s = gnss.find(129029, 3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->framing, PgnFraming::FastPacket);
+    EXPECT_EQ(s->messages, 9u);
+    EXPECT_EQ(s->minLength, 47);
+
+    // Single frames whose first bytes count up like frame counters now and then: still single.
+    Log heading;
+    for (int i = 0; i < 200; ++i)
+        heading.frame(i * 0.1, 0x09F11205, {static_cast<uint8_t>(i), 0x10, 0x27, 0xFF, 0, 0, 0, 0});
+    EXPECT_EQ(heading.find(127250, 5)->framing, PgnFraming::Single);
+
+    // A fast-packet PGN sent in one frame only (a short message) gives no evidence of fast packet.
+    Log shortOnly;
+    shortOnly.fast(0, 0x0DF80503, 5).fast(1, 0x0DF80503, 5, 1);
+    EXPECT_EQ(shortOnly.find(129029, 3)->framing, PgnFraming::Single);
+}
+
+TEST(BusLearn, MarksWhereBusAndCatalogDisagree) {
+    Log log;
+    for (int i = 0; i < 3; ++i)
+        log.fast(i, 0x0DF80503, 30, static_cast<uint8_t>(i)); // GNSS data, shorter than 43
+    log.frame(0, 0x09F11205, {1, 2, 3});                      // heading, 3 of 8 bytes
+    log.frame(0, 0x09FF0103, {1, 2, 3, 4, 5, 6, 7, 8});       // 130817 fast packet in catalog
+    log.frame(0, 0x0DFFFF07, {1, 2, 3, 4, 5, 6, 7, 8});       // 131071: unknown
+    log.frame(0, 0x09F80103, {1, 2, 3, 4, 5, 6, 7});          // position, 7 bytes: a mark
+    std::vector<LearnProposal> ps = Learn_Proposals(log.summary());
+    struct Want {
+        uint32_t pgn;
+        unsigned marks;
+        const char* note;
+    } const wants[] = {
+        {129029, kMarkLengthDiffers, "bus: 30 bytes, catalog: at least 43 bytes"},
+        {127250, kMarkLengthDiffers, "bus: 3 bytes, catalog: 8 bytes"},
+        {131071, kMarkNotInCatalog, "not in the catalog"},
+        {129025, kMarkLengthDiffers, "bus: 7 bytes, catalog: 8 bytes"},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.pgn);
+        const LearnProposal* p = nullptr;
+        for (const LearnProposal& q : ps)
+            if (q.seen.pgn == w.pgn) p = &q;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->marks, w.marks);
+        EXPECT_EQ(p->note, w.note);
+    }
+    for (const LearnProposal& p : ps)
+        if (p.seen.pgn == 131071) EXPECT_EQ(p.row.Mnemonic, "");
+}
+
+TEST(BusLearn, JunkIsCountedWithLineNumbersAndPairsAreBounded) {
+    BusLogLearner learner;
+    uint64_t n = 0;
+    for (int i = 0; i < 30; ++i)
+        learner.Add_Line("garbage", ++n);
+    learner.Add_Line("can0 123#11", ++n);
+    learner.Add_Line("can0 03FFFFFF#11", ++n); // extended data page
+    BusLogSummary sum = learner.Summary();
+    EXPECT_EQ(sum.lines, 32u);
+    EXPECT_EQ(sum.frames, 0u);
+    EXPECT_TRUE(sum.pgns.empty());
+    const SkippedLines& junk = sum.skipped[static_cast<int>(LogSkip::NotAFrame)];
+    EXPECT_EQ(junk.count, 30u);
+    ASSERT_EQ(junk.firstLines.size(), kSkippedLinesKept);
+    EXPECT_EQ(junk.firstLines.front(), 1u);
+    EXPECT_EQ(junk.firstLines.back(), kSkippedLinesKept);
+    EXPECT_EQ(sum.skipped[static_cast<int>(LogSkip::StandardId)].firstLines,
+              std::vector<uint64_t>{31});
+    EXPECT_EQ(sum.skipped[static_cast<int>(LogSkip::NotNmea2000)].count, 1u);
+    EXPECT_EQ(sum.Skipped_Count(), 32u);
+
+    // A hostile log naming more pairs than any bus has: the rest is counted, not kept.
+    BusLogLearner many;
+    CanFrame f;
+    f.length = 8;
+    for (uint32_t i = 0; i < 70000; ++i) {
+        f.id = 0x09F00000 | i; // PDU2 numbers and sources
+        many.Add_Frame(f, i + 1);
+    }
+    sum = many.Summary();
+    EXPECT_EQ(sum.pgns.size(), 65536u);
+    EXPECT_EQ(sum.skipped[static_cast<int>(LogSkip::TooManyPgns)].count, 70000u - 65536u);
+}
+
+ReceiveEntry Row(const char* pgn, const char* src, const char* tp, const char* fp, const char* n) {
+    ReceiveEntry e;
+    e.PGN = pgn;
+    e.ID_DEV = src;
+    e.MultiFrame = tp;
+    e.FastPacket = fp;
+    e.StartByte = "1";
+    e.NByte = n;
+    return e;
+}
+
+class LearnAdd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BusLogRead r = Read_Bus_Log(kBoatLog);
+        props = Learn_Proposals(r.summary, &table);
+    }
+    std::vector<std::size_t> Index(std::initializer_list<std::pair<uint32_t, uint8_t>> which) {
+        std::vector<std::size_t> out;
+        for (auto [pgn, src] : which)
+            for (std::size_t i = 0; i < props.size(); ++i)
+                if (props[i].seen.pgn == pgn && props[i].seen.source == src) out.push_back(i);
+        return out;
+    }
+    ReceiveTable table;
+    std::vector<LearnProposal> props;
+};
+
+TEST_F(LearnAdd, RowsGoAfterTheTableAndNothingThereChanges) {
+    table.Set_Row(1, Row("127250", "5", "N", "N", "8"));
+    table.Set_Row(2, Row("0x1F805", "3", "N", "Y", "43")); // the same PGN in hexadecimal
+    const ReceiveTable before = table;
+    props = Learn_Proposals(Read_Bus_Log(kBoatLog).summary, &table);
+    EXPECT_EQ(Proposal(props, 127250, 5)->inTableRow, 1);
+    EXPECT_EQ(Proposal(props, 129029, 3)->inTableRow, 2);
+
+    std::vector<std::size_t> chosen = Index({{129025, 3}, {127250, 5}, {126996, 10}, {129025, 3}});
+    LearnAddResult res = Add_Learned_Rows(table, props, chosen);
+    ASSERT_EQ(res.added.size(), 2u);
+    EXPECT_EQ(res.added[0].row, 3);
+    EXPECT_EQ(res.added[1].row, 4);
+    EXPECT_EQ(table.Row(3), props[chosen[0]].row);
+    EXPECT_EQ(table.Row(4).NByte, "134");
+    ASSERT_EQ(res.leftOut.size(), 2u);
+    EXPECT_EQ(res.leftOut[0].why, "already in row 1");
+    EXPECT_EQ(res.leftOut[1].why, "already in row 3"); // chosen twice
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_EQ(table.Row(r), before.Row(r));
+    EXPECT_FALSE(Controllo_dati(table));
+}
+
+TEST_F(LearnAdd, LimitsOfRowsAndBufferAreKept) {
+    // 1785 + 100 bytes in use: a 134-byte row does not fit, the later 8-byte row does.
+    table.Set_Row(1, Row("65240", "1", "Y", "N", "1785"));
+    table.Set_Row(2, Row("130817", "9", "N", "Y", "100"));
+    LearnAddResult res = Add_Learned_Rows(table, props, Index({{126996, 3}, {129025, 3}}));
+    ASSERT_EQ(res.leftOut.size(), 1u);
+    EXPECT_EQ(res.leftOut[0].why, "the receive buffer would hold 2019 of 2000 bytes");
+    ASSERT_EQ(res.added.size(), 1u);
+    EXPECT_EQ(res.added[0].row, 3);
+    EXPECT_EQ(Receive_Buffer_Total(table), 1893);
+
+    // Every row in use: nothing to add.
+    ReceiveTable full;
+    for (int r = 1; r <= kReceiveRows; ++r)
+        full.Set_Row(r, Row("59904", std::to_string(r - 1).c_str(), "N", "N", "8"));
+    EXPECT_EQ(Free_Rows_After_Table(full), 0);
+    res = Add_Learned_Rows(full, props, Index({{127250, 5}}));
+    ASSERT_EQ(res.leftOut.size(), 1u);
+    EXPECT_EQ(res.leftOut[0].why, "the table has no empty row left");
+
+    // A row after an empty PGN would be lost on saving: only the empty rows before it are free.
+    ReceiveTable gap;
+    gap.Set_Row(1, Row("127250", "9", "N", "N", "8"));
+    gap.set_cell(3, kColMnemonic, "note");
+    EXPECT_EQ(Free_Rows_After_Table(gap), 1);
+    res = Add_Learned_Rows(gap, props, Index({{127250, 5}, {129025, 3}}));
+    EXPECT_EQ(res.added.size(), 1u);
+    ASSERT_EQ(res.leftOut.size(), 1u);
+    EXPECT_EQ(res.leftOut[0].why, "row 3 after the table is not empty");
+    EXPECT_EQ(gap.cell(3, kColMnemonic), "note");
+
+    // A table that fails the check already gets nothing.
+    ReceiveTable bad;
+    bad.Set_Row(1, Row("127250", "256", "N", "N", "8"));
+    res = Add_Learned_Rows(bad, props, Index({{129025, 3}}));
+    EXPECT_TRUE(res.added.empty());
+    EXPECT_EQ(bad.Used_Rows(), 1);
+}
+
+TEST(BusLearn, Texts) {
+    EXPECT_EQ(Rate_Text(0), "-");
+    EXPECT_EQ(Rate_Text(9.9996), "10.0/s");
+    EXPECT_EQ(Rate_Text(0.9996), "1.0/s");
+    EXPECT_EQ(Rate_Text(0.25), "0.25/s");
+    EXPECT_EQ(Length_Text(8, 8), "8");
+    EXPECT_EQ(Length_Text(9, 17), "9..17");
+    EXPECT_EQ(Catalog_Shape_Text(nullptr), "not in the catalog");
+    EXPECT_EQ(Catalog_Shape_Text(Find_Pgn(129029)), "fast packet, at least 43 bytes");
+}
+
+} // namespace
+} // namespace cf
