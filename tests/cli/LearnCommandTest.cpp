@@ -1,0 +1,143 @@
+// cf40718 learn: the table of what a bus log holds, and adding its rows to a configuration.
+
+#include "cli/CliRun.h"
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/RCobDefFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace cf {
+namespace {
+
+using test::CliRun;
+
+const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
+
+class CliLearn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cflearnXXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        conf = dir + "/conf";
+        std::filesystem::create_directory(conf);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+        return dir + "/" + name;
+    }
+    std::string Table() {
+        std::string bytes;
+        Read_File(conf + "/RCobDef.xml", bytes);
+        return bytes;
+    }
+
+    std::string dir, conf;
+};
+
+TEST_F(CliLearn, PrintsEveryPgnAndSourceByRateWithItsRow) {
+    CliRun r = Cf({"learn", kBoatLog});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(": 306 lines, 306 frames of 29-bit identifiers, 11 PGN and source pairs"),
+              std::string::npos)
+        << r.out;
+    const char* rows[] = {
+        "127250  5          100  10.0/s    single frame, 8 bytes         single frame, 8 bytes"
+        "             N  N       1     8  Vessel Heading\n",
+        "129029  3           70  1.0/s     fast packet, 47 bytes         fast packet, at least 43 "
+        "bytes    N  Y       1    47  GNSS Position Data\n",
+        "126996  10          20  -         fast packet, 134 bytes        fast packet, 134 bytes"
+        "            N  Y       1   134  Product Information\n",
+    };
+    size_t last = 0;
+    for (const char* row : rows) {
+        size_t at = r.out.find(row);
+        ASSERT_NE(at, std::string::npos) << row << "\n" << r.out;
+        EXPECT_GT(at, last); // highest rate first
+        last = at;
+    }
+    EXPECT_EQ(r.out.find(" ! "), std::string::npos); // the boat agrees with the catalog
+}
+
+TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
+    ReceiveEntry heading{"127250", "5", "N", "N", "1", "8", "N", "N", "1000", "My heading"};
+    ASSERT_FALSE(Write_RCobDef({heading}, conf + "/RCobDef.xml"));
+    CliRun r = Cf({"learn", kBoatLog, "--into", conf});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("added in row 2: PGN 129025 source 3 (single frame, 8 bytes) Position, "
+                         "Rapid Update\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("left out: PGN 127250 source 5: already in row 1\n"), std::string::npos);
+    EXPECT_NE(r.out.find("10 rows added, 11 in all, 505 of 2000 bytes"), std::string::npos);
+    ReceiveTable t;
+    EXPECT_TRUE(t.Load(conf + "/RCobDef.xml").empty());
+    EXPECT_EQ(t.Used_Rows(), 11);
+    EXPECT_EQ(t.Row(1), heading);
+    ReceiveEntry gnss = t.Row(5);
+    EXPECT_EQ(gnss.PGN, "129029");
+    EXPECT_EQ(gnss.FastPacket, "Y");
+    EXPECT_EQ(gnss.NByte, "47");
+
+    // Learning the same log again adds nothing and leaves the file as it is.
+    const std::string before = Table();
+    r = Cf({"learn", kBoatLog, "--into", conf});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("nothing added, the file is unchanged"), std::string::npos);
+    EXPECT_EQ(Table(), before);
+}
+
+TEST_F(CliLearn, TablesThatMustNotBeWrittenAndBadLogs) {
+    // A table failing the check, and one that cannot be read whole: both stay as they are.
+    const std::string failing =
+        RCobDef_Bytes({{"127250", "256", "N", "N", "1", "8", "N", "N", "1000", ""}});
+    const std::pair<std::string, const char*> tables[] = {
+        {failing, "Error in row 1!! Source Address must be between 0 and 255"},
+        {"<COBID><row PGN=", "RCobDef.xml"},
+    };
+    CliRun r;
+    for (const auto& [bytes, says] : tables) {
+        std::ofstream(conf + "/RCobDef.xml", std::ios::binary) << bytes;
+        r = Cf({"learn", kBoatLog, "--into", conf});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(Table(), bytes);
+    }
+
+    // Junk is reported with its line numbers; nothing to learn is a failure, not a crash.
+    const std::string junk = Write("junk.log", std::string("\x01\xff\x00 zz\n", 7) +
+                                                   "can0 123#11\n\n(1.0) can0 09F80103#R\n");
+    r = Cf({"learn", junk});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("4 lines skipped:\n  empty line: 1 (line 3)\n  not a CAN frame line: 1 "
+                         "(line 1)\n  11-bit identifier: 1 (line 2)\n  remote request: 1 (line 4)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("nothing to learn"), std::string::npos);
+
+    struct Usage {
+        std::vector<std::string> args;
+        int status;
+    } const usages[] = {
+        {{"learn"}, 2},
+        {{"learn", kBoatLog, "--into"}, 2},
+        {{"learn", kBoatLog, "extra"}, 2},
+        {{"learn", dir + "/missing.log"}, 1},
+        {{"learn", dir}, 1},
+        {{"learn", kBoatLog, "--into", dir + "/missing"}, 1},
+    };
+    for (const Usage& u : usages) {
+        r = Cf(u.args);
+        EXPECT_EQ(r.status, u.status) << u.args.back();
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+} // namespace
+} // namespace cf
