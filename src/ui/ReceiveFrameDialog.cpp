@@ -3,6 +3,7 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
+#include "ui/BusLogImportDialog.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace cf::ui {
 
@@ -72,14 +74,22 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     Btn_Cancel = Button(this, "Btn_Cancel", Glyph::Cancel);
     Btn_DelRow = Button(this, "Btn_DelRow", Glyph::DeleteRow);
     Btn_InsRow = Button(this, "Btn_InsRow", Glyph::InsertRow);
+    // English only, like the catalog's controls: the text table has no entry for it.
+    Btn_ImportBusLog = Button(this, "Btn_ImportBusLog", Glyph::Open);
+    Btn_ImportBusLog->setText(QStringLiteral("Import from bus log\u2026"));
+    Btn_ImportBusLog->setToolTip(QStringLiteral(
+        "Reads a CAN bus log (candump or gateway RAW) and adds rows for the PGNs it holds"));
     connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
+    connect(Btn_ImportBusLog, &QPushButton::clicked, this,
+            &TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
+    buttons->addWidget(Btn_ImportBusLog);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -186,6 +196,25 @@ void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
 
 void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
     model_->Insert_Row(Current_Row());
+}
+
+void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
+    const QString path = TFImport_Bus_Log::Pick_Log_File(this);
+    if (path.isEmpty()) return;
+    // A cell still being edited is committed first, so the import sees the table as shown.
+    if (QWidget* focus = QApplication::focusWidget(); focus && sga->isAncestorOf(focus))
+        Btn_ImportBusLog->setFocus();
+    TFImport_Bus_Log import(table_, this);
+    if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
+    model_->Reload();
+    const std::vector<LearnAdded>& added = import.Add_Result().added;
+    if (added.empty()) return;
+    const auto first =
+        std::min_element(added.begin(), added.end(),
+                         [](const LearnAdded& a, const LearnAdded& b) { return a.row < b.row; });
+    const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(first->row), kColPGN);
+    sga->setCurrentIndex(at);
+    sga->scrollTo(at);
 }
 
 } // namespace cf::ui

@@ -31,6 +31,9 @@ public:
     void Btn_OKClick();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
+    // Asks for a bus log and adds the rows ticked in the import dialog; the first added row
+    // becomes the current one.
+    void Btn_ImportBusLogClick();
 
     // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
     int Current_Row() const;
@@ -59,6 +62,7 @@ private:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_ImportBusLog = nullptr;
 };
 
 } // namespace cf::ui

@@ -1,0 +1,459 @@
+#include "ui/BusLogImportDialog.h"
+
+#include "core/catalog/PgnCatalog.h"
+#include "core/editors/ReceiveChecks.h"
+#include "ui/Icons.h"
+#include "ui/Keyboard.h"
+#include "ui/MessageBox.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace cf::ui {
+
+namespace {
+
+constexpr std::size_t kSkippedLinesShown = 5; // line numbers named per kind in the summary line
+constexpr int kMaxColumnWidth = 280;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString Plural(uint64_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// "11-bit identifier 3 (lines 5, 9, 12)", naming at most `shown` line numbers.
+QString Skip_Kind_Text(LogSkip kind, const SkippedLines& sk, std::size_t shown) {
+    QStringList lines;
+    const std::size_t n = std::min(sk.firstLines.size(), shown);
+    for (std::size_t i = 0; i < n; ++i)
+        lines << QString::number(sk.firstLines[i]);
+    if (sk.count > n) lines << QStringLiteral("...");
+    return QStringLiteral("%1 %2 (%3 %4)")
+        .arg(QLatin1String(Log_Skip_Text(kind)))
+        .arg(sk.count)
+        .arg(QLatin1String(sk.count == 1 ? "line" : "lines"))
+        .arg(lines.join(QStringLiteral(", ")));
+}
+
+// "12 lines skipped: 11-bit identifier 3 (lines 5, 9, 12), not a CAN frame line 9 (...)".
+QString Skipped_Text(const BusLogSummary& s, std::size_t shown) {
+    const uint64_t total = s.Skipped_Count();
+    if (total == 0) return {};
+    QStringList kinds;
+    for (int k = 0; k < kLogSkipKinds; ++k)
+        if (s.skipped[k].count) kinds << Skip_Kind_Text(LogSkip(k), s.skipped[k], shown);
+    return QStringLiteral("%1 skipped: %2")
+        .arg(Plural(total, "line", "lines"), kinds.join(QStringLiteral(", ")));
+}
+
+QString Bus_Text(const BusPgnSeen& seen) {
+    QString out = QLatin1String(Framing_Text(seen.framing));
+    const std::string length = Length_Text(seen.minLength, seen.maxLength);
+    if (length != "-") out += QStringLiteral(", %1 bytes").arg(Q(length));
+    return out;
+}
+
+QString Catalog_Text(const PgnInfo* info) {
+    if (!info) return QStringLiteral("not in the catalog");
+    return QStringLiteral("%1: %2, %3%4 bytes")
+        .arg(Q(Pgn_Title(*info)), QLatin1String(Framing_Text(info->framing)),
+             QLatin1String(info->variableLength ? "at least " : ""))
+        .arg(info->length);
+}
+
+QString Framing_Cell(const ReceiveEntry& row) {
+    if (Is_Check_Set(row.MultiFrame)) return QStringLiteral("TP");
+    if (Is_Check_Set(row.FastPacket)) return QStringLiteral("FP");
+    return QStringLiteral("single");
+}
+
+QString Pair_Text(const LearnProposal& p) {
+    return QStringLiteral("PGN %1 from source %2").arg(p.seen.pgn).arg(p.seen.source);
+}
+
+// The wait cursor while a log is read.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+// The proposals as a list with a check box per row; the dialog owns the proposals.
+class BusLogProposalModel : public QAbstractTableModel {
+public:
+    BusLogProposalModel(const std::vector<LearnProposal>& proposals, QObject* parent)
+        : QAbstractTableModel(parent), proposals_(proposals) {}
+
+    void Reset() {
+        beginResetModel();
+        ticked_.assign(proposals_.size(), false);
+        endResetModel();
+    }
+    bool Ticked(std::size_t i) const { return i < ticked_.size() && ticked_[i]; }
+    bool Tickable(std::size_t i) const {
+        return i < proposals_.size() && proposals_[i].inTableRow == 0;
+    }
+    bool Set_Ticked(std::size_t i, bool on) {
+        if (!Tickable(i)) return false;
+        if (ticked_[i] != on) {
+            ticked_[i] = on;
+            const QModelIndex at = index(int(i), TFImport_Bus_Log::kColAdd);
+            emit dataChanged(at, at, {Qt::CheckStateRole});
+        }
+        return true;
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(proposals_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : TFImport_Bus_Log::kColumnCount;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == TFImport_Bus_Log::kColAdd && Tickable(std::size_t(index.row())))
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || index.column() != TFImport_Bus_Log::kColAdd ||
+            role != Qt::CheckStateRole)
+            return false;
+        return Set_Ticked(std::size_t(index.row()), value.toInt() == Qt::Checked);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || std::size_t(index.row()) >= proposals_.size()) return {};
+        const LearnProposal& p = proposals_[std::size_t(index.row())];
+        const int col = index.column();
+        if (role == Qt::ForegroundRole) {
+            if (p.inTableRow)
+                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            if (col == TFImport_Bus_Log::kColMark && p.marks) return QColor(0xB0, 0x50, 0x00);
+            return {};
+        }
+        if (role == Qt::ToolTipRole) return Tool_Tip(p, col);
+        if (role == Qt::TextAlignmentRole) {
+            switch (col) {
+            case TFImport_Bus_Log::kColPgn:
+            case TFImport_Bus_Log::kColSource:
+            case TFImport_Bus_Log::kColRate:
+            case TFImport_Bus_Log::kColFrames:
+            case TFImport_Bus_Log::kColStartByte:
+            case TFImport_Bus_Log::kColNumBytes:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return {};
+            }
+        }
+        if (col == TFImport_Bus_Log::kColAdd) {
+            if (p.inTableRow)
+                return role == Qt::DisplayRole
+                           ? QVariant(QStringLiteral("in row %1").arg(p.inTableRow))
+                           : QVariant();
+            if (role == Qt::CheckStateRole)
+                return Ticked(std::size_t(index.row())) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        if (col == TFImport_Bus_Log::kColMark && role == Qt::DecorationRole && p.marks)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (role != Qt::DisplayRole) return {};
+        switch (col) {
+        case TFImport_Bus_Log::kColPgn:
+            return QString::number(p.seen.pgn);
+        case TFImport_Bus_Log::kColSource:
+            return QString::number(p.seen.source);
+        case TFImport_Bus_Log::kColRate:
+            return Q(Rate_Text(p.seen.Rate()));
+        case TFImport_Bus_Log::kColFrames:
+            return QString::number(p.seen.frames);
+        case TFImport_Bus_Log::kColBus:
+            return Bus_Text(p.seen);
+        case TFImport_Bus_Log::kColCatalog:
+            return Catalog_Text(p.catalog);
+        case TFImport_Bus_Log::kColMark:
+            if (!p.marks) return {};
+            return p.note.empty() ? QStringLiteral("!") : Q(p.note);
+        case TFImport_Bus_Log::kColFraming:
+            return Framing_Cell(p.row);
+        case TFImport_Bus_Log::kColStartByte:
+            return Q(p.row.StartByte);
+        case TFImport_Bus_Log::kColNumBytes:
+            return Q(p.row.NByte);
+        case TFImport_Bus_Log::kColMnemonic:
+            return Q(p.row.Mnemonic);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal) return {};
+        static const char* const titles[TFImport_Bus_Log::kColumnCount] = {
+            "Add",     "PGN",  "Source",  "Rate",       "Frames",    "On the bus",
+            "Catalog", "Note", "Framing", "Start Byte", "Num Bytes", "Mnemonic"};
+        static const char* const tips[TFImport_Bus_Log::kColumnCount] = {
+            "Tick the rows to add to the table",
+            "Parameter group number",
+            "Source address of the device that sent it",
+            "Messages per second in the log",
+            "CAN frames in the log, transport frames included",
+            "Framing and payload length seen on the bus",
+            "Name, framing and length in the PGN catalog",
+            "Where the bus and the catalog disagree",
+            "Proposed row: Transport Protocol (TP), Fast Packet (FP) or a single frame",
+            "Proposed row: Start Byte",
+            "Proposed row: Num Bytes",
+            "Proposed row: Mnemonic"};
+        if (section < 0 || section >= TFImport_Bus_Log::kColumnCount) return {};
+        if (role == Qt::DisplayRole) return QLatin1String(titles[section]);
+        if (role == Qt::ToolTipRole) return QLatin1String(tips[section]);
+        return {};
+    }
+
+private:
+    static QVariant Tool_Tip(const LearnProposal& p, int col) {
+        if (p.inTableRow)
+            return QStringLiteral("%1 is already in row %2 of the table")
+                .arg(Pair_Text(p))
+                .arg(p.inTableRow);
+        switch (col) {
+        case TFImport_Bus_Log::kColPgn:
+            return Q(Pgn_Hex(p.seen.pgn)) +
+                   (p.seen.addressed ? QStringLiteral(", addressed to one device") : QString());
+        case TFImport_Bus_Log::kColSource:
+            return QStringLiteral("priority %1").arg(p.seen.priority);
+        case TFImport_Bus_Log::kColRate:
+        case TFImport_Bus_Log::kColFrames:
+            return QStringLiteral("%1 in %2")
+                .arg(Plural(p.seen.messages, "message", "messages"),
+                     Plural(p.seen.frames, "frame", "frames"));
+        case TFImport_Bus_Log::kColCatalog:
+            return p.catalog ? Q(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog))
+                             : QVariant();
+        case TFImport_Bus_Log::kColMark:
+            return p.note.empty() ? QVariant() : Q(p.note);
+        case TFImport_Bus_Log::kColFraming:
+            return QStringLiteral("Transport Protocol %1, Fast Packet %2")
+                .arg(Q(p.row.MultiFrame), Q(p.row.FastPacket));
+        default:
+            return {};
+        }
+    }
+
+    const std::vector<LearnProposal>& proposals_;
+    std::vector<bool> ticked_;
+};
+
+std::function<QString(QWidget*)> TFImport_Bus_Log::Pick_Log_File = [](QWidget* parent) {
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Import from bus log"), QString(),
+        QStringLiteral("Bus logs (*.log *.candump *.txt *.asc);;All files (*)"));
+};
+
+TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
+    setObjectName("TFImport_Bus_Log");
+    setWindowTitle(QStringLiteral("Import from bus log"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+    L_BusLog_File = new QLabel(this);
+    L_BusLog_File->setObjectName("L_BusLog_File");
+    L_BusLog_File->setWordWrap(true);
+    L_BusLog_File->setTextFormat(Qt::PlainText);
+
+    model_ = new BusLogProposalModel(proposals_, this);
+    TV_BusLog = new QTableView(this);
+    TV_BusLog->setObjectName("TV_BusLog");
+    TV_BusLog->setModel(model_);
+    TV_BusLog->verticalHeader()->hide();
+    TV_BusLog->verticalHeader()->setDefaultSectionSize(22);
+    TV_BusLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TV_BusLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV_BusLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_BusLog->horizontalHeader()->setHighlightSections(false);
+    TV_BusLog->horizontalHeader()->setStretchLastSection(true);
+    // A double click anywhere on a row ticks or clears it.
+    connect(TV_BusLog, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.isValid() && at.column() != kColAdd)
+            Set_Ticked(std::size_t(at.row()), !Is_Ticked(std::size_t(at.row())));
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, &TFImport_Bus_Log::Update_Total);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TFImport_Bus_Log::Update_Total);
+
+    L_BusLog_Total = new QLabel(this);
+    L_BusLog_Total->setObjectName("L_BusLog_Total");
+    L_BusLog_Total->setWordWrap(true);
+
+    Btn_BusLog_Add =
+        new QPushButton(Glyph_Icon(Glyph::InsertRow), QStringLiteral("Add rows"), this);
+    Btn_BusLog_Add->setObjectName("Btn_BusLog_Add");
+    Btn_BusLog_Add->setAutoDefault(false);
+    Btn_BusLog_Add->setMinimumWidth(110);
+    Btn_BusLog_Add->setToolTip(QStringLiteral(
+        "Adds the ticked rows after the table's last row; nothing is saved until OK"));
+    Btn_BusLog_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QStringLiteral("Cancel"), this);
+    Btn_BusLog_Cancel->setObjectName("Btn_BusLog_Cancel");
+    Btn_BusLog_Cancel->setAutoDefault(false);
+    Btn_BusLog_Cancel->setMinimumWidth(110);
+    connect(Btn_BusLog_Add, &QPushButton::clicked, this, &TFImport_Bus_Log::Btn_AddClick);
+    connect(Btn_BusLog_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(L_BusLog_Total, 1);
+    buttons->addWidget(Btn_BusLog_Add);
+    buttons->addWidget(Btn_BusLog_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(L_BusLog_File);
+    layout->addWidget(TV_BusLog, 1);
+    layout->addLayout(buttons);
+
+    resize(1180, 480);
+    Update_Total();
+    Install_Keyboard(this);
+}
+
+TFImport_Bus_Log::~TFImport_Bus_Log() = default;
+
+bool TFImport_Bus_Log::Load(const QString& path) {
+    BusLogRead read;
+    {
+        WaitCursor wait;
+        read = Read_Bus_Log(path.toStdString());
+    }
+    if (read.error) {
+        MessageBox::error(parentWidget() ? parentWidget() : this, Q(read.error->describe()));
+        return false;
+    }
+    summary_ = std::move(read.summary);
+    proposals_ = Learn_Proposals(summary_, &table_);
+    added_ = {};
+    model_->Reset();
+
+    const std::size_t inTable = std::size_t(std::count_if(
+        proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
+    QStringList lines;
+    QString head = QStringLiteral("%1: %2 read, %3 of 29-bit identifiers taken")
+                       .arg(QFileInfo(path).fileName(), Plural(summary_.lines, "line", "lines"),
+                            Plural(summary_.frames, "frame", "frames"));
+    if (!proposals_.empty()) {
+        head += QStringLiteral(", %1").arg(
+            Plural(proposals_.size(), "PGN and source", "PGNs and sources"));
+        if (inTable) head += QStringLiteral(" (%1 already in the table)").arg(inTable);
+    }
+    lines << head + QLatin1Char('.');
+    if (summary_.frames == 0)
+        lines << QStringLiteral("The log holds no 29-bit frame: NMEA 2000 sends every message with "
+                                "a 29-bit identifier, so there is nothing to learn from it.");
+    if (const QString skipped = Skipped_Text(summary_, kSkippedLinesShown); !skipped.isEmpty())
+        lines << skipped + QLatin1Char('.');
+    L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
+    const QString allSkipped = Skipped_Text(summary_, kSkippedLinesKept);
+    L_BusLog_File->setToolTip(allSkipped.isEmpty() ? path : path + QLatin1Char('\n') + allSkipped);
+
+    TV_BusLog->resizeColumnsToContents();
+    for (int c = 0; c < kColumnCount; ++c)
+        TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+    if (!proposals_.empty()) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
+    TV_BusLog->scrollToTop();
+    return true;
+}
+
+bool TFImport_Bus_Log::Set_Ticked(std::size_t proposal, bool on) {
+    return model_->Set_Ticked(proposal, on);
+}
+
+bool TFImport_Bus_Log::Is_Ticked(std::size_t proposal) const {
+    return model_->Ticked(proposal);
+}
+
+QString TFImport_Bus_Log::Summary_Text() const {
+    return L_BusLog_File->text();
+}
+
+QString TFImport_Bus_Log::Total_Text() const {
+    return L_BusLog_Total->text();
+}
+
+void TFImport_Bus_Log::Update_Total() {
+    int64_t bytes = Receive_Buffer_Total(table_);
+    std::size_t ticked = 0;
+    for (std::size_t i = 0; i < proposals_.size(); ++i)
+        if (model_->Ticked(i)) {
+            bytes += proposals_[i].bufferBytes;
+            ++ticked;
+        }
+    const int used = table_.Used_Rows();
+    const int freeRows = Free_Rows_After_Table(table_);
+
+    QString reason;
+    if (const std::optional<ReceiveCheckFailure> f = Controllo_dati(table_))
+        reason = QStringLiteral("row %1 of the table does not pass the editor's check; correct it "
+                                "before adding rows")
+                     .arg(f->row);
+    else if (bytes > kReceiveBufferBytes)
+        reason = QStringLiteral("more than the receive buffer's %1 bytes").arg(kReceiveBufferBytes);
+    else if (ticked > std::size_t(freeRows))
+        reason = freeRows + used >= kReceiveRows
+                     ? QStringLiteral("more than %1 rows").arg(kReceiveRows)
+                     : QStringLiteral("only %1 empty after the table's last row")
+                           .arg(Plural(uint64_t(freeRows), "row is", "rows are"));
+    overLimit_ = !reason.isEmpty();
+
+    QString text =
+        QStringLiteral("Receive buffer with the ticked rows: %1 of %2 bytes, %3 of %4 rows")
+            .arg(bytes)
+            .arg(kReceiveBufferBytes)
+            .arg(uint64_t(used) + ticked)
+            .arg(kReceiveRows);
+    if (overLimit_) text += QStringLiteral(": ") + reason;
+    L_BusLog_Total->setText(text);
+    L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                             : QString());
+    Btn_BusLog_Add->setEnabled(ticked > 0 && !overLimit_);
+}
+
+void TFImport_Bus_Log::Btn_AddClick() {
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < proposals_.size(); ++i)
+        if (model_->Ticked(i)) chosen.push_back(i);
+    if (chosen.empty() || overLimit_) return;
+    added_ = Add_Learned_Rows(table_, proposals_, chosen);
+    if (!added_.leftOut.empty()) {
+        QStringList lines;
+        lines << (added_.added.empty() ? QStringLiteral("No row was added:")
+                                       : QStringLiteral("%1 added, %2 left out:")
+                                             .arg(Plural(added_.added.size(), "row", "rows"))
+                                             .arg(added_.leftOut.size()));
+        for (const LearnLeftOut& l : added_.leftOut)
+            lines << QStringLiteral("%1: %2").arg(Pair_Text(proposals_[l.proposal]), Q(l.why));
+        if (added_.added.empty())
+            MessageBox::error(this, lines.join(QLatin1Char('\n')));
+        else
+            MessageBox::information(this, lines.join(QLatin1Char('\n')));
+    }
+    accept();
+}
+
+} // namespace cf::ui
