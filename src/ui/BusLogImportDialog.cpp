@@ -60,19 +60,10 @@ QString Skipped_Text(const BusLogSummary& s, std::size_t shown) {
         .arg(Plural(total, "line", "lines"), kinds.join(QStringLiteral(", ")));
 }
 
-QString Bus_Text(const BusPgnSeen& seen) {
-    QString out = QLatin1String(Framing_Text(seen.framing));
-    const std::string length = Length_Text(seen.minLength, seen.maxLength);
-    if (length != "-") out += QStringLiteral(", %1 bytes").arg(Q(length));
-    return out;
-}
-
+// "Product Information: fast packet, 134 bytes", or "not in the catalog".
 QString Catalog_Text(const PgnInfo* info) {
-    if (!info) return QStringLiteral("not in the catalog");
-    return QStringLiteral("%1: %2, %3%4 bytes")
-        .arg(Q(Pgn_Title(*info)), QLatin1String(Framing_Text(info->framing)),
-             QLatin1String(info->variableLength ? "at least " : ""))
-        .arg(info->length);
+    const QString shape = Q(Catalog_Shape_Text(info));
+    return info ? Q(Pgn_Title(*info)) + QStringLiteral(": ") + shape : shape;
 }
 
 QString Framing_Cell(const ReceiveEntry& row) {
@@ -188,7 +179,7 @@ public:
         case TFImport_Bus_Log::kColFrames:
             return QString::number(p.seen.frames);
         case TFImport_Bus_Log::kColBus:
-            return Bus_Text(p.seen);
+            return Q(Bus_Shape_Text(p.seen));
         case TFImport_Bus_Log::kColCatalog:
             return Catalog_Text(p.catalog);
         case TFImport_Bus_Log::kColMark:
@@ -266,9 +257,12 @@ private:
 };
 
 std::function<QString(QWidget*)> TFImport_Bus_Log::Pick_Log_File = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Import from bus log"), QString(),
+    static QString lastFolder; // the next pick starts where the last one ended, for this run
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Import from bus log"), lastFolder,
         QStringLiteral("Bus logs (*.log *.candump *.txt *.asc);;All files (*)"));
+    if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
+    return path;
 };
 
 TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, QWidget* parent)
