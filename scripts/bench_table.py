@@ -10,6 +10,13 @@ PAIRS = [
     ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
     ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
     ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
+    ("BM_ReadBusLog_1M", None, 1000.0, "bus log of 1 million frames read"),
+]
+
+# Memory that must not grow with the input: figure, smaller input, counter, MB more allowed, label
+GROWTH = [
+    ("BM_ReadBusLog_1M", "BM_ReadBusLog_10k", "growth_MB", 1.0,
+     "bus log memory, 1 million vs 10 thousand frames"),
 ]
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -55,6 +62,13 @@ def main():
             ratio = runs[fig] / target
             rows.append((label, fmt_ms(runs[fig]), f"{target:.0f} ms (target)", f"{ratio:.2f}",
                          "<= 1", ratio <= 1))
+    for fig, base, key, extra, label in GROWTH:
+        a = counters.get(fig, {}).get(key)
+        b = counters.get(base, {}).get(key)
+        if a is None or b is None:
+            continue
+        rows.append((label, f"{a:.1f} MB", f"{b:.1f} MB ({base[3:]})", f"+{a - b:.1f} MB",
+                     f"<= +{extra:.0f} MB", a - b <= extra))
     for name in sorted(runs):
         floor = name + "_Floor"
         if floor in runs:
