@@ -391,41 +391,23 @@ QString TFImport_Bus_Log::Total_Text() const {
 }
 
 void TFImport_Bus_Log::Update_Total() {
-    int64_t bytes = Receive_Buffer_Total(table_);
-    std::size_t ticked = 0;
+    std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < proposals_.size(); ++i)
-        if (model_->Ticked(i)) {
-            bytes += proposals_[i].bufferBytes;
-            ++ticked;
-        }
-    const int used = table_.Used_Rows();
-    const int freeRows = Free_Rows_After_Table(table_);
-
-    QString reason;
-    if (const std::optional<ReceiveCheckFailure> f = Controllo_dati(table_))
-        reason = QStringLiteral("row %1 of the table does not pass the editor's check; correct it "
-                                "before adding rows")
-                     .arg(f->row);
-    else if (bytes > kReceiveBufferBytes)
-        reason = QStringLiteral("more than the receive buffer's %1 bytes").arg(kReceiveBufferBytes);
-    else if (ticked > std::size_t(freeRows))
-        reason = freeRows + used >= kReceiveRows
-                     ? QStringLiteral("more than %1 rows").arg(kReceiveRows)
-                     : QStringLiteral("only %1 empty after the table's last row")
-                           .arg(Plural(uint64_t(freeRows), "row is", "rows are"));
-    overLimit_ = !reason.isEmpty();
+        if (model_->Ticked(i)) chosen.push_back(i);
+    const LearnTotal total = Learn_Total(table_, proposals_, chosen);
+    overLimit_ = !total.problem.empty();
 
     QString text =
         QStringLiteral("Receive buffer with the ticked rows: %1 of %2 bytes, %3 of %4 rows")
-            .arg(bytes)
+            .arg(total.bytes)
             .arg(kReceiveBufferBytes)
-            .arg(uint64_t(used) + ticked)
+            .arg(total.rows)
             .arg(kReceiveRows);
-    if (overLimit_) text += QStringLiteral(": ") + reason;
+    if (overLimit_) text += QStringLiteral(": ") + Q(total.problem);
     L_BusLog_Total->setText(text);
     L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
                                              : QString());
-    Btn_BusLog_Add->setEnabled(ticked > 0 && !overLimit_);
+    Btn_BusLog_Add->setEnabled(!chosen.empty() && !overLimit_);
 }
 
 void TFImport_Bus_Log::Btn_AddClick() {

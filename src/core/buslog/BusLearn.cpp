@@ -423,6 +423,33 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
     return res;
 }
 
+LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposal>& proposals,
+                       const std::vector<std::size_t>& chosen) {
+    LearnTotal t;
+    t.bytes = Receive_Buffer_Total(table);
+    t.rows = table.Used_Rows();
+    int adding = 0;
+    for (std::size_t i : chosen) {
+        if (i >= proposals.size() || proposals[i].inTableRow) continue;
+        t.bytes += proposals[i].bufferBytes;
+        ++adding;
+    }
+    t.rows += adding;
+    const int free = Free_Rows_After_Table(table);
+    if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table))
+        t.problem = "row " + std::to_string(f->row) +
+                    " of the table does not pass the editor's check; correct it before adding rows";
+    else if (t.bytes > kReceiveBufferBytes)
+        t.problem =
+            "more than the receive buffer's " + std::to_string(kReceiveBufferBytes) + " bytes";
+    else if (t.rows > kReceiveRows)
+        t.problem = "more than " + std::to_string(kReceiveRows) + " rows";
+    else if (adding > free)
+        t.problem = "only " + std::to_string(free) + (free == 1 ? " row is" : " rows are") +
+                    " empty after the table's last row";
+    return t;
+}
+
 std::string Bus_Shape_Text(const BusPgnSeen& seen) {
     return std::string(Framing_Text(seen.framing)) + ", " +
            bytesText(seen.minLength, seen.maxLength);

@@ -46,7 +46,7 @@ struct BusLogSummary {
     uint64_t lines = 0;           // lines read
     uint64_t frames = 0;          // frames of 29-bit identifiers taken
     uint64_t transportFrames = 0; // ISO transport frames that named no PGN of their own
-    std::array<SkippedLines, kLogSkipKinds> skipped{};
+    std::array<SkippedLines, kLogSkipKinds> skipped{}; // indexed by LogSkip
     std::vector<BusPgnSeen> pgns; // by rate, highest first; then frames, PGN, source
 
     uint64_t Skipped_Count() const;
@@ -128,6 +128,18 @@ struct LearnAddResult {
 // already fails the check gets nothing.
 LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProposal>& proposals,
                                 const std::vector<std::size_t>& chosen);
+
+// What the table would hold with the chosen proposals, before adding them: the receive buffer's
+// bytes, the rows in use, and why they cannot all be added (empty when they can): the table fails
+// the check already, the buffer's 2000 bytes, the 250 rows, or a row after the table in the way.
+// Proposals already in the table count as nothing.
+struct LearnTotal {
+    int64_t bytes = 0;
+    int rows = 0;
+    std::string problem;
+};
+LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposal>& proposals,
+                       const std::vector<std::size_t>& chosen);
 
 // "fast packet, 47 bytes", "single frame, 3..8 bytes": the framing and length seen on the bus.
 std::string Bus_Shape_Text(const BusPgnSeen& seen);
