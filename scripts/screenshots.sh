@@ -5,7 +5,8 @@
 # windows in (a name from lang/, e.g. Deutsch; default: the program's own choice).
 # The windows are drawn offscreen, so no display (and no Xvfb) is needed, on a sample workspace
 # in a temporary folder with the shipped languages. The main window is also copied to
-# docs/main-window.png, the picture the README shows.
+# docs/main-window.png and the bus log import to docs/bus-log-import.png, the pictures the
+# README shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -16,4 +17,6 @@ cmake --build "$build" --target cf_screenshots cf_languages
 QT_QPA_PLATFORM=offscreen "$build/bin/cf_screenshots" "$out" "$build/bin/LANGUAGE" ${SHOT_LANGUAGE:+"$SHOT_LANGUAGE"}
 mkdir -p docs
 cp "$out/main-window.png" docs/main-window.png
+cp "$out/TFImport_Bus_Log.png" docs/bus-log-import.png
 echo "docs/main-window.png"
+echo "docs/bus-log-import.png"

@@ -3,10 +3,12 @@
 // The main window goes to main-window.png, each dialog to <its object name>.png. The windows
 // run on a sample workspace in a temporary folder, so nothing of the user's is read or changed.
 
+#include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
+#include "ui/BusLogImportDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -83,6 +85,22 @@ int main(int argc, char** argv) {
             dlg->show();
             if (!save(dlg, out.filePath(dlg->objectName() + ".png"))) ++failures;
             dlg->hide();
+        }
+        // The bus log import over a two-row table, with the sample log of a boat.
+        cf::ReceiveTable table;
+        table.set_cell(1, cf::kColPGN, "127250");
+        table.set_cell(1, cf::kColSourceAddress, "5");
+        table.set_cell(2, cf::kColPGN, "129025");
+        table.set_cell(2, cf::kColSourceAddress, "3");
+        cf::ui::TFImport_Bus_Log import(table, &window);
+        if (import.Load(QStringLiteral(CF_SAMPLE_BUS_LOG))) {
+            import.Set_Ticked(2, true);
+            import.Set_Ticked(3, true);
+            import.resize(1200, 420);
+            import.show();
+            if (!save(&import, out.filePath(import.objectName() + ".png"))) ++failures;
+        } else {
+            ++failures;
         }
     }
     fs::remove_all(ws, ec);
