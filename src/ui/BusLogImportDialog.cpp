@@ -260,7 +260,7 @@ std::function<QString(QWidget*)> TFImport_Bus_Log::Pick_Log_File = [](QWidget* p
     static QString lastFolder; // the next pick starts where the last one ended, for this run
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Import from bus log"), lastFolder,
-        QStringLiteral("Bus logs (*.log *.candump *.txt *.asc);;All files (*)"));
+        QStringLiteral("Bus logs (*.log *.candump *.txt);;All files (*)"));
     if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
     return path;
 };
