@@ -21,22 +21,6 @@ namespace {
 
 const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
 
-ReceiveEntry Entry(const std::string& pgn, const std::string& src, const char* tp = "N",
-                   const char* fp = "N", const char* start = "", const std::string& n = "",
-                   const char* mnemonic = "") {
-    ReceiveEntry e;
-    e.PGN = pgn;
-    e.ID_DEV = src;
-    e.MultiFrame = tp;
-    e.FastPacket = fp;
-    e.StartByte = start;
-    e.NByte = n;
-    e.Delete = e.OnRequest = "N";
-    e.OnReq_Time = "1000";
-    e.Mnemonic = mnemonic;
-    return e;
-}
-
 struct PgnSource {
     uint32_t pgn;
     int source;

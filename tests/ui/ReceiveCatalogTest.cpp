@@ -58,21 +58,6 @@ protected:
     QProgressBar* Meter() { return Find<QProgressBar>("PB_Buffer"); }
     bool Marked(int row) { return !At(row, 0).data(Qt::DecorationRole).isNull(); }
 
-    static ReceiveEntry Entry(const char* pgn, const char* src, const char* tp, const char* fp,
-                              const char* start, const char* n, const char* mnemonic = "") {
-        ReceiveEntry e;
-        e.PGN = pgn;
-        e.ID_DEV = src;
-        e.MultiFrame = tp;
-        e.FastPacket = fp;
-        e.StartByte = start;
-        e.NByte = n;
-        e.Delete = e.OnRequest = "N";
-        e.OnReq_Time = "1000";
-        e.Mnemonic = mnemonic;
-        return e;
-    }
-
     std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
 };
 
