@@ -72,9 +72,8 @@ std::string Pair_Text(const LearnProposal& p) {
     return "PGN " + std::to_string(p.seen.pgn) + " source " + std::to_string(p.seen.source);
 }
 
-int Learn_Into(const std::string& dir, const std::vector<LearnProposal>& props) {
-    const std::string path = Join_Path(dir, "RCobDef.xml");
-    ReceiveTable table;
+// Reads the table rows are to be added to; kExitOk, or the exit status when it cannot take any.
+int Load_Target(const std::string& path, ReceiveTable& table) {
     // A table that cannot be read whole is not written over: its rows would be lost.
     bool loaded = true;
     for (const FileError& err : table.Load(path)) {
@@ -92,6 +91,11 @@ int Learn_Into(const std::string& dir, const std::vector<LearnProposal>& props) 
                   << "\nThe table must pass the editor's check before rows are added.\n";
         return kExitFailed;
     }
+    return kExitOk;
+}
+
+int Learn_Into(const std::string& path, ReceiveTable& table,
+               const std::vector<LearnProposal>& props) {
     // Every proposal, by rate; those already in the table are left out with their row.
     std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < props.size(); ++i)
@@ -140,6 +144,10 @@ int Run_Learn(const std::vector<std::string>& args) {
         std::cerr << "cf40718 learn: " << into << ": not a folder\n";
         return kExitFailed;
     }
+    const std::string tablePath = haveInto ? Join_Path(into, "RCobDef.xml") : std::string();
+    ReceiveTable table;
+    if (haveInto)
+        if (int status = Load_Target(tablePath, table)) return status;
     if (Folder_Exists(log)) {
         std::cerr << "cf40718 learn: " << log << ": a folder, not a bus log\n";
         return kExitFailed;
@@ -155,11 +163,9 @@ int Run_Learn(const std::vector<std::string>& args) {
         std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";
         return kExitFailed;
     }
-    ReceiveTable table;
-    if (haveInto) table.Load(Join_Path(into, "RCobDef.xml"));
     std::vector<LearnProposal> props = Learn_Proposals(read.summary, haveInto ? &table : nullptr);
     Print_Table(props, haveInto);
-    return haveInto ? Learn_Into(into, props) : kExitOk;
+    return haveInto ? Learn_Into(tablePath, table, props) : kExitOk;
 }
 
 } // namespace
