@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/ReceiveRow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@ namespace cf {
 namespace {
 
 using test::CliRun;
+using test::Entry;
 
 class CliCatalog : public ::testing::Test {
 protected:
@@ -24,20 +26,6 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
-
-    static ReceiveEntry Entry(const char* pgn, const char* source, const char* tp, const char* fp,
-                              const char* start = "1", const char* n = "8") {
-        ReceiveEntry e;
-        e.PGN = pgn;
-        e.ID_DEV = source;
-        e.MultiFrame = tp;
-        e.FastPacket = fp;
-        e.StartByte = start;
-        e.NByte = n;
-        e.Delete = e.OnRequest = "N";
-        e.OnReq_Time = "1000";
-        return e;
-    }
 
     std::string dir;
 };
@@ -90,10 +78,11 @@ TEST_F(CliCatalog, CheckPrintsWarningsAfterPassingChecks) {
     ParGenSettings s;
     s.SN = {"255", "0", "255", "0"};
     ASSERT_FALSE(Write_ParGen(s, dir + "/conf/ParGen.xml"));
-    ASSERT_FALSE(Write_RCobDef({Entry("130306", "1", "N", "N"), // fine
-                                Entry("129029", "1", "N", "N"), // fast packet read as one frame
-                                Entry("130306", "1", "N", "N")},
-                               dir + "/conf/RCobDef.xml"));
+    ASSERT_FALSE(
+        Write_RCobDef({Entry("130306", "1", "N", "N", "1", "8"), // fine
+                       Entry("129029", "1", "N", "N", "1", "8"), // fast packet read as one frame
+                       Entry("130306", "1", "N", "N", "1", "8")},
+                      dir + "/conf/RCobDef.xml"));
     CliRun r = Cf({"check", dir + "/conf"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "warning: the subnet mask 255.0.255.0 is not contiguous\n"
@@ -104,8 +93,8 @@ TEST_F(CliCatalog, CheckPrintsWarningsAfterPassingChecks) {
 }
 
 TEST_F(CliCatalog, CheckFailureComesAloneWithItsStatus) {
-    std::vector<ReceiveEntry> rows{Entry("129029", "1", "N", "N"),
-                                   Entry("129029", "999", "N", "N")};
+    std::vector<ReceiveEntry> rows{Entry("129029", "1", "N", "N", "1", "8"),
+                                   Entry("129029", "999", "N", "N", "1", "8")};
     ASSERT_FALSE(Write_RCobDef(rows, dir + "/conf/RCobDef.xml"));
     CliRun r = Cf({"check", dir + "/conf"});
     EXPECT_EQ(r.status, 1);

@@ -5,7 +5,7 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
-#include "core/workspace/RCobDefFile.h"
+#include "core/workspace/ReceiveRow.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -25,22 +25,7 @@ inline void Ensure_Qt_App() {
     new QApplication(argc, argv);
 }
 
-// A table row as the editor writes it: the cells given, On Request "N" and Time(ms) "1000".
-inline ReceiveEntry Entry(const std::string& pgn, const std::string& src, const char* tp = "N",
-                          const char* fp = "N", const char* start = "", const std::string& n = "",
-                          const char* mnemonic = "") {
-    ReceiveEntry e;
-    e.PGN = pgn;
-    e.ID_DEV = src;
-    e.MultiFrame = tp;
-    e.FastPacket = fp;
-    e.StartByte = start;
-    e.NByte = n;
-    e.Delete = e.OnRequest = "N";
-    e.OnReq_Time = "1000";
-    e.Mnemonic = mnemonic;
-    return e;
-}
+using cf::test::Entry;
 
 class EditorFixture : public ::testing::Test {
 protected:

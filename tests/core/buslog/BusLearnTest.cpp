@@ -3,6 +3,7 @@
 
 #include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveChecks.h"
+#include "core/workspace/ReceiveRow.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -243,15 +244,10 @@ TEST(BusLearn, JunkIsCountedWithLineNumbersAndPairsAreBounded) {
     EXPECT_EQ(sum.skipped[static_cast<int>(LogSkip::TooManyPgns)].count, 70000u - 65536u);
 }
 
-ReceiveEntry Row(const char* pgn, const char* src, const char* tp, const char* fp, const char* n) {
-    ReceiveEntry e;
-    e.PGN = pgn;
-    e.ID_DEV = src;
-    e.MultiFrame = tp;
-    e.FastPacket = fp;
-    e.StartByte = "1";
-    e.NByte = n;
-    return e;
+// A row with Start Byte 1.
+ReceiveEntry Row(const std::string& pgn, const std::string& src, const char* tp, const char* fp,
+                 const std::string& n) {
+    return test::Entry(pgn, src, tp, fp, "1", n);
 }
 
 class LearnAdd : public ::testing::Test {
@@ -308,7 +304,7 @@ TEST_F(LearnAdd, LimitsOfRowsAndBufferAreKept) {
     // Every row in use: nothing to add.
     ReceiveTable full;
     for (int r = 1; r <= kReceiveRows; ++r)
-        full.Set_Row(r, Row("59904", std::to_string(r - 1).c_str(), "N", "N", "8"));
+        full.Set_Row(r, Row("59904", std::to_string(r - 1), "N", "N", "8"));
     EXPECT_EQ(Free_Rows_After_Table(full), 0);
     res = Add_Learned_Rows(full, props, Index({{127250, 5}}));
     ASSERT_EQ(res.leftOut.size(), 1u);
