@@ -35,8 +35,7 @@ endforeach()
 # portable
 install(TARGETS ${cf_programs} RUNTIME DESTINATION . COMPONENT portable)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/LANGUAGE DESTINATION . COMPONENT portable OPTIONAL)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.desktop ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
-        DESTINATION . COMPONENT portable)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg DESTINATION . COMPONENT portable)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/install-desktop-entry.sh DESTINATION .
         COMPONENT portable)
 install(FILES ${cf_pgns_license} DESTINATION licenses/canboat-pgns RENAME LICENSE
@@ -53,13 +52,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT system)
-install(FILES ${cf_pgns_license} DESTINATION ${CMAKE_INSTALL_DOCDIR}/canboat-pgns RENAME LICENSE
+install(FILES ${cf_pgns_license} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME LICENSE
         COMPONENT system)
-install(FILES ${cf_pgns_notice} DESTINATION ${CMAKE_INSTALL_DOCDIR}/canboat-pgns RENAME NOTICE
+install(FILES ${cf_pgns_notice} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME NOTICE
         COMPONENT system)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright
                @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718
         COMPONENT system)
 
 set(CPACK_PACKAGE_NAME CF40718)

@@ -23,8 +23,17 @@ exec_path=$(printf '%s' "$here/Quillmarch_NMEA2000_Ethernet" |
 icon_path=$(printf '%s' "$here/cf40718.svg" | sed -e 's/\\/\\\\/g')
 mkdir -p "$apps"
 tmp="$entry.tmp.$$"
-sed -e "/^Exec=/d" -e "/^Icon=/d" "$here/cf40718.desktop" >"$tmp"
-printf 'Exec="%s"\nIcon=%s\n' "$exec_path" "$icon_path" >>"$tmp"
+cat >"$tmp" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=CF40718 Configurator
+GenericName=NMEA 2000 / Ethernet converter configurator
+Comment=Configure the GW40718 NMEA 2000 / Ethernet converter and update the device
+Exec="$exec_path"
+Icon=$icon_path
+Terminal=false
+Categories=Utility;Electronics;
+ENTRY
 mv "$tmp" "$entry"
 command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$apps" 2>/dev/null || true
 echo "Installed $entry"

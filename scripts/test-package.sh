@@ -96,7 +96,7 @@ echo "unpacked configurator as nobody: ok"
 # folder with blanks and quotes in its name.
 portable="$work/my \"boat\" tools"
 mkdir -p "$portable"
-cp "$root/usr/bin/Quillmarch_NMEA2000_Ethernet" packaging/cf40718.desktop packaging/cf40718.svg \
+cp "$root/usr/bin/Quillmarch_NMEA2000_Ethernet" packaging/cf40718.svg \
   packaging/install-desktop-entry.sh "$portable/"
 HOME=$work/home2 XDG_DATA_HOME= sh "$portable/install-desktop-entry.sh" >/dev/null
 entry=$work/home2/.local/share/applications/cf40718.desktop
@@ -106,5 +106,6 @@ program=$(printf '%s' "$exec_line" | sed -e 's/\\\\/\\/g' | python3 -c '
 import shlex, sys
 print(shlex.split(sys.stdin.read())[0])')
 [[ $program == "$portable/Quillmarch_NMEA2000_Ethernet" ]] || fail "portable Exec is '$exec_line'"
-grep -qx "Icon=$portable/cf40718.svg" "$entry" || fail "portable Icon: $(grep ^Icon= "$entry")"
+grep -qxF "Icon=$portable/cf40718.svg" "$entry" || fail "portable Icon: $(grep ^Icon= "$entry")"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
 echo "portable desktop entry: ok"
