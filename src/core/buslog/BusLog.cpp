@@ -518,7 +518,7 @@ LogLine parseCanboatLine(std::string_view rest) {
     m.hasTime = true;
     uint64_t v[5]; // priority, PGN, source, destination, length
     for (uint64_t& x : v)
-        if (!parseUnsigned(nextField(rest, more), 1'000'000, x) || !more)
+        if (!more || !parseUnsigned(nextField(rest, more), 1'000'000, x))
             return skip(LogSkip::NotAFrame);
     const uint64_t n = v[4];
     if (n > kMaxMessageBytes) return skip(LogSkip::BadData);
