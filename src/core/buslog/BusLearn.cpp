@@ -324,16 +324,15 @@ BusLogSummary BusLogLearner::Summary() const {
         }
         // Whole messages join what the frames showed; the framing is the catalog's.
         const auto wm = [&p](PgnFraming f) { return p.wholeMessages[static_cast<size_t>(f)]; };
-        const uint64_t wholeCount = wm(PgnFraming::Single) + wm(PgnFraming::FastPacket) +
-                                    wm(PgnFraming::IsoTransport);
+        const uint64_t wholeCount =
+            wm(PgnFraming::Single) + wm(PgnFraming::FastPacket) + wm(PgnFraming::IsoTransport);
         if (wholeCount) {
             seen.framingFromCatalog = true;
             for (const LengthRange& r : p.whole)
                 len.add(r);
             seen.messages += wholeCount;
             const bool anyIso = wm(PgnFraming::IsoTransport) || (framed && iso);
-            const bool anyFast = wm(PgnFraming::FastPacket) || (framed && fast) ||
-                                 seen.framing == PgnFraming::Mixed;
+            const bool anyFast = wm(PgnFraming::FastPacket) || (framed && fast);
             seen.framing = anyIso && anyFast ? PgnFraming::Mixed
                            : anyIso          ? PgnFraming::IsoTransport
                            : anyFast         ? PgnFraming::FastPacket

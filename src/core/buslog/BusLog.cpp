@@ -331,8 +331,7 @@ LogLine frameBytes(std::string_view rest, uint32_t id, uint64_t n, LogLine l,
         if (i == 0 && !remote.empty() && tok == remote) return skip(LogSkip::RemoteRequest);
         if (!parseByte(tok, f.data[i])) return skip(LogSkip::BadData);
     }
-    if (n == 0 && !remote.empty() && nextToken(rest) == remote)
-        return skip(LogSkip::RemoteRequest);
+    if (n == 0 && !remote.empty() && nextToken(rest) == remote) return skip(LogSkip::RemoteRequest);
     f.id = id;
     f.length = static_cast<uint8_t>(n);
     l.isFrame = true;
@@ -482,10 +481,9 @@ bool parseDateTime(std::string_view s, int64_t& us) {
         return false;
     int64_t day;
     if (!parseTimeOfDay(s.substr(11), day)) return false;
-    us = daysFromCivil(static_cast<int64_t>(y), static_cast<unsigned>(m),
-                       static_cast<unsigned>(d)) *
-             int64_t{86400} * 1000000 +
-         day;
+    const int64_t days =
+        daysFromCivil(static_cast<int64_t>(y), static_cast<unsigned>(m), static_cast<unsigned>(d));
+    us = days * 86400 * 1000000 + day;
     return true;
 }
 
@@ -632,8 +630,7 @@ LogLine Parse_Log_Line(std::string_view line) {
     if (line.empty()) return skip(LogSkip::EmptyLine);
     if (isHeaderLine(line)) return skip(LogSkip::Header);
     if (line.front() == '!' || line.front() == '$') return parseIkonvertLine(line);
-    if (line.size() > 1 && line.front() == 'A' && isDigit(line[1]))
-        return parseActisenseLine(line);
+    if (line.size() > 1 && line.front() == 'A' && isDigit(line[1])) return parseActisenseLine(line);
 
     LogLine l;
     std::string_view rest = line;

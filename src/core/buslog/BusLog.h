@@ -74,9 +74,9 @@ struct N2kMessage {
     uint8_t priority = 0;
     uint8_t source = 0;
     uint8_t destination = 255;
-    uint16_t length = 0;            // data bytes, 0 .. kMaxMessageBytes
-    std::array<uint8_t, 8> head{};  // the first data bytes, up to 8
-    bool mayBeFrame = false; // 8 bytes of a log that also writes single frames of fast packets
+    uint16_t length = 0;           // data bytes, 0 .. kMaxMessageBytes
+    std::array<uint8_t, 8> head{}; // the first data bytes, up to 8
+    bool mayBeFrame = false;       // 8 bytes of canboat's text: perhaps a frame of a fast packet
 };
 
 struct LogLine {

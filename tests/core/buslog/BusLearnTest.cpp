@@ -171,8 +171,8 @@ TEST(BusLearn, EveryLogFormatOfTheBoatProposesTheSameRows) {
                 EXPECT_NEAR(g.seen.Rate(), w.seen.Rate(), 0.01);
             else
                 EXPECT_EQ(g.seen.Rate(), 0);
-            const bool marked = f.fromCatalog == Always ||
-                                (f.fromCatalog == SingleFrames && w.seen.framing == PgnFraming::Single);
+            const bool marked = f.fromCatalog == Always || (f.fromCatalog == SingleFrames &&
+                                                            w.seen.framing == PgnFraming::Single);
             EXPECT_EQ(g.marks, w.marks | (marked ? kMarkFramingFromCatalog : kMarkNone));
             EXPECT_EQ(g.note, marked ? "framing from the catalog" : w.note);
         }
@@ -189,21 +189,20 @@ TEST(BusLearn, WholeMessagesTakeTheCatalogsFraming) {
         const char* note;
     } const cases[] = {
         // the catalog's single frame, fast packet and ISO transport
-        {"A000001.000 05FF2 1F112 0011", PgnFraming::Single, 1, "N", "N", "2",
-         kMarkLengthDiffers, "bus: 2 bytes, catalog: 8 bytes; framing from the catalog"},
-        {"A000001.000 03FF3 1F805 %47", PgnFraming::FastPacket, 7, "N", "Y", "47",
-         kMarkNone, "framing from the catalog"},
+        {"A000001.000 05FF2 1F112 0011", PgnFraming::Single, 1, "N", "N", "2", kMarkLengthDiffers,
+         "bus: 2 bytes, catalog: 8 bytes; framing from the catalog"},
+        {"A000001.000 03FF3 1F805 %47", PgnFraming::FastPacket, 7, "N", "Y", "47", kMarkNone,
+         "framing from the catalog"},
         {"A000001.000 01FF6 0FED8 %9", PgnFraming::IsoTransport, 3, "Y", "N", "9", kMarkNone,
          "framing from the catalog"},
         // longer than the catalog's framing carries
         {"A000001.000 05FF2 1F112 %12", PgnFraming::FastPacket, 2, "N", "Y", "12",
          kMarkFramingDiffers, "bus: fast packet, catalog: single frame; framing from the catalog"},
         {"A000001.000 03FF3 1F805 %230", PgnFraming::IsoTransport, 34, "Y", "N", "230",
-         kMarkFramingDiffers,
-         "bus: ISO transport, catalog: fast packet; framing from the catalog"},
+         kMarkFramingDiffers, "bus: ISO transport, catalog: fast packet; framing from the catalog"},
         // a PGN the catalog does not know: fast packet up to 223 bytes, ISO transport above
-        {"A000001.000 07FF7 1FFFF %3", PgnFraming::FastPacket, 1, "N", "Y", "3",
-         kMarkNotInCatalog, nullptr},
+        {"A000001.000 07FF7 1FFFF %3", PgnFraming::FastPacket, 1, "N", "Y", "3", kMarkNotInCatalog,
+         nullptr},
         {"A000001.000 07FF7 1FFFF %223", PgnFraming::FastPacket, 32, "N", "Y", "223",
          kMarkNotInCatalog, nullptr},
         {"A000001.000 07FF7 1FFFF %224", PgnFraming::IsoTransport, 33, "Y", "N", "224",

@@ -107,8 +107,8 @@ Expect F(std::string line, uint32_t id, int length, int64_t timeUs = -1) {
 }
 Expect M(std::string line, uint32_t pgn, int length, int64_t timeUs, int source = -1,
          int destination = -1, int priority = -1) {
-    return {std::move(line), Expect::Message, pgn, length, timeUs, {}, source, destination,
-            priority};
+    return {std::move(line), Expect::Message, pgn,     length, timeUs, {},
+            source,          destination,     priority};
 }
 Expect S(std::string line, LogSkip why) {
     return {std::move(line), Expect::Skip, 0, 0, -1, why};
@@ -162,8 +162,7 @@ TEST(BusLogLine, VectorAsc) {
         S("   0.020000 1  123             Rx   d 2 11 22", LogSkip::StandardId),
         S("   0.030000 1  ErrorFrame", LogSkip::ErrorFrame),
         S("   0.040000 1  9F80103x        Rx   r", LogSkip::RemoteRequest),
-        S("   0.050000 CANFD   1 Rx   9F80103x  1 0 8  8 A0 B1 C2 D3 E4 F5 06 17",
-          LogSkip::CanFd),
+        S("   0.050000 CANFD   1 Rx   9F80103x  1 0 8  8 A0 B1 C2 D3 E4 F5 06 17", LogSkip::CanFd),
         S("   0.060000 1  9F80103x        Rx   d 9 A0", LogSkip::BadData),
         S("   0.070000 1  9F80103x        Rx   d 8 A0 B1", LogSkip::BadData),
         S("   0.080000 1  Statistic: D 0 R 0 XD 0 XR 0 E 0 O 0 B 0.00%", LogSkip::NotAFrame),
@@ -179,8 +178,7 @@ TEST(BusLogLine, PcanViewTrace) {
           1059900),
         F("    12)      1062  09F80103  2  A0 B1", 0x09F80103, 2, 1062000),
         // 2.0 (no bus, no reserved column) and 2.1
-        F("      1      1059.900 DT 09F80103 Rx 8 A0 B1 C2 D3 E4 F5 06 17", 0x09F80103, 8,
-          1059900),
+        F("      1      1059.900 DT 09F80103 Rx 8 A0 B1 C2 D3 E4 F5 06 17", 0x09F80103, 8, 1059900),
         F("      1      1059.905 DT 1 09F80103 Rx - 3    A0 B1 C2", 0x09F80103, 3, 1059905),
         F("      2         0.001 DT 2 00000123 Tx - 0", 0x123, 0, 1),
         S(";$FILEVERSION=2.1", LogSkip::Header),
@@ -209,8 +207,7 @@ TEST(BusLogLine, SavvyCanCsv) {
         F("5,09F80103,true,0,3,A0,B1,C2,,,,,,", 0x09F80103, 3, 5), // no direction column
         S("Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8", LogSkip::Header),
         S("166064000,00000123,false,Rx,0,2,11,22,", LogSkip::StandardId),
-        S("166064000,09F80103,true,Rx,0,12,00,11,22,33,44,55,66,77,88,99,AA,BB,",
-          LogSkip::CanFd),
+        S("166064000,09F80103,true,Rx,0,12,00,11,22,33,44,55,66,77,88,99,AA,BB,", LogSkip::CanFd),
         S("166064000,09F80103,true,Rx,0,8,A0,B1,", LogSkip::BadData),
         S("166064000,09F80103,true,Rx,0,2,A0,ZZ,", LogSkip::BadData),
         S("166064000,09F80103,true,Rx,0,2,A0,B1,C2", LogSkip::BadData),
@@ -273,9 +270,9 @@ TEST(BusLogLine, IKonvert) {
         M("!PDGY,127250,2,3,255,481.734,2C20AAAAAAE=", 127250, 8, 481734000, 3, 255, 2),
         M("!PDGY,129029,3,3,255,0.5,AAECAwQFBgcICQoLDA0ODxAREhM=", 129029, 20, 500000, 3),
         M("!PDGY,59904,6,1,3,1.000,FPAB*3C", 59904, 3, 1000000, 1, 3, 6), // with a checksum
-        M("!PDGY,126208,3,1,5,2,AQIDBAU", 126208, 5, 2000000), // no padding
-        S("$PDGY,000000,4,,5,482,1,0", LogSkip::NotAFrame),     // the gateway's status
-        S("!PDGY,126208,5,AQIDBA==", LogSkip::NotAFrame),       // a message it is to send
+        M("!PDGY,126208,3,1,5,2,AQIDBAU", 126208, 5, 2000000),            // no padding
+        S("$PDGY,000000,4,,5,482,1,0", LogSkip::NotAFrame),               // the gateway's status
+        S("!PDGY,126208,5,AQIDBA==", LogSkip::NotAFrame),                 // a message it is to send
         S("!PDGY,127250,2,3,255,481.734,2C2#AAAAAAE=", LogSkip::BadData),
         S("!PDGY,127250,2,3,255,481.734,A", LogSkip::BadData),
         S("!PDGY,127250,2,3,255,481.734,AAAA,AAAA", LogSkip::NotAFrame),
