@@ -26,14 +26,14 @@ using SystemIntegration = MainWindowFixture;
 TEST_F(SystemIntegration, ALinkNoBrowserOpenedIsShownWithItsAddress) {
     Start();
     urls.failWith = "\"xdg-open\" found no web browser to start (exit status 3)";
-    const QString home =
-        QString::fromStdString(Home_Page_Url(st.MakerHost, st.SoftwareCode));
+    const QString home = QString::fromStdString(Home_Page_Url(st.MakerHost, st.SoftwareCode));
     struct Case {
         const char* where;
         std::function<void()> click;
     } cases[] = {
         {"main window", [&] { emit Child<QLabel>("L_Tarnwick")->linkActivated("home"); }},
-        {"About box", [&] { emit window->FAbout->findChild<QLabel*>("L_Web")->linkActivated("home"); }},
+        {"About box",
+         [&] { emit window->FAbout->findChild<QLabel*>("L_Web")->linkActivated("home"); }},
         {"update link", [&] { emit window->LL_Update()->linkActivated("http://host/download"); }},
     };
     for (const Case& c : cases) {

@@ -92,14 +92,13 @@ WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEn
         return {programDir, std::nullopt};
     std::string data = User_Data_Folder(env);
     if (data.empty())
-        return {programDir,
-                WorkspaceProblem{"~/.local/share/cf40718", "no home folder is known (HOME is not set)"}};
+        return {programDir, WorkspaceProblem{"~/.local/share/cf40718",
+                                             "no home folder is known (HOME is not set)"}};
     std::error_code ec;
     fs::create_directories(data, ec);
     if (ec) return {programDir, WorkspaceProblem{data, ec.message()}};
     if (!Folder_Exists(data)) return {programDir, WorkspaceProblem{data, "it is not a folder"}};
-    if (!Writable_Folder(data))
-        return {programDir, WorkspaceProblem{data, std::strerror(EACCES)}};
+    if (!Writable_Folder(data)) return {programDir, WorkspaceProblem{data, std::strerror(EACCES)}};
     return {data, std::nullopt};
 }
 
