@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -14,6 +15,9 @@ extern char** environ;
 namespace cf::platform {
 
 namespace {
+
+// How long after its start an opener's unsuccessful end still means that nothing was opened.
+constexpr std::chrono::seconds kOpenerFailureWindow{20};
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t i = 0;
@@ -81,10 +85,14 @@ bool XdgUrlOpener::Open(const std::string& url, const UrlFailed& failed) {
                     (rc == ENOENT && program_ == "xdg-open" ? " (it comes with xdg-utils)" : ""));
 
     // The opener may live as long as the browser it starts; wait for it off the window's thread.
-    std::thread([pid, program = program_, failed, shared = shared_] {
+    // Without a desktop environment xdg-open runs the browser in its place and ends with it: an
+    // unsuccessful end after a browser has run a while is the browser's, not a failed opening.
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([pid, started, program = program_, failed, shared = shared_] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (std::chrono::steady_clock::now() - started > kOpenerFailureWindow) return;
         std::string reason;
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
             reason = "\"" + program + "\" found no web browser to start (exit status " +

@@ -28,8 +28,9 @@ bool Is_Openable_Url(const std::string& url);
 
 // Starts the desktop's opener program (xdg-open) with the address as its one argument: no
 // shell, in a session of its own, with no descriptors but the standard three. A thread of ours
-// collects its exit status, so no zombie is left behind, and reports an unsuccessful end (no
-// browser found or started) through `failed`; nothing is reported once the opener is destroyed.
+// collects its exit status, so no zombie is left behind, and reports an unsuccessful end within
+// 20 s of the start (no browser found or started) through `failed`; nothing is reported once the
+// opener is destroyed.
 class XdgUrlOpener : public UrlOpener {
 public:
     explicit XdgUrlOpener(std::string program = "xdg-open");
