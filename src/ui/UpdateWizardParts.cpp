@@ -1,6 +1,11 @@
 #include "ui/UpdateWizardParts.h"
 
 #include "ui/Icons.h"
+#include "ui/MessageBox.h"
+#include "ui/UpdateTexts.h"
+#include "ui/UpdaterStart.h"
+
+#include "platform/ProcessLauncher.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -45,7 +50,11 @@ UpdateOptionsPage Build_Update_Options_Page(QStackedWidget* pages) {
     options->addWidget(p.CB_Read_Firm, 2, 2);
     options->addWidget(p.CB_Conf, 3, 1, 1, 2);
     options->addWidget(p.CB_Read_Conf, 4, 2);
-    options->setRowStretch(5, 1);
+    p.L_Run = new QLabel(p.page);
+    p.L_Run->setObjectName("L_Run");
+    p.L_Run->setWordWrap(true);
+    options->addWidget(p.L_Run, 5, 0, 1, 3);
+    options->setRowStretch(6, 1);
     options->setColumnStretch(2, 1);
     return p;
 }
@@ -78,6 +87,50 @@ WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidge
     layout->addWidget(pages, 1);
     layout->addWidget(b.P_Button);
     return b;
+}
+
+void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
+                      const UpdateOptionsPage& options) {
+    pages->setCurrentIndex(page - 1);
+    buttons.Btn_Cancel->setVisible(page == 1);
+    buttons.Btn_Next->setVisible(page == 1);
+    buttons.Btn_Update->setVisible(page == 2);
+    buttons.Btn_Next->setDefault(page == 1);
+    buttons.Btn_Update->setDefault(false); // writing the device is never the default
+    if (page == 2) {
+        options.L_Run->clear();
+        options.CB_Firmware->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+QString outcomeText(const platform::LaunchResult& r, const QString& program) {
+    using Outcome = platform::LaunchResult::Outcome;
+    if (r.outcome == Outcome::StillRunning)
+        return Update_Text(UpdateText::LeftRunning).arg(program);
+    if (r.exitCode >= 0)
+        return Update_Text(UpdateText::EndedWithStatus).arg(program).arg(r.exitCode);
+    if (r.exitSignal > 0)
+        return Update_Text(UpdateText::EndedBySignal).arg(program).arg(r.exitSignal);
+    return Update_Text(UpdateText::EndedUnknown).arg(program);
+}
+} // namespace
+
+void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
+                    platform::ProcessLauncher* launcher, const AppState& st,
+                    const std::string& program, const std::string& parameters) {
+    const QString name = QString::fromStdString(program);
+    options.L_Run->setText(Update_Text(UpdateText::Running).arg(name));
+    platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
+    if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
+        options.L_Run->clear(); // the error box said why
+        return;
+    }
+    const QString outcome = outcomeText(r, name);
+    options.L_Run->setText(outcome);
+    if (MessageBox::question(wizard, outcome + QStringLiteral("\n\n") +
+                                         Update_Text(UpdateText::CloseWizard)))
+        wizard->accept();
 }
 
 } // namespace cf::ui
