@@ -11,7 +11,7 @@ struct UpdateDoubts {
     bool NoReceiveRows = false; // RCobDef.xml is missing or holds no row
 };
 
-// The doubts about the active configuration's two files.
+// The doubts about the active configuration's two files; none when its folder is gone.
 UpdateDoubts Update_Doubts(const AppState& st);
 
 } // namespace cf

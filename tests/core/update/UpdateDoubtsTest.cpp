@@ -27,6 +27,7 @@ TEST(UpdateDoubts, MissingSettingsAndEmptyTables) {
     for (const Case& c : cases) {
         test::TempDir dir;
         AppState st;
+        st.ProjectDir = dir.path();
         st.ParGenFile = dir / "ParGen.xml";
         st.RCobDefFile = dir / "RCobDef.xml";
         if (c.parGen) dir.write("ParGen.xml", c.parGen);
@@ -35,6 +36,17 @@ TEST(UpdateDoubts, MissingSettingsAndEmptyTables) {
         EXPECT_EQ(d.NoParGen, c.noParGen) << (c.parGen ? c.parGen : "-");
         EXPECT_EQ(d.NoReceiveRows, c.noRows) << (c.rCobDef ? c.rCobDef : "-");
     }
+}
+
+TEST(UpdateDoubts, NoneWhenTheConfigurationFolderIsGone) {
+    test::TempDir dir;
+    AppState st;
+    st.ProjectDir = dir / "Boat";
+    st.ParGenFile = dir / "Boat/ParGen.xml";
+    st.RCobDefFile = dir / "Boat/RCobDef.xml";
+    UpdateDoubts d = Update_Doubts(st);
+    EXPECT_FALSE(d.NoParGen);
+    EXPECT_FALSE(d.NoReceiveRows);
 }
 
 } // namespace
