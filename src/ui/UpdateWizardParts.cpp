@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,8 +54,9 @@ UpdateOptionsPage Build_Update_Options_Page(QStackedWidget* pages) {
     p.L_Run = new QLabel(p.page);
     p.L_Run->setObjectName("L_Run");
     p.L_Run->setWordWrap(true);
+    p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     options->addWidget(p.L_Run, 5, 0, 1, 3);
-    options->setRowStretch(6, 1);
+    options->setRowStretch(5, 1); // the run line takes the room below the options
     options->setColumnStretch(2, 1);
     return p;
 }
@@ -114,21 +116,33 @@ QString outcomeText(const platform::LaunchResult& r, const QString& program) {
         return Update_Text(UpdateText::EndedBySignal).arg(program).arg(r.exitSignal);
     return Update_Text(UpdateText::EndedUnknown).arg(program);
 }
+
+// Shows `text` in the run line, the window growing taller when the wrapped text needs it.
+void showRunLine(QDialog* wizard, QLabel* line, const QString& text) {
+    line->setText(text);
+    if (wizard->layout()) wizard->layout()->activate();
+    const int missing = line->heightForWidth(line->width()) - line->height();
+    if (missing > 0) {
+        wizard->setFixedHeight(wizard->height() + missing);
+        if (wizard->layout()) wizard->layout()->activate();
+    }
+}
 } // namespace
 
 void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                     platform::ProcessLauncher* launcher, const AppState& st,
                     const std::string& program, const std::string& parameters) {
-    const QString name = QString::fromStdString(program);
-    options.L_Run->setText(Update_Text(UpdateText::Running).arg(name));
+    // The run line names the program by its file name, the question by its full path.
+    const QString path = QString::fromStdString(program);
+    const QString name = QFileInfo(path).fileName();
+    showRunLine(wizard, options.L_Run, Update_Text(UpdateText::Running).arg(name));
     platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
     if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
         options.L_Run->clear(); // the error box said why
         return;
     }
-    const QString outcome = outcomeText(r, name);
-    options.L_Run->setText(outcome);
-    if (MessageBox::question(wizard, outcome + QStringLiteral("\n\n") +
+    showRunLine(wizard, options.L_Run, outcomeText(r, name));
+    if (MessageBox::question(wizard, outcomeText(r, path) + QStringLiteral("\n\n") +
                                          Update_Text(UpdateText::CloseWizard)))
         wizard->accept();
 }

@@ -50,6 +50,9 @@ protected:
         return QString::fromStdString(
             ws / (GetParam() == Kind::Serial ? "Ser_40718_Update.exe" : "TCP_40718_Update.exe"));
     }
+    QString Name() const {
+        return GetParam() == Kind::Serial ? "Ser_40718_Update.exe" : "TCP_40718_Update.exe";
+    }
     static void Enter(QDialog* dlg, int key) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
         QTest::keyClick(target, static_cast<Qt::Key>(key));
@@ -125,12 +128,14 @@ TEST_P(WizardRun, NoInputDuringTheRunAndTheOutcomeAfter) {
         bool looked = false;
         QTimer::singleShot(0, dlg.get(), [&] {
             looked = true;
-            EXPECT_EQ(run->text(), Update_Text(UpdateText::Running).arg(Program()));
+            EXPECT_EQ(run->text(), Update_Text(UpdateText::Running).arg(Name()));
             EXPECT_FALSE(dlg->isEnabled());
-            // A click on an option, Space, Escape, the close box, Execute again: all dropped.
+            // A click on an option, Space, Escape, the close box, Execute again (by its access key
+            // or a click): all dropped.
             QTest::mouseClick(firmware, Qt::LeftButton);
             QTest::keyClick(firmware, Qt::Key_Space);
             QTest::keyClick(dlg.get(), Qt::Key_Escape);
+            QTest::keySequence(dlg.get(), Access_Key(execute));
             execute->click();
             dlg->close();
             QCoreApplication::processEvents();
@@ -144,10 +149,12 @@ TEST_P(WizardRun, NoInputDuringTheRunAndTheOutcomeAfter) {
         EXPECT_EQ(launcher.calls.size(), 1u);
         EXPECT_TRUE(firmware->isChecked());
         EXPECT_TRUE(dlg->isEnabled());
-        const QString said = c.said.arg(Program());
-        EXPECT_EQ(run->text(), said);
-        EXPECT_EQ(MessageBox::shown(),
-                  QStringList{said + "\n\n" + Update_Text(UpdateText::CloseWizard)});
+        // The run line names the program by its file name, the question by its path.
+        EXPECT_EQ(run->text(), c.said.arg(Name()));
+        EXPECT_EQ(MessageBox::shown(), QStringList{c.said.arg(Program()) + "\n\n" +
+                                                   Update_Text(UpdateText::CloseWizard)});
+        // The window is tall enough for the wrapped line.
+        EXPECT_GE(run->height(), run->heightForWidth(run->width()));
         EXPECT_EQ(dlg->isVisible(), !c.close);
         if (!c.close) EXPECT_TRUE(execute->isVisible()); // page 2, ready for another run
     }
