@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 namespace cf::ui {
@@ -17,7 +18,15 @@ SignalClose::SignalClose(QWidget* window, int readFd)
 void SignalClose::Signalled() {
     if (platform::Take_Termination_Signal(fd_) == 0) return;
     notifier_->setEnabled(false); // once is enough
-    window_->close();
+    Close_Window();
+}
+
+void SignalClose::Close_Window() {
+    // While an updater is waited for the window refuses to close: try again once it is over.
+    if (!window_->close()) {
+        QTimer::singleShot(kRetryMs, this, &SignalClose::Close_Window);
+        return;
+    }
     // A modal dialog or message box may be running its own event loop: end them all.
     QCoreApplication::quit();
 }

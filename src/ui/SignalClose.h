@@ -1,6 +1,7 @@
 #pragma once
 // Ends the program when a termination signal arrives the way closing the main window does: the
 // window's close handler runs (the settings are saved), and every open dialog's event loop ends.
+// A window that refuses to close (an updater is being waited for) is asked again until it does.
 
 #include <QObject>
 
@@ -16,7 +17,9 @@ public:
     SignalClose(QWidget* window, int readFd);
 
 private:
+    static constexpr int kRetryMs = 200;
     void Signalled();
+    void Close_Window();
 
     QWidget* window_;
     int fd_;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -73,19 +74,40 @@ TEST_F(SystemIntegration, AWorkspaceThatCannotBeCreatedIsReportedOnceAtStart) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Refuses to close while `busy`, as the window does while an updater is waited for.
+class CloseGate : public QObject {
+public:
+    bool busy = true;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (busy && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The byte the signal handler writes closes the window as its close button does: the settings
-// are written.
+// are written. A window busy with an updater closes once the wait is over.
 TEST_F(SystemIntegration, ATerminationSignalClosesTheWindowAndSavesTheSettings) {
     Start();
+    CloseGate gate;
+    window->installEventFilter(&gate);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     new SignalClose(window.get(), fds[0]);
     const unsigned char sig = SIGTERM;
     ASSERT_EQ(::write(fds[1], &sig, 1), 1);
-    for (int i = 0; i < 200 && window->isVisible(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(300); // the signal is taken, the close refused and tried again
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(fs::exists(ws / "Quillmarch.xml"));
+
+    gate.busy = false;
+    for (int i = 0; i < 100 && window->isVisible(); ++i)
+        QTest::qWait(20);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(fs::exists(ws / "Quillmarch.xml"));
+    window->removeEventFilter(&gate);
     window.reset();
     ::close(fds[0]);
     ::close(fds[1]);
