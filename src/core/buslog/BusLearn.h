@@ -64,8 +64,12 @@ public:
     void Add_Line(std::string_view line, uint64_t lineNumber);
     // The same for a frame already read; `lineNumber` is where a skip is reported.
     void Add_Frame(const CanFrame& f, uint64_t lineNumber);
+    // Counts a frame or line that gives nothing to learn, as a skipped line of that kind.
+    void Add_Skip(LogSkip why, uint64_t lineNumber);
 
     BusLogSummary Summary() const;
+    // The frames taken so far, as the summary counts them.
+    uint64_t Frames() const;
 
 private:
     struct State;
