@@ -3,6 +3,7 @@
 // core's ReceiveTable. Created once, shown modally any number of times; every showing reloads
 // the device type and RCobDef.xml, OK checks the rows before writing them.
 
+#include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 
@@ -34,6 +35,8 @@ public:
     // Asks for a bus log and adds the rows ticked in the import dialog; the first added row
     // becomes the current one.
     void Btn_ImportBusLogClick();
+    // Listens to the bus and adds the rows ticked there, as the import does.
+    void Btn_ListenBusClick();
 
     // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
     int Current_Row() const;
@@ -48,6 +51,7 @@ protected:
 private:
     void Set_Lang();
     void Report_Load_Problems();
+    void Show_Learned_Rows(const std::vector<LearnAdded>& added);
 
     AppState& st_;
     ReceiveTable table_;
@@ -63,6 +67,7 @@ private:
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
     QPushButton* Btn_ImportBusLog = nullptr;
+    QPushButton* Btn_ListenBus = nullptr;
 };
 
 } // namespace cf::ui
