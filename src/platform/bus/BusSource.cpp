@@ -231,7 +231,8 @@ public:
 
 private:
     void Read() {
-        while (socket_ && socket_->hasPendingDatagrams()) {
+        while (socket_ && socket_->state() == QAbstractSocket::BoundState &&
+               socket_->hasPendingDatagrams()) {
             const QNetworkDatagram d = socket_->receiveDatagram();
             const QByteArray bytes = d.data();
             capture_.Add_Datagram(std::string_view(bytes.constData(), size_t(bytes.size())));
