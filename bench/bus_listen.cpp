@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -89,7 +90,7 @@ struct Result {
 
 // Listens to `source` until every frame came (or nothing came for 5 s); `start` begins sending
 // once the source is open.
-Result Listen(const std::string& source, const std::function<void()>& start) {
+Result Listen(const std::string& source, const std::function<void(const cf::BusCapture&)>& start) {
     Result r;
     cf::BusCapture capture;
     std::unique_ptr<cf::platform::BusSource> s =
@@ -105,23 +106,28 @@ Result Listen(const std::string& source, const std::function<void()>& start) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!r.opened) return r;
     const double cpu0 = Thread_Cpu_Us();
+    start(capture);
     QElapsedTimer clock;
     clock.start();
-    start();
     long rssMark = 0;
     uint64_t last = 0;
     qint64 lastChange = 0;
-    while (capture.Lines() < kFrames && clock.elapsed() - lastChange < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    double cpuAtLast = cpu0;
+    // Sleeps until something happens; a timer wakes the loop to see whether the sender stopped.
+    QTimer wake;
+    wake.start(20);
+    while (capture.Frames() < kFrames && clock.elapsed() - lastChange < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (capture.Lines() != last) {
             last = capture.Lines();
             lastChange = clock.elapsed();
+            cpuAtLast = Thread_Cpu_Us();
         }
-        if (!rssMark && capture.Lines() >= kMemoryMark) rssMark = Rss_Kib();
+        if (!rssMark && capture.Frames() >= kMemoryMark) rssMark = Rss_Kib();
     }
     r.seconds =
-        double(capture.Lines() >= kFrames ? clock.nsecsElapsed() : lastChange * 1000000) / 1e9;
-    r.cpuUs = Thread_Cpu_Us() - cpu0;
+        double(capture.Frames() >= kFrames ? clock.nsecsElapsed() : lastChange * 1000000) / 1e9;
+    r.cpuUs = cpuAtLast - cpu0;
     r.received = capture.Frames();
     r.growthMB = double(Rss_Kib() - rssMark) / 1024.0;
     s->Close();
@@ -145,7 +151,8 @@ void Report(benchmark::State& state, const Result& r) {
 class CanSender : public QThread {
 public:
     explicit CanSender(QString iface) : iface_(std::move(iface)) {}
-    std::atomic<bool> go{false}, connected{false}, stop{false};
+    std::atomic<bool> probe{false}, go{false}, connected{false}, stop{false};
+    std::atomic<int> refused{0};
 
 protected:
     void run() override {
@@ -155,13 +162,19 @@ protected:
         while (!stop && d->state() != QCanBusDevice::ConnectedState)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         connected = true;
-        while (!stop && !go)
+        // 11-bit frames, which teach nothing, until the listener is seen to get them: the bus's
+        // server takes a new client in a moment after the client sees itself connected.
+        const QCanBusFrame standard(0x123, QByteArray("\x01", 1));
+        while (!stop && !go) {
+            if (probe) d->writeFrame(standard);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
         size_t i = 0;
         for (const auto& f : Frames()) {
             QCanBusFrame q(f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()),
                                             qsizetype(f.data.size())));
-            d->writeFrame(q);
+            if (!d->writeFrame(q)) ++refused;
             if (++i % 256 == 0) QCoreApplication::processEvents();
         }
         while (!stop)
@@ -183,10 +196,19 @@ void BM_Listen_VirtualCan(benchmark::State& state) {
         t.start();
         while (!sender.connected && t.elapsed() < 5000)
             QThread::msleep(5);
-        const Result r = Listen("can:virtualcan:" + iface.toStdString(), [&] { sender.go = true; });
+        const Result r =
+            Listen("can:virtualcan:" + iface.toStdString(), [&](const cf::BusCapture& c) {
+                sender.probe = true;
+                QElapsedTimer settle;
+                settle.start();
+                while (c.Lines() == 0 && settle.elapsed() < 5000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                sender.go = true;
+            });
         sender.stop = true;
         sender.wait();
         Report(state, r);
+        state.counters["refused_by_sender"] = double(sender.refused.load());
     }
 }
 
@@ -218,8 +240,8 @@ void BM_Listen_Tcp(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             ::close(c);
         });
-        const Result r =
-            Listen("tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port)), [&] { go = true; });
+        const Result r = Listen("tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port)),
+                                [&](const cf::BusCapture&) { go = true; });
         gateway.join();
         ::close(fd);
         Report(state, r);
@@ -239,12 +261,22 @@ void BM_Listen_Udp(benchmark::State& state) {
             a.sin_port = htons(port);
             while (!go)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            // One line a datagram: the most datagrams for the frames.
-            for (const std::string& l : Lines())
-                ::sendto(s, l.data(), l.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            // Whole lines packed into datagrams of up to 1400 bytes, as gateways send them.
+            std::string batch;
+            auto flush = [&] {
+                ::sendto(s, batch.data(), batch.size(), 0, reinterpret_cast<sockaddr*>(&a),
+                         sizeof a);
+                batch.clear();
+            };
+            for (const std::string& l : Lines()) {
+                if (batch.size() + l.size() > 1400) flush();
+                batch += l;
+            }
+            flush();
             ::close(s);
         });
-        const Result r = Listen("udp:127.0.0.1:" + std::to_string(port), [&] { go = true; });
+        const Result r = Listen("udp:127.0.0.1:" + std::to_string(port),
+                                [&](const cf::BusCapture&) { go = true; });
         gateway.join();
         Report(state, r);
     }
@@ -272,7 +304,8 @@ void BM_Listen_Serial(benchmark::State& state) {
                 }
             }
         });
-        const Result r = Listen(std::string("serial:") + name, [&] { go = true; });
+        const Result r =
+            Listen(std::string("serial:") + name, [&](const cf::BusCapture&) { go = true; });
         gateway.join();
         ::close(slave);
         ::close(master);

@@ -98,6 +98,13 @@ TEST_F(BusSourceTest, VirtualCanAdapterLearnsEveryFramingAndSendsNothing) {
     ASSERT_TRUE(Wait_For([&] { return l.opened || l.Ended(); })) << l.failed.toStdString();
     ASSERT_TRUE(l.opened) << l.failed.toStdString();
 
+    // The bus's server may take the listener in a moment after the listener sees itself
+    // connected: 11-bit frames go first until one arrives.
+    QCanBusFrame standard(0x123, QByteArray("\x01\x02", 2)); // 11-bit: counted, not learned
+    ASSERT_TRUE(Wait_For([&] {
+        sender->writeFrame(standard);
+        return l.capture.Lines() > 0;
+    }));
     int sent = 0;
     for (int round = 0; round < 3; ++round)
         for (const test::TrafficFrame& f : Boat_Round(round)) {
@@ -107,16 +114,14 @@ TEST_F(BusSourceTest, VirtualCanAdapterLearnsEveryFramingAndSendsNothing) {
             ASSERT_TRUE(sender->writeFrame(q));
             ++sent;
         }
-    QCanBusFrame standard(0x123, QByteArray("\x01\x02", 2)); // 11-bit: counted, not learned
-    ASSERT_TRUE(sender->writeFrame(standard));
-
-    ASSERT_TRUE(Wait_For([&] { return l.capture.Lines() == uint64_t(sent + 1); }))
-        << l.capture.Lines() << " of " << sent + 1;
+    ASSERT_TRUE(Wait_For([&] { return l.capture.Frames() == uint64_t(sent); }))
+        << l.capture.Frames() << " of " << sent;
     l.source->Close();
     const BusLogSummary s = l.capture.Summary();
     EXPECT_EQ(Shapes(s), kBoatShapes);
     EXPECT_EQ(s.frames, uint64_t(sent));
-    EXPECT_EQ(s.skipped[size_t(LogSkip::StandardId)].count, 1u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::StandardId)].count, s.lines - s.frames);
+    EXPECT_GE(s.skipped[size_t(LogSkip::StandardId)].count, 1u);
     // Nothing came back to the sender: the listener wrote no frame.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(sender->framesAvailable(), 0);

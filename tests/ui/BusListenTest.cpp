@@ -87,6 +87,13 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         EXPECT_FALSE(Child<QPushButton>(d, "Btn_Listen_Start")->isEnabled());
         EXPECT_FALSE(Child<QPushButton>(d, "Btn_Listen_Save")->isEnabled());
 
+        // The bus's server may take the listener in a moment after the listener sees itself
+        // connected: 11-bit frames, which teach nothing, go first until one arrives.
+        const QCanBusFrame probe(0x123, QByteArray("\x01", 1));
+        ASSERT_TRUE(Wait_For([&] {
+            sender->writeFrame(probe);
+            return listen->Capture()->Lines() > 0;
+        }));
         for (int round = 0; round < 3; ++round)
             for (const cf::test::TrafficFrame& f : cf::test::Boat_Round(round)) {
                 QCanBusFrame q(f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()),
