@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -165,6 +166,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "gateway's address and port",
                     "listening to tcp:127.0.0.1:"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliListen, CtrlCStopsEarlyAndStillPrints) {
+    GatewayStandIn gw("", true);
+    std::string exe = std::string(CF_BIN_DIR) + "/cf40718", cmd = "listen", src = gw.Source(),
+                opt = "--seconds", secs = "600";
+    char* argv[] = {exe.data(), cmd.data(), src.data(), opt.data(), secs.data(), nullptr};
+    const std::string outPath = dir + "/out", errPath = dir + "/err";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    std::string err;
+    for (int i = 0; i < 500 && err.find("listening to") == std::string::npos; ++i) {
+        usleep(20000);
+        Read_File(errPath, err);
+    }
+    EXPECT_NE(err.find("listening to " + src + " for 600 s"), std::string::npos) << err;
+    ::kill(pid, SIGINT);
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(ws), 1); // nothing came
+    std::string out;
+    Read_File(outPath, out);
+    EXPECT_NE(out.find(src + ": 0 lines, 0 frames of 29-bit identifiers"), std::string::npos)
+        << out;
+}
 
 TEST_F(CliListen, UsageErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{"listen"},
