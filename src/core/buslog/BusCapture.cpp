@@ -66,10 +66,18 @@ void BusCapture::Add_Skip(LogSkip why) {
 void BusCapture::Line(std::string_view line, int64_t nowUs) {
     ++lines_;
     LogLine l = Parse_Log_Line(line);
-    if (!l.isFrame) {
-        // The learner knows every kind of line; it counts what it does not take.
-        learner_.Add_Line(line, lines_);
+    if (l.isMessage) {
+        // A whole message of a gateway's text format: learned with the time it arrived. It has
+        // no candump frame to be saved as.
+        l.message.timeUs = nowUs;
+        l.message.hasTime = true;
+        l.message.timeOfDay = false;
+        learner_.Add_Message(l.message, lines_);
         frames_ = learner_.Frames();
+        return;
+    }
+    if (!l.isFrame) {
+        learner_.Add_Skip(l.skip, lines_);
         return;
     }
     // The time of arrival, not the line's own: a gateway's time of day or a line without time

@@ -36,7 +36,8 @@ public:
     uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
     BusLogSummary Summary() const;
 
-    // Writes the frames taken as a candump -L log, replacing `path` atomically.
+    // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
+    // of the text formats that carry them (not frames) are learned but not saved.
     FileStatus Save(const std::string& path) const;
 
     // The time now, microseconds since 1970.

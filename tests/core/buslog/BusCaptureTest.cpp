@@ -54,8 +54,8 @@ TEST(BusCapture, StreamCutAnywhereGivesTheSameFrames) {
 TEST(BusCapture, WhatIsNotAFrameIsCountedByKind) {
     BusCapture c;
     c.Add_Bytes("hello gateway\n\n");
-    c.Add_Bytes(std::string(3000, 'x')); // one line far too long, in two pieces
-    c.Add_Bytes(std::string(3000, 'y') + "\n");
+    c.Add_Bytes(std::string(kMaxLogLine, 'x')); // one line far too long, in two pieces
+    c.Add_Bytes(std::string(kMaxLogLine, 'y') + "\n");
     c.Add_Bytes("can0 123#0102\n");          // 11-bit
     c.Add_Bytes(Raw_Line(Boat_Round(0)[0])); // the last line has no line end
     c.End_Stream();
@@ -105,6 +105,18 @@ TEST(BusCapture, SavedCaptureReadsBackToTheSameProposals) {
     // The first line as candump -L writes it.
     const std::string first = dir.read("capture.log").substr(0, 52);
     EXPECT_NE(first.find(") can0 09F80103#1032541A90785604\n"), std::string::npos) << first;
+}
+
+TEST(BusCapture, WholeMessagesOfGatewayLinesAreLearnedNotSaved) {
+    test::TempDir dir;
+    BusCapture c;
+    c.Add_Bytes("A173321.107 23FF7 1F513 012F3070002F30709F\n");
+    const BusLogSummary s = c.Summary();
+    ASSERT_EQ(s.pgns.size(), 1u);
+    EXPECT_EQ(s.pgns[0].pgn, 0x1F513u);
+    EXPECT_TRUE(s.pgns[0].timed);
+    ASSERT_FALSE(c.Save(dir / "capture.log"));
+    EXPECT_EQ(dir.read("capture.log"), "");
 }
 
 TEST(BusCapture, NothingReceivedSavesAnEmptyLog) {
