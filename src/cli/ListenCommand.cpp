@@ -42,10 +42,10 @@ std::string Nothing_Received_Hint(const BusSourceSpec& s) {
     case BusSourceKind::Tcp:
     case BusSourceKind::Udp:
         return "Check the gateway's address and port, and that it sends the bus as text lines "
-               "(its RAW format or candump lines).";
+               "in a format cf40718 learn reads.";
     case BusSourceKind::Serial:
         return "Check the serial device and its baud rate, and that the gateway sends the bus as "
-               "text lines (its RAW format or candump lines).";
+               "text lines in a format cf40718 learn reads.";
     }
     return {};
 }
@@ -196,7 +196,7 @@ const Command kListenCommand = {
     "prints what cf40718 learn prints for a log of the same traffic. SOURCE is one of:\n"
     "  can:PLUGIN:INTERFACE    a CAN adapter through Qt Serial Bus, e.g. can:socketcan:can0 or\n"
     "                          can:peakcan:usb0; 250 kbit/s (SocketCAN: set by the system)\n"
-    "  tcp:HOST:PORT           a gateway's TCP server sending text lines (RAW or candump)\n"
+    "  tcp:HOST:PORT           a gateway's TCP server sending text lines (as learn reads)\n"
     "  udp:[ADDRESS:]PORT      a gateway's datagrams of text lines, received on PORT\n"
     "  serial:DEVICE[:BAUD]    a serial gateway sending text lines, 115200 baud 8N1 unless told\n"
     "Nothing is ever sent: no CAN frame is written and the gateway receives nothing.\n"

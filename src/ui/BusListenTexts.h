@@ -44,9 +44,9 @@ inline constexpr char kNothingCan[] =
     "250 kbit/s.";
 inline constexpr char kNothingNet[] =
     "No 29-bit frame received: check the gateway's address and port, and that it sends the bus "
-    "as text lines (RAW or candump).";
+    "as text lines in a format the bus log import reads.";
 inline constexpr char kNothingSerial[] =
     "No 29-bit frame received: check the serial port, its baud rate, and that the gateway sends "
-    "the bus as text lines (RAW or candump).";
+    "the bus as text lines in a format the bus log import reads.";
 
 } // namespace cf::ui::listen_text
