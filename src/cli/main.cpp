@@ -13,11 +13,13 @@ extern const Command kBuildImagesCommand; // BuildImagesCommand.cpp
 extern const Command kInspectCommand;     // InspectCommand.cpp
 extern const Command kPgnCommand;         // PgnCommand.cpp
 extern const Command kLearnCommand;       // LearnCommand.cpp
+extern const Command kListenCommand;      // ListenCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
-    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand, &kLearnCommand,
+    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand,
+    &kPgnCommand,   &kLearnCommand,       &kListenCommand,
 };
 
 int Usage_Error(const Command& cmd, const std::string& problem) {
