@@ -13,11 +13,14 @@ extern const Command kBuildImagesCommand; // BuildImagesCommand.cpp
 extern const Command kInspectCommand;     // InspectCommand.cpp
 extern const Command kPgnCommand;         // PgnCommand.cpp
 extern const Command kLearnCommand;       // LearnCommand.cpp
+extern const Command kDiffCommand;        // DiffCommand.cpp
+extern const Command kRestoreCommand;     // RestoreCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
     &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand, &kLearnCommand,
+    &kDiffCommand,  &kRestoreCommand,
 };
 
 int Usage_Error(const Command& cmd, const std::string& problem) {

@@ -203,6 +203,7 @@ private:
         if (!ok) return;
 
         // The rows, and what the other sections must agree with.
+        BankImage decoded;
         std::vector<uint32_t> ids;
         uint32_t total = 0;
         line(format("rows: %zu", rows));
@@ -210,6 +211,7 @@ private:
             size_t at = kSize + bank_row::kSize * i;
             auto r = record<bank_row::Count>(kBankRow, at);
             line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            decoded.rows.push_back(r);
             using namespace bank_row;
             if (unknownBits(r[Flags], kRowFlags))
                 problem("BankRow %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
@@ -228,6 +230,7 @@ private:
         if (h[DeleteMapOffset] != h[CommOffset]) {
             auto c = record<bank_comm::Count>(kBankComm, h[CommOffset]);
             fieldsByLine(kBankComm, h[CommOffset], c.data());
+            decoded.comm = c;
             using namespace bank_comm;
             if (c[RowCount] != rows)
                 problem("BankComm: RowCount %u, but the image holds %zu rows", c[RowCount], rows);
@@ -239,6 +242,8 @@ private:
             line("BankComm: none (the configuration has no ParGen.xml)");
         }
 
+        std::copy(p_ + h[DeleteMapOffset], p_ + h[DeleteMapOffset] + kDeleteMapSize,
+                  decoded.deleteMap.begin());
         std::string cancelled;
         for (size_t i = 0; i < size_t{kDeleteMapSize} * 8; ++i) {
             if (!(p_[h[DeleteMapOffset] + i / 8] & (1u << (i % 8)))) continue;
@@ -258,6 +263,8 @@ private:
             listed.push_back(id);
             line(format("  %3zu: ", i) + Describe_Cob_Id(id));
         }
+        decoded.cobIds = listed;
+        out_.bank = std::move(decoded);
         if (!std::is_sorted(listed.begin(), listed.end()))
             problem("CobIdList: the identifiers are not in ascending order");
         if (peerToPeer)
@@ -282,6 +289,8 @@ private:
         }
         auto v = record<parameter::Count>(kParameterRecord, 0);
         fieldsByLine(kParameterRecord, 0, v.data());
+        Bank2Image decoded;
+        decoded.params = v;
         for (size_t i = 0; i < parameter::Count; ++i) {
             const Field& f = parameter::kFields[i];
             if (f.fixed >= 0 && v[i] != static_cast<uint32_t>(f.fixed))
@@ -326,6 +335,7 @@ private:
         for (size_t i = 0; i < records; ++i) {
             const size_t at = kParameterBlockSize + frame::kSize * i;
             auto r = record<frame::Count>(kFrameRecord, at);
+            decoded.frames[i] = r;
             size_t reserved = reservedNonZero(kFrameRecord, at, &firstBad);
             if (i >= inUse) {
                 bool zero =
@@ -348,6 +358,7 @@ private:
             if (reserved) problem("FrameRecord %zu: %zu reserved bytes are not 0", i, reserved);
             total += r[ByteCount];
         }
+        if (size_ == kBank2Size) out_.bank2 = decoded;
         if (inUse > records)
             problem("ParameterRecord: FrameCount %zu, but the file holds %zu records", inUse,
                     records);
