@@ -4,6 +4,7 @@
 #include "core/image/ImageRules.h"
 
 #include <algorithm>
+#include <map>
 
 namespace cf::history {
 
@@ -245,26 +246,55 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
     // the rows that stayed, has changed; the others were removed or added.
     const auto ra = d.rows(a), rb = d.rows(b);
     const size_t n = ra.size(), m = rb.size();
-    std::vector<std::vector<uint16_t>> lcs(n + 1, std::vector<uint16_t>(m + 1, 0));
-    for (size_t i = n; i-- > 0;)
-        for (size_t j = m; j-- > 0;)
-            lcs[i][j] = ra[i] == rb[j] ? lcs[i + 1][j + 1] + 1
-                                       : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    // Each distinct row as a number, so that the search compares numbers.
+    std::map<std::string, int> ids;
+    auto idsOf = [&](const std::vector<std::vector<Item>>& rows) {
+        std::vector<int> numbers;
+        for (const auto& row : rows) {
+            std::string key;
+            for (const Item& i : row)
+                key += i.shown + '\x1f';
+            numbers.push_back(ids.emplace(std::move(key), static_cast<int>(ids.size())).first->second);
+        }
+        return numbers;
+    };
+    const std::vector<int> ia = idsOf(ra), ib = idsOf(rb);
     std::vector<long> matchA(n, -1), matchB(m, -1);
     std::vector<size_t> gapA(n), gapB(m); // which run between kept rows a row lies in
     {
-        size_t i = 0, j = 0, gap = 0;
-        while (i < n || j < m) {
-            if (i < n && j < m && ra[i] == rb[j] && lcs[i][j] == lcs[i + 1][j + 1] + 1) {
-                matchA[i] = static_cast<long>(j);
-                matchB[j] = static_cast<long>(i);
+        // Equal rows at both ends stay; the longest common run is searched between them.
+        size_t head = 0, tail = 0;
+        while (head < n && head < m && ia[head] == ib[head])
+            ++head;
+        while (tail < n - head && tail < m - head && ia[n - 1 - tail] == ib[m - 1 - tail])
+            ++tail;
+        const size_t cn = n - head - tail, cm = m - head - tail;
+        std::vector<std::vector<uint16_t>> lcs(cn + 1, std::vector<uint16_t>(cm + 1, 0));
+        for (size_t i = cn; i-- > 0;)
+            for (size_t j = cm; j-- > 0;)
+                lcs[i][j] = ia[head + i] == ib[head + j]
+                                ? lcs[i + 1][j + 1] + 1
+                                : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        auto keep = [&](size_t i, size_t j) {
+            matchA[i] = static_cast<long>(j);
+            matchB[j] = static_cast<long>(i);
+        };
+        for (size_t k = 0; k < head; ++k)
+            keep(k, k);
+        size_t i = 0, j = 0, gap = head;
+        while (i < cn || j < cm) {
+            if (i < cn && j < cm && ia[head + i] == ib[head + j] &&
+                lcs[i][j] == lcs[i + 1][j + 1] + 1) {
+                keep(head + i, head + j);
                 ++i, ++j, ++gap;
-            } else if (j >= m || (i < n && lcs[i + 1][j] >= lcs[i][j + 1])) {
-                gapA[i++] = gap;
+            } else if (j >= cm || (i < cn && lcs[i + 1][j] >= lcs[i][j + 1])) {
+                gapA[head + i++] = gap;
             } else {
-                gapB[j++] = gap;
+                gapB[head + j++] = gap;
             }
         }
+        for (size_t k = 0; k < tail; ++k)
+            keep(n - tail + k, m - tail + k);
     }
     enum class Pair { None, Moved, Changed };
     std::vector<Pair> kindA(n, Pair::None);
@@ -275,12 +305,12 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
                 if (matchB[j] >= 0 || !same(i, j)) continue;
                 matchA[i] = static_cast<long>(j);
                 matchB[j] = static_cast<long>(i);
-                kindA[i] = ra[i] == rb[j] ? Pair::Moved : Pair::Changed;
+                kindA[i] = ia[i] == ib[j] ? Pair::Moved : Pair::Changed;
                 break;
             }
         }
     };
-    pairUp([&](size_t i, size_t j) { return ra[i] == rb[j]; });
+    pairUp([&](size_t i, size_t j) { return ia[i] == ib[j]; });
     pairUp([&](size_t i, size_t j) { return ra[i][0] == rb[j][0] && ra[i][1] == rb[j][1]; });
     pairUp([&](size_t i, size_t j) { return gapA[i] == gapB[j]; });
 

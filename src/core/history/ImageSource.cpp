@@ -19,7 +19,7 @@ const char* kindName(image::ImageKind k) {
 // Decodes one image into the pair; `expected` Unknown takes either kind.
 FileStatus decodeOne(const std::string& bytes, const std::string& name, image::ImageKind expected,
                      DecodedPair& out) {
-    image::Inspection r = image::Inspect_Image(bytes);
+    image::Inspection r = image::Inspect_Image(bytes, false);
     if (r.kind == image::ImageKind::Unknown)
         return error(name, r.problems.empty() ? "not a device image" : r.problems.front());
     if (expected != image::ImageKind::Unknown && r.kind != expected)

@@ -81,8 +81,9 @@ std::string valueText(const Field& f, uint32_t v) {
 
 class Decoder {
 public:
-    explicit Decoder(std::string_view bytes)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) {}
+    Decoder(std::string_view bytes, bool report)
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()),
+          report_(report) {}
 
     Inspection run() {
         uint32_t first = size_ >= 4 ? word(0) : 0;
@@ -98,7 +99,9 @@ public:
 
 private:
     // ---- output ----
-    void line(const std::string& s) { out_.report += s + "\n"; }
+    void line(const std::string& s) {
+        if (report_) out_.report += s + "\n";
+    }
     void problem(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
         char buf[256];
         va_list ap;
@@ -210,7 +213,7 @@ private:
         for (size_t i = 0; i < rows; ++i) {
             size_t at = kSize + bank_row::kSize * i;
             auto r = record<bank_row::Count>(kBankRow, at);
-            line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            if (report_) line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
             decoded.rows.push_back(r);
             using namespace bank_row;
             if (unknownBits(r[Flags], kRowFlags))
@@ -261,7 +264,7 @@ private:
         for (size_t i = 0; i < rows; ++i) {
             uint32_t id = word(h[CobIdListOffset] + cob_id::kSize * i);
             listed.push_back(id);
-            line(format("  %3zu: ", i) + Describe_Cob_Id(id));
+            if (report_) line(format("  %3zu: ", i) + Describe_Cob_Id(id));
         }
         decoded.cobIds = listed;
         out_.bank = std::move(decoded);
@@ -343,7 +346,8 @@ private:
                 if (!zero) problem("FrameRecord %zu: not in use, yet not all zero", i);
                 continue;
             }
-            line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
+            if (report_)
+                line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
             using namespace frame;
             if (unknownBits(r[Flags], kFrameFlags))
                 problem("FrameRecord %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
@@ -369,6 +373,7 @@ private:
 
     const uint8_t* p_;
     size_t size_;
+    bool report_;
     Inspection out_;
 };
 
@@ -382,8 +387,8 @@ std::string Describe_Cob_Id(uint32_t id) {
     return s + ")";
 }
 
-Inspection Inspect_Image(std::string_view bytes) {
-    Decoder d(bytes);
+Inspection Inspect_Image(std::string_view bytes, bool report) {
+    Decoder d(bytes, report);
     Inspection result = d.run();
     return result;
 }

@@ -29,7 +29,9 @@ struct Inspection {
 
 // Recognises bank.bin or bank2.bin by content and decodes it. bank2.bin is always 10240 bytes
 // (a bank.bin never has that length) and starts with a bit rate; bank.bin starts with 16.
-Inspection Inspect_Image(std::string_view bytes);
+// Without `report` only the readable text is left out (the values and problems are the same):
+// for callers that compare or restore images and print nothing of the image itself.
+Inspection Inspect_Image(std::string_view bytes, bool report = true);
 
 // The identifier split into its parts: "0x01F80503 (PGN 0x1F805 = 129029, data page 1,
 // source 3)".
