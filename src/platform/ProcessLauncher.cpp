@@ -153,6 +153,7 @@ LaunchResult PosixProcessLauncher::Start_Program(const std::string& program,
         if (r == pid || (r < 0 && errno != EINTR)) {
             // Ended (an unreadable status counts as ended, too).
             result.outcome = LaunchResult::Outcome::Ended;
+            if (r == pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
             break;
         }
         if (Clock::now() - start >= limits_.bound) {

@@ -24,6 +24,9 @@ struct LaunchResult {
     std::string reason;
     int pid = -1;
     int polls = 0; // waits made between looks at the program
+    // The program's exit status when it Ended by exiting; -1 when killed by a signal or the
+    // status could not be read.
+    int exitStatus = -1;
 };
 
 class ProcessLauncher {

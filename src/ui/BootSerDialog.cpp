@@ -5,6 +5,7 @@
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateChangeLine.h"
 #include "ui/UpdateWizardParts.h"
 #include "ui/UpdaterStart.h"
 
@@ -88,6 +89,7 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     Btn_Update = buttons.Btn_Update;
     Btn_Cancel = buttons.Btn_Cancel;
     Btn_Next = buttons.Btn_Next;
+    P_Changes = buttons.P_Changes;
 
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
@@ -138,6 +140,7 @@ void TFBootSer::Show_Page(int page) {
     Btn_Cancel->setVisible(page == 1);
     Btn_Next->setVisible(page == 1);
     Btn_Update->setVisible(page == 2);
+    P_Changes->setVisible(page == 1);
     (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
 }
 
@@ -175,8 +178,11 @@ UpdateOptions TFBootSer::Options() const {
 }
 
 void TFBootSer::Btn_UpdateClick() {
-    Start_Program(this, services_.launcher, st_, Serial_Updater_Path(st_),
-                  Serial_Parameters(st_, CB_Com->currentText().toStdString(), Options()), 0);
+    const std::string updater = Serial_Updater_Path(st_);
+    const platform::LaunchResult run =
+        Start_Program(this, services_.launcher, st_, updater,
+                      Serial_Parameters(st_, CB_Com->currentText().toStdString(), Options()), 0);
+    P_Changes->Record_Run(updater, Options(), run);
 }
 
 } // namespace cf::ui

@@ -19,6 +19,7 @@ class QToolButton;
 namespace cf::ui {
 
 class TitlePanel;
+class UpdateChangeLine;
 
 class TFBootSer : public QDialog {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     void Set_Lang();
 
     UpdateOptions Options() const;
+    // Page 1's line of what the update changes on the device.
+    UpdateChangeLine* Change_Line() const { return P_Changes; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +71,7 @@ private:
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Next;
     QPushButton* Btn_Update;
+    UpdateChangeLine* P_Changes;
 };
 
 } // namespace cf::ui

@@ -6,6 +6,7 @@
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateChangeLine.h"
 #include "ui/UpdateWizardParts.h"
 #include "ui/UpdaterStart.h"
 
@@ -104,6 +105,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     Btn_Update = buttons.Btn_Update;
     Btn_Cancel = buttons.Btn_Cancel;
     Btn_Next = buttons.Btn_Next;
+    P_Changes = buttons.P_Changes;
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
@@ -150,6 +152,7 @@ void TFBootTCP::Show_Page(int page) {
     Btn_Cancel->setVisible(page == 1);
     Btn_Next->setVisible(page == 1);
     Btn_Update->setVisible(page == 2);
+    P_Changes->setVisible(page == 1);
     (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
 }
 
@@ -226,8 +229,11 @@ UpdateOptions TFBootTCP::Options() const {
 }
 
 void TFBootTCP::LbButton4Click() {
-    Start_Program(this, services_.launcher, st_, Tcp_Updater_Path(st_),
-                  Tcp_Parameters(st_, Ip_Fields(), Options()), 0);
+    const std::string updater = Tcp_Updater_Path(st_);
+    const platform::LaunchResult run =
+        Start_Program(this, services_.launcher, st_, updater,
+                      Tcp_Parameters(st_, Ip_Fields(), Options()), 0);
+    P_Changes->Record_Run(updater, Options(), run);
 }
 
 } // namespace cf::ui

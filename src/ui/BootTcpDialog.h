@@ -20,6 +20,7 @@ class QStackedWidget;
 namespace cf::ui {
 
 class TitlePanel;
+class UpdateChangeLine;
 
 class TFBootTCP : public QDialog {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     // True when the latest ping test found the device.
     bool Esegui_Ping() const { return Esegui_Ping_; }
     UpdateOptions Options() const;
+    // Page 1's line of what the update changes on the device.
+    UpdateChangeLine* Change_Line() const { return P_Changes; }
     std::array<std::string, 4> Ip_Fields() const;
 
     // Tests: the clock of the ping test (the steady clock otherwise).
@@ -77,6 +80,7 @@ private:
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Next;
     QPushButton* Btn_Update;
+    UpdateChangeLine* P_Changes;
 };
 
 } // namespace cf::ui

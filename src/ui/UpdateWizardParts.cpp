@@ -1,6 +1,7 @@
 #include "ui/UpdateWizardParts.h"
 
 #include "ui/Icons.h"
+#include "ui/UpdateChangeLine.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -76,6 +77,8 @@ WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidge
     layout->setSpacing(4);
     layout->addWidget(title);
     layout->addWidget(pages, 1);
+    b.P_Changes = new UpdateChangeLine(dialog);
+    layout->addWidget(b.P_Changes);
     layout->addWidget(b.P_Button);
     return b;
 }

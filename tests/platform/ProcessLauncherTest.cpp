@@ -99,6 +99,7 @@ TEST_F(Workspace, ProgramThatExitsAtOnceEndsTheWaitAfterOnePoll) {
         auto t0 = std::chrono::steady_clock::now();
         LaunchResult r = launcher.Start_Program(program, "", 0);
         EXPECT_EQ(r.outcome, Outcome::Ended) << r.reason;
+        EXPECT_EQ(r.exitStatus, std::stoi(code)); // kept for the record of the update
         EXPECT_LE(r.polls, 1) << "exit code " << code;
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(30000));
     }

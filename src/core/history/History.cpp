@@ -1,5 +1,7 @@
 #include "core/history/History.h"
 
+#include "core/history/ImageDiff.h"
+#include "core/history/ImageSource.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/XmlFile.h"
 
@@ -240,6 +242,32 @@ bool Last_Device_Pair(const std::string& projectDir, image::Images& out) {
     if (!pair) return false;
     out = std::move(*pair);
     return true;
+}
+
+DeviceChanges Changes_Since_Last_Update(const std::string& projectDir, const image::Images& images,
+                                        const HistoryTexts& t) {
+    DeviceChanges out;
+    image::Images last;
+    DecodedPair before, after;
+    if (!Last_Device_Pair(projectDir, last) || Decode_Pair(last, before) ||
+        Decode_Pair(images, after)) {
+        out.summary = t.firstUpdate;
+        return out;
+    }
+    const ChangeList changes = Compare_Pairs(before, after, t);
+    out.summary = Summary_Line(changes, t);
+    for (const Change& c : changes.changes)
+        out.lines.push_back(c.line);
+    return out;
+}
+
+UpdateRun Updater_Run(const std::string& updaterPath, const std::string& optionTokens,
+                      const std::string& result, std::optional<int> exitStatus) {
+    std::string options = optionTokens;
+    while (!options.empty() && options.back() == ' ')
+        options.pop_back();
+    return UpdateRun{Now_Text(), fs::path(updaterPath).filename().string(), options, result,
+                     exitStatus};
 }
 
 } // namespace cf::history

@@ -4,6 +4,7 @@
 // index (history/index.xml) of when each was written and which updater then ran, with which
 // options and how it ended. The updaters never see it: bin keeps only the two images.
 
+#include "core/history/HistoryTexts.h"
 #include "core/image/Images.h"
 #include "core/workspace/FileError.h"
 
@@ -73,6 +74,20 @@ FileStatus Record_Update(const std::string& projectDir, const std::string& entry
 // configuration (option PW) and ended with exit status 0. False when there is none or its
 // images cannot be read.
 bool Last_Device_Pair(const std::string& projectDir, image::Images& out);
+
+// What new images change on the device: the summary line and one line per change, against the
+// pair last written to the device ("first update of this configuration" when there is none).
+struct DeviceChanges {
+    std::string summary;
+    std::vector<std::string> lines;
+};
+DeviceChanges Changes_Since_Last_Update(const std::string& projectDir, const image::Images& images,
+                                        const HistoryTexts& t = English_History_Texts());
+
+// The four option tokens and the outcome of a run, as the index keeps them. `exitStatus` is
+// nothing unless the updater ended by exiting.
+UpdateRun Updater_Run(const std::string& updaterPath, const std::string& optionTokens,
+                      const std::string& result, std::optional<int> exitStatus);
 
 // The local date and time now, "2026-12-14 18:42:44".
 std::string Now_Text();
