@@ -83,7 +83,7 @@ void UpdateChangeLine::Record_Run(const std::string& updaterPath, const UpdateOp
         text = "still running when the wait ended";
         break;
     case Outcome::Ended:
-        if (result.exitStatus >= 0) status = result.exitStatus;
+        if (result.exitCode >= 0) status = result.exitCode;
         text = status ? "exit status " + std::to_string(*status) : "ended without an exit status";
         break;
     }

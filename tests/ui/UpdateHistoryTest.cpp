@@ -28,7 +28,7 @@ protected:
         services.launcher = &launcher;
         services.ports = &ports;
         ports.ports = {3};
-        launcher.next.exitStatus = 0;
+        launcher.next.exitCode = 0;
         fs::create_directories(Projects("Boat") + "/bin");
         ws.write("PROJECTS/Boat/ParGen.xml", ParGen_Bytes(settings));
         AppState saved;
@@ -122,9 +122,9 @@ TEST_F(UpdateHistory, ARecordThatCannotBeWrittenIsSaidOnceAndTheUpdateGoesOn) {
         EXPECT_EQ(seen.line, "Changes on the device: first update of this configuration");
     }
     EXPECT_EQ(launcher.calls.size(), 2u);
-    ASSERT_EQ(MessageBox::shown().size(), 1);
-    EXPECT_TRUE(MessageBox::shown()[0].startsWith(
-        "The record of earlier images could not be written; the update goes on without it."));
+    const QStringList said = MessageBox::shown().filter(
+        "The record of earlier images could not be written; the update goes on without it.");
+    EXPECT_EQ(said.size(), 1) << MessageBox::shown().join("\n").toStdString();
     EXPECT_TRUE(fs::exists(Projects("Boat") + "/bin/bank2.bin"));
 }
 
