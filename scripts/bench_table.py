@@ -6,7 +6,9 @@ import sys
 
 # figure, floor (a benchmark, or None for an absolute target in ms), target ratio or ms, label
 PAIRS = [
-    ("BM_Process_BuildImages", "BM_Process_WriteOnly", 1.5, "build-images, 250 rows (process)"),
+    ("BM_Process_BuildImages", "BM_Process_CFloor", 1.5, "cf40718 build-images, 250 rows (process)"),
+    ("BM_Process_Diff", "BM_Process_CFloor", 1.5, "cf40718 diff, 250 rows (process)"),
+    ("BM_Process_Restore", "BM_Process_CFloor", 1.5, "cf40718 restore, 250 rows (process)"),
     ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
     ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
     ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
