@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "core/image/Images.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
 
@@ -33,16 +34,22 @@ int Run_Build_Images(const std::vector<std::string>& args) {
     AppState st;
     st.ProjectDir = dir;
     Set_Files(st);
-    image::Images images;
-    if (FileStatus err = image::Build_Images(st, images)) return Fail(err->describe());
-
-    // Unlike the configurator, which makes bin with the configuration, a folder prepared by a
-    // script may lack it.
-    const std::string bin = Join_Path(dir, image::kBinFolder);
-    std::error_code ec;
-    if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
-        return Fail(bin + ": cannot create the folder" + (ec ? ": " + ec.message() : ""));
-    if (FileStatus err = image::Write_Images(st, images)) return Fail(err->describe());
+    // One writer at a time: the files are read and the pair written under the configuration's
+    // lock, after any pair an earlier run left half in place is finished.
+    FileStatus err = With_Configuration_Lock(dir, [&]() -> FileStatus {
+        if (FileStatus e = image::Finish_Interrupted_Images(dir)) return e;
+        image::Images images;
+        if (FileStatus e = image::Build_Images(st, images)) return e;
+        // Unlike the configurator, which makes bin with the configuration, a folder prepared by
+        // a script may lack it.
+        const std::string bin = Join_Path(dir, image::kBinFolder);
+        std::error_code ec;
+        if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
+            return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,
+                             0};
+        return image::Write_Images(st, images);
+    });
+    if (err) return Fail(err->describe());
     return kExitOk;
 }
 
@@ -55,7 +62,11 @@ const Command kBuildImagesCommand = {
     "Builds the two device images from ParGen.xml and RCobDef.xml of the configuration folder\n"
     "DIR, exactly as the configurator's Update Device does, and writes them as DIR/bin/bank.bin\n"
     "and DIR/bin/bank2.bin (each file replaced whole; bin is created when missing). A missing\n"
-    "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows.\n\n"
+    "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows; one\n"
+    "that is there but is no readable file (a folder, a FIFO, a device, a link loop, a path\n"
+    "that cannot be reached or read) is an error. The two files are put in place as one pair,\n"
+    "and while they are written no other run changes the configuration: one that finds it\n"
+    "busy for a few seconds gives up with exit status 1 and changes nothing.\n\n"
     "Exit status 0 on success. When a value cannot be read (a missing or non-numeric attribute\n"
     "or element, a file that is not well-formed XML, more than 250 rows) or a file cannot be\n"
     "written, one line on standard error names the file, the row or element and the fault, the\n"

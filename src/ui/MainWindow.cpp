@@ -343,11 +343,7 @@ void TFQuillmarcheFirmWare::Open_Project() {
 
 void TFQuillmarcheFirmWare::Update_Device() {
     image::Images images;
-    if (auto err = image::Build_Images(st_, images)) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
-        return;
-    }
-    if (auto err = image::Write_Images(st_, images)) {
+    if (auto err = image::Update_Images(st_, images)) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/ParGenDialog.h"
 
 #include "core/editors/ParGenChecks.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
@@ -343,7 +344,7 @@ void TFParGen::Set_Settings(const ParGenSettings& in) {
 void TFParGen::FormShow() {
     ParGenSettings s;
     loadError_.clear();
-    if (File_Exists(st_.ParGenFile)) {
+    if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
         if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
             loadError_ = QString::fromStdString(err->describe());
@@ -387,7 +388,8 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    if (FileStatus err = Write_ParGen(Settings(), st_.ParGenFile)) {
+    if (FileStatus err = With_Configuration_Lock(
+            st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
