@@ -4,6 +4,8 @@
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace cf {
@@ -57,6 +59,33 @@ TEST_F(WorkspaceTest, CreateMakesTheNewConfigurationActive) {
     EXPECT_TRUE(fs::is_empty(dir / "PROJECTS/Boat /bin"));
     EXPECT_EQ(Create_Configuration(st, "Boat "), kTextNameExists);
     EXPECT_FALSE(Create_Configuration(st, "Boat")); // the blank makes it another name
+}
+
+// Text 31 is for a folder of that name only (a link to one counts as one); any other entry of
+// that name stands in the way of the new folder and gets text 30, and is left as it was.
+TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesText31) {
+    fs::create_directory(dir / "elsewhere");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        int text;
+    } cases[] = {
+        {"Folder", [](const std::string& p) { fs::create_directory(p); }, kTextNameExists},
+        {"LinkToFolder",
+         [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); }, kTextNameExists},
+        {"File", [](const std::string& p) { std::ofstream(p) << "x"; }, kTextNameInvalid},
+        {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
+         kTextNameInvalid},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, kTextNameInvalid},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::string("PROJECTS/") + c.name);
+        c.make(path);
+        const auto before = fs::symlink_status(path).type();
+        EXPECT_EQ(Create_Configuration(st, c.name), c.text) << c.name;
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << c.name;
+        EXPECT_FALSE(Has_Active_Configuration(st)) << c.name;
+    }
 }
 
 TEST_F(WorkspaceTest, CreateWithoutProjectsFolderFails) {
