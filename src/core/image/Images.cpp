@@ -6,6 +6,7 @@
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -80,10 +81,15 @@ FileStatus Put_In_Place(const std::string& record, const std::vector<PairEntry>&
                              std::string("cannot replace the file: ") + std::strerror(errno), 0,
                              0};
     }
+    std::vector<std::string> folders;
     for (const PairEntry& e : entries)
-        Sync_Folder(Folder_Of(e.target));
+        if (std::find(folders.begin(), folders.end(), Folder_Of(e.target)) == folders.end())
+            folders.push_back(Folder_Of(e.target));
+    for (const std::string& f : folders)
+        Sync_Folder(f);
+    // Once the renames are on disk the record names nothing left to do: should its removal be
+    // lost in a crash, the next writer finds no file to rename and removes it.
     ::unlink(record.c_str());
-    Sync_Folder(Folder_Of(record));
     return std::nullopt;
 }
 

@@ -55,6 +55,7 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd_ = fd;
                 path_ = path;
+                Remove_On_Interrupt(path_);
                 return std::nullopt;
             }
             ::close(fd);
@@ -78,6 +79,7 @@ void ConfigurationLock::Release() {
     if (fd_ < 0) return;
     // Removed while still held, so that nobody locks the old file after us.
     ::unlink(path_.c_str());
+    Forget_Temp_File(path_);
     ::close(fd_);
     fd_ = -1;
     path_.clear();

@@ -213,6 +213,8 @@ int Create_Temp_File(const std::string& folder, const std::string& finalName,
     const std::string base = Join_Path(folder.empty() ? std::string(".") : folder,
                                        "." + finalName + kTempMark +
                                            std::to_string(static_cast<long>(::getpid())) + "-");
+    // No interrupt between the file's creation and its note for the handler.
+    HoldInterrupts hold;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         // 0666: the kernel takes the umask off, as for any new file.
@@ -225,6 +227,10 @@ int Create_Temp_File(const std::string& folder, const std::string& finalName,
     }
     tempPath.clear();
     return -1;
+}
+
+void Remove_On_Interrupt(const std::string& path) {
+    rememberTemp(path);
 }
 
 void Forget_Temp_File(const std::string& tempPath) {

@@ -68,6 +68,8 @@ std::string Join_Path(const std::string& folder, const std::string& name);
 // Forget_Temp_File is called for it. Returns the open descriptor, or -1 with errno set.
 int Create_Temp_File(const std::string& folder, const std::string& finalName,
                      std::string& tempPath);
+// Removes `path` too when the process is ended by SIGINT or SIGTERM, until Forget_Temp_File.
+void Remove_On_Interrupt(const std::string& path);
 // The temporary file is no longer removed by SIGINT or SIGTERM (it was renamed or removed, or
 // something else now owns it).
 void Forget_Temp_File(const std::string& tempPath);
