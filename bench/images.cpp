@@ -2,8 +2,8 @@
 // `cf40718 build-images` process against a process that only writes the two files.
 //
 // The comparison process is this program started with --write-only DIR: it writes bytes of the
-// two images' sizes into DIR/bin the way build-images does (Write_File_Atomic: temporary file,
-// flush to disk, rename), without reading or building anything. --noop starts and quits, to
+// two images' sizes into DIR/bin the way build-images does (Write_Images: both files written and
+// flushed, then put in place as one pair), without reading or building anything. --noop starts and quits, to
 // show that both programs cost the same to start. The target: build-images takes at most 1.5
 // times as long as the write-only process.
 
@@ -156,10 +156,8 @@ public:
 int Write_Only(const std::string& dir) {
     // The sizes of the 250-row images with settings: 48 + 15 x 250 + 26 and 10240 bytes.
     const std::string bank(3824, '\x5A'), bank2(10240, '\x5A');
-    const std::string bin = cf::Join_Path(dir, "bin");
-    if (cf::Write_File_Atomic(cf::Join_Path(bin, "bank.bin"), bank)) return 1;
-    if (cf::Write_File_Atomic(cf::Join_Path(bin, "bank2.bin"), bank2)) return 1;
-    return 0;
+    // Put in place as one pair, as build-images does.
+    return cf::image::Write_Images(dir, cf::image::Images{bank, bank2}) ? 1 : 0;
 }
 
 } // namespace

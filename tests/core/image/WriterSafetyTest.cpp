@@ -5,6 +5,7 @@
 #include "core/workspace/TempDir.h"
 
 #include "core/image/Images.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
@@ -211,6 +212,40 @@ TEST(WriterSafety, InterruptedPairIsFinishedOrLeftOld) {
     EXPECT_EQ(dir.read("bin/bank.bin"), "third");
     EXPECT_EQ(dir.read("bin/bank2.bin"), "third2");
     EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{live.substr(4)});
+}
+
+// Update Device: the lock first (busy, nothing changed, while another writer holds it), then
+// an interrupted pair is finished even when the build itself then fails.
+TEST(WriterSafety, UpdateImagesTakesTheLockAndFinishesAnInterruptedPair) {
+    test::TempDir dir;
+    fs::create_directories(dir / "bin");
+    dir.write("bin/bank.bin", "old bank");
+    dir.write("bin/bank2.bin", "old bank2");
+    dir.write("RCobDef.xml", "<COBID><row PGN=\"abc\"/></COBID>");
+    const std::string temp = dir / "bin/.bank2.bin.~cf999999999-eeeeee";
+    dir.write("bin/.bank2.bin.~cf999999999-eeeeee", "new bank2");
+    dir.write(std::string("bin/") + image::kPairRecordFile,
+              dir / "bin/bank.bin" + '\0' + dir / "bin/.bank.bin.~cf999999999-ffffff" + '\0' +
+                  dir / "bin/bank2.bin" + '\0' + temp + '\0');
+    AppState st;
+    st.ProjectDir = dir.path();
+    st.ParGenFile = dir / "ParGen.xml";
+    st.RCobDefFile = dir / "RCobDef.xml";
+    image::Images out;
+    {
+        ConfigurationLock held;
+        ASSERT_FALSE(held.Acquire(dir.path()));
+        FileStatus err = image::Update_Images(st, out);
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->message.find("the configuration is busy"), std::string::npos);
+        EXPECT_EQ(dir.read("bin/bank2.bin"), "old bank2");
+    }
+    FileStatus err = image::Update_Images(st, out);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->path, dir / "RCobDef.xml");
+    EXPECT_EQ(dir.read("bin/bank2.bin"), "new bank2");
+    EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / kLockFileName));
 }
 
 } // namespace
