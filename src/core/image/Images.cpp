@@ -145,6 +145,12 @@ FileStatus Write_Images(const AppState& st, const Images& images) {
     return Write_Images(st.ProjectDir, images);
 }
 
+FileStatus Write_Images_Locked(const AppState& st, const Images& images) {
+    if (st.ProjectDir.empty()) return FileError{"", "no configuration is active", 0, 0};
+    return With_Configuration_Lock(st.ProjectDir,
+                                   [&] { return Write_Images(st.ProjectDir, images); });
+}
+
 FileStatus Update_Images(const AppState& st, Images& out) {
     if (st.ProjectDir.empty()) return FileError{"", "no configuration is active", 0, 0};
     return With_Configuration_Lock(st.ProjectDir, [&]() -> FileStatus {

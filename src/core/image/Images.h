@@ -39,6 +39,10 @@ FileStatus Write_Images(const std::string& projectDir, const Images& images);
 // The same into the active configuration's folder.
 FileStatus Write_Images(const AppState& st, const Images& images);
 
+// Write_Images into the active configuration under its lock, after finishing an interrupted
+// pair: Update Device's writing of images it has built (and perhaps asked about) before.
+FileStatus Write_Images_Locked(const AppState& st, const Images& images);
+
 // Puts in place a pair whose writing was cut short after its record was left (see
 // Write_Images); nothing to do when there is no record.
 FileStatus Finish_Interrupted_Images(const std::string& projectDir);
