@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the portable package: build/package/CF40718-VERSION-linux-ARCH.tar.gz, one folder with
-# the configurator, cf40718, the shipped languages, a desktop entry and the icon.
+# Builds the two packages into build/package/:
+#   CF40718-VERSION-linux-ARCH.tar.gz  the portable folder: both programs, the shipped languages,
+#                                      the icon and a script that adds a desktop entry for it;
+#   cf40718_VERSION_ARCH.deb           for apt-get install: the programs in /usr/bin, languages and
+#                                      flags in /usr/share/cf40718, desktop entry and icon.
+# Binaries are stripped in both. The .deb's dependencies come from its binaries (dpkg-shlibdeps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 scripts/build.sh build
-(cd build && cpack -G TGZ >/dev/null)
-ls build/package/*.tar.gz
+(cd build && cpack -G TGZ >/dev/null && cpack -G DEB >/dev/null)
+ls build/package/*.tar.gz build/package/*.deb

@@ -1,7 +1,7 @@
 #include "ui/AboutBox.h"
 
 #include "core/lang/HomePage.h"
-#include "platform/UrlOpener.h"
+#include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 
@@ -92,7 +92,7 @@ void TFAbout::FormShow() {
 
 void TFAbout::Open_Home_Page() {
     std::string url = Home_Page_Url(st_.MakerHost, kSoftwareCode);
-    if (urls_ && !url.empty()) urls_->Open(url);
+    Open_Link(this, urls_, url);
 }
 
 } // namespace cf::ui
