@@ -34,7 +34,9 @@ std::string historyDir(const std::string& projectDir) {
 
 FileStatus readOptional(const std::string& path, std::optional<std::string>& out) {
     out.reset();
-    if (!File_Exists(path)) return std::nullopt;
+    // Only a file that is not there is left out; a folder, a FIFO or an unreadable file of that
+    // name is the reader's error.
+    if (File_Missing(path)) return std::nullopt;
     std::string bytes;
     if (auto err = Read_File(path, bytes)) return err;
     out = std::move(bytes);
@@ -209,6 +211,9 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         std::error_code ec;
         if (!Folder_Exists(dir) && !fs::create_directory(dir, ec))
             return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
+        // A run killed while it kept a pair leaves its temporary files in the entry's folder.
+        for (const fs::directory_entry& d : fs::directory_iterator(dir, ec))
+            if (d.is_directory(ec) && !d.is_symlink(ec)) Remove_Stale_Temp_Files(d.path().string());
         auto latest = [&]() -> std::optional<image::Images> {
             if (entries.empty()) return std::nullopt;
             return readPair(Join_Path(dir, entries.back().folder));
