@@ -1,11 +1,13 @@
-# The portable package: one folder holding both programs, the shipped languages, a desktop entry
-# and the icon. The workspace folders are created beside the executable at its first start.
+# The portable package: one folder holding both programs, the shipped languages, the user guide,
+# a desktop entry and the icon. The workspace folders are created beside the executable at its first start.
 include(GNUInstallDirs)
 if(TARGET Quillmarch_NMEA2000_Ethernet)
   install(TARGETS Quillmarch_NMEA2000_Ethernet RUNTIME DESTINATION .)
 endif()
 install(TARGETS cf40718 RUNTIME DESTINATION .)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/LANGUAGE DESTINATION . OPTIONAL)
+# The user guide, opened from the About box.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.desktop ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
         DESTINATION .)
 

@@ -10,13 +10,15 @@ public:
     virtual ~UrlOpener() = default;
 
     // Asks the desktop to open `url` in the default browser and returns at once. Only http and
-    // https addresses without blanks or control characters are opened; false for any other
-    // address and when the opener program could not be started.
+    // https addresses, and file addresses of an absolute path (the user guide), without blanks
+    // or control characters are opened; false for any other address and when the opener program
+    // could not be started.
     virtual bool Open(const std::string& url) = 0;
 };
 
 // True for an address Open accepts: "http://" or "https://" (any letter case) followed by at
-// least one character, none of them a blank or a control character.
+// least one character, or "file:///" followed by the path of a page ending in ".html"; none of
+// its characters a blank or a control character.
 bool Is_Openable_Url(const std::string& url);
 
 // Starts the desktop's opener program (xdg-open) with the address as its one argument: no

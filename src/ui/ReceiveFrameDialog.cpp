@@ -1,6 +1,7 @@
 #include "ui/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/BusLogImportDialog.h"
@@ -9,6 +10,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ReceiveCatalogAssist.h"
 #include "ui/ReceiveTableModel.h"
+#include "ui/RowNumberHeader.h"
 #include "ui/TitlePanel.h"
 
 #include <QApplication>
@@ -60,7 +62,6 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     sga = new QTableView(this);
     sga->setObjectName("sga");
     sga->setModel(model_);
-    sga->verticalHeader()->hide(); // column 0 numbers the rows
     sga->verticalHeader()->setDefaultSectionSize(22);
     sga->setSelectionMode(QAbstractItemView::ContiguousSelection);
     sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -69,16 +70,14 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     sga->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c <= kReceiveColumns; ++c)
         sga->setColumnWidth(c, kColumnWidths[c]);
+    // The row numbers stay in sight while the grid scrolls sideways.
+    Show_Row_Numbers_In_Header(sga, kColumnWidths[0]);
 
     Btn_OK = Button(this, "Btn_OK", Glyph::Ok);
     Btn_Cancel = Button(this, "Btn_Cancel", Glyph::Cancel);
     Btn_DelRow = Button(this, "Btn_DelRow", Glyph::DeleteRow);
     Btn_InsRow = Button(this, "Btn_InsRow", Glyph::InsertRow);
-    // English only, like the catalog's controls: the text table has no entry for it.
     Btn_ImportBusLog = Button(this, "Btn_ImportBusLog", Glyph::Open);
-    Btn_ImportBusLog->setText(QStringLiteral("Import from bus log\u2026"));
-    Btn_ImportBusLog->setToolTip(QStringLiteral(
-        "Reads a CAN bus log (candump or gateway RAW) and adds rows for the PGNs it holds"));
     connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
@@ -104,6 +103,10 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
     resize(kClientWidth, kClientHeight);
     Set_Lang();
+    // No column title is cut: a column is at least as wide as its title.
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        sga->setColumnWidth(c, std::max(sga->columnWidth(c),
+                                        sga->horizontalHeader()->sectionSizeHint(c)));
     Install_Keyboard(this);
 }
 
@@ -114,6 +117,8 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_Cancel->setText(Text(st_, 132));
     Btn_DelRow->setText(Text(st_, 133));
     Btn_InsRow->setText(Text(st_, 134));
+    Btn_ImportBusLog->setText(Text(st_, kTxImportBusLog));
+    Btn_ImportBusLog->setToolTip(Text(st_, kTxImportBusLogTip));
     model_->Set_Titles();
 }
 
@@ -199,12 +204,12 @@ void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
 }
 
 void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
-    const QString path = TFImport_Bus_Log::Pick_Log_File(this);
+    const QString path = TFImport_Bus_Log::Pick_Log_File(this, st_);
     if (path.isEmpty()) return;
     // A cell still being edited is committed first, so the import sees the table as shown.
     if (QWidget* focus = QApplication::focusWidget(); focus && sga->isAncestorOf(focus))
         Btn_ImportBusLog->setFocus();
-    TFImport_Bus_Log import(table_, this);
+    TFImport_Bus_Log import(table_, st_, this);
     if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
     model_->Reload();
     const std::vector<LearnAdded>& added = import.Add_Result().added;

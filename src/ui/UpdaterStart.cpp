@@ -2,6 +2,7 @@
 
 #include "core/update/UpdaterCommand.h"
 #include "ui/MessageBox.h"
+#include "ui/UiTexts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,10 +10,10 @@
 namespace cf::ui {
 
 namespace {
-void reportNotStarted(QWidget* parent, const std::string& program, const std::string& reason) {
-    MessageBox::error(parent,
-                      QStringLiteral("Cannot start the updater \"%1\": %2")
-                          .arg(QString::fromStdString(program), QString::fromStdString(reason)));
+void reportNotStarted(QWidget* parent, const AppState& st, const std::string& program,
+                      const std::string& reason) {
+    MessageBox::error(parent, Tx(st, kTxUpdaterNotStarted,
+                                 {QString::fromStdString(program), QString::fromStdString(reason)}));
 }
 } // namespace
 
@@ -33,7 +34,7 @@ platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher*
         QApplication::restoreOverrideCursor();
     }
     if (result.outcome == platform::LaunchResult::Outcome::NotStarted)
-        reportNotStarted(parent, NomeSW, result.reason);
+        reportNotStarted(parent, st, NomeSW, result.reason);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <type_traits>
 
@@ -43,8 +44,9 @@ enum class LogSkip : uint8_t {
 };
 inline constexpr int kLogSkipKinds = 10;
 
-// "not a CAN frame line", "11-bit identifier", ... for reports.
-const char* Log_Skip_Text(LogSkip why);
+// "not a CAN frame line", "11-bit identifier", ... for reports, from the text table `texts`
+// (English without one).
+std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts = nullptr);
 
 // Lines longer than this are skipped unread.
 inline constexpr std::size_t kMaxLogLine = 1024;

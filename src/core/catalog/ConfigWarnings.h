@@ -28,8 +28,13 @@ struct ConfigWarning {
     WarningKind kind;
     int row = 0;      // table row the warning concerns, from 1; 0 for the communication settings
     int otherRow = 0; // the earlier row of a duplicate, else 0
-    std::string text; // one line, without a "warning: " prefix
+    std::string text; // one line in English, without a "warning: " prefix
+    int textId = -1;  // the entry of the text table the line is made from
+    std::vector<std::string> args; // what fills its placeholders
 };
+
+// The warning's line from the text table `texts` (English without one).
+std::string Config_Warning_Text(const ConfigWarning& w, const std::vector<std::string>* texts);
 
 // Warnings about the receive table, in row order. Like the editor's check, only the rows above
 // the first row whose PGN is empty (blanks removed) count, and at most 250; a row whose PGN,

@@ -12,4 +12,7 @@ inline constexpr char kHomePageQueryKey[] = "frompg";
 // plain host name (then no link opens).
 std::string Home_Page_Url(const std::string& host, const std::string& softwareCode);
 
+// The user guide shipped beside the program: AppDir/guide/index.html.
+inline constexpr char kUserGuideFile[] = "guide/index.html";
+
 } // namespace cf
