@@ -33,6 +33,7 @@ constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 337;
 constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
 constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
+constexpr int kButtonMinWidth = 110;
 
 QString Text(const AppState& st, int i) {
     return QString::fromStdString(st.text(i));
@@ -42,7 +43,7 @@ QPushButton* Button(QWidget* parent, const char* name, Glyph glyph) {
     auto* b = new QPushButton(Glyph_Icon(glyph), QString(), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false); // Enter commits a cell edit, it does not press a button
-    b->setMinimumWidth(110);
+    b->setMinimumWidth(kButtonMinWidth);
     return b;
 }
 
@@ -119,6 +120,9 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_InsRow->setText(Text(st_, 134));
     Btn_ImportBusLog->setText(Text(st_, kTxImportBusLog));
     Btn_ImportBusLog->setToolTip(Text(st_, kTxImportBusLogTip));
+    // A button keeps room for its whole caption, however full the strip gets.
+    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog})
+        b->setMinimumWidth(std::max(kButtonMinWidth, b->sizeHint().width()));
     model_->Set_Titles();
 }
 

@@ -115,7 +115,7 @@ protected:
     std::string fileBefore;
 
 private:
-    std::function<QString(QWidget*)> savedPicker_;
+    std::function<QString(QWidget*, const AppState&)> savedPicker_;
 };
 
 TEST_F(BusLogImportTest, BoatLogListsByRateAndAddsTickedRowsAfterTheTable) {

@@ -294,7 +294,7 @@ TEST_F(ReceiveCatalogTest, CompleterListIsWideEnoughForWholeNames) {
             qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
         ASSERT_NE(completer, nullptr);
         QAbstractItemView* popup = completer->popup();
-        ASSERT_TRUE(popup->isVisible());
+        ASSERT_TRUE(popup->isVisible()) << "column width " << width;
         const QFontMetrics fm(popup->font());
         int longest = 0;
         for (int r = 0; r < popup->model()->rowCount(); ++r) {
@@ -306,8 +306,7 @@ TEST_F(ReceiveCatalogTest, CompleterListIsWideEnoughForWholeNames) {
         const QRect screen = popup->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(popup->geometry())) << "column width " << width;
         QTest::keyClick(editor, Qt::Key_Escape);
-        Grid()->setFocus();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor is gone
     }
 }
 

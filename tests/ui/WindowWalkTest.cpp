@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <filesystem>
 
@@ -155,7 +156,8 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                         QString::fromStdString(st.WindowTitle).trimmed(),
                         QString::fromStdString(st.MakerHost), QStringLiteral("Boat"),
                         QStringLiteral("Marked"), QString::fromLatin1(kSoftwareVersion),
-                        QStringLiteral("UM40718"), QStringLiteral("boat.candump")};
+                        QStringLiteral("UM40718"), QStringLiteral("GW40718"),
+                        QString::fromStdString(kBoatLog)};
     for (const ReceiveEntry& r : kRows) {
         data << QString::fromStdString(r.Mnemonic);
         if (const PgnInfo* info = Find_Pgn_Text(r.PGN)) {
@@ -183,14 +185,18 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
     const QRegularExpression marked(kOpen + QStringLiteral("[^") + kOpen + kClose +
                                     QStringLiteral("]*(") + kClose + QStringLiteral("|\u2026)"));
     const QRegularExpression letters(QStringLiteral("[A-Za-z\u00C0-\u024F]"));
-    const QRegularExpression ports(QStringLiteral("COM\\d+"));
+    // Values rather than words: serial ports, bit rates, protocols, hexadecimal PGNs, message
+    // rates, and the access keys that Qt names in the buttons' tooltips.
+    const QRegularExpression values(
+        QStringLiteral("COM\\d+|\\b\\d+K\\b|\\bUDP\\b|\\bTCP\\b|\\bAlt\\+\\w\\b|"
+                       "\\b0x[0-9A-F]+\\b|\\b[0-9.]+/s\\b"));
     int checked = 0;
     Walk([&](QWidget* w) {
         for (const Shown& s : Texts_Of(w)) {
             QString rest = s.text;
             for (const QString& d : data)
                 rest.remove(d);
-            rest.remove(ports);
+            rest.remove(values);
             // Texts within texts: remove the innermost until none is left.
             for (QString before; before != rest;) {
                 before = rest;
