@@ -52,8 +52,12 @@ int Run_Check(const std::vector<std::string>& args) {
         std::cout << Receive_Check_Message(st, *f) << "\n";
         return kExitFailed;
     }
-    // Warnings never fail the check: the settings' first, then the table's in row order.
+    // Warnings never fail the check: the settings' first, then what Update Device will refuse
+    // or shorten, then the table's in row order.
     for (const ConfigWarning& w : ParGen_Warnings(settings))
+        std::cout << "warning: " << w.text << "\n";
+    for (const ConfigWarning& w :
+         Image_Warnings(Join_Path(dir, "ParGen.xml"), Join_Path(dir, "RCobDef.xml")))
         std::cout << "warning: " << w.text << "\n";
     for (const ConfigWarning& w : Receive_Warnings(table))
         std::cout << "warning: " << w.text << "\n";
@@ -71,9 +75,13 @@ const Command kCheckCommand = {
     "The first failure is printed as the editor's message and the exit status is 1; when\n"
     "everything passes the exit status is 0, and what will probably not work as meant on the\n"
     "boat (framing that does not match the PGN, windows beyond its length, the same PGN and\n"
-    "source twice, Ethernet addresses that do not fit the subnet) is printed one line each,\n"
-    "beginning with \"warning: \". A file that cannot be read is reported on standard error\n"
-    "with exit status 1.\n",
+    "source twice, Ethernet addresses that do not fit the subnet), what Update Device will\n"
+    "refuse (a value that is missing or not a number where the image build needs one: the\n"
+    "FECA time or a gateway octet while its switch is off, an element missing from ParGen.xml,\n"
+    "a row below an empty PGN) and a TimeOut_Data above 255, of which the serial update's\n"
+    "bank.bin keeps only the low 8 bits, is printed one line each, beginning with\n"
+    "\"warning: \". A file that cannot be read is reported on standard error with exit\n"
+    "status 1.\n",
     Run_Check,
 };
 

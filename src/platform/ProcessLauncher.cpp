@@ -153,6 +153,8 @@ LaunchResult PosixProcessLauncher::Start_Program(const std::string& program,
         if (r == pid || (r < 0 && errno != EINTR)) {
             // Ended (an unreadable status counts as ended, too).
             result.outcome = LaunchResult::Outcome::Ended;
+            if (r == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+            if (r == pid && WIFSIGNALED(status)) result.exitSignal = WTERMSIG(status);
             break;
         }
         if (Clock::now() - start >= limits_.bound) {

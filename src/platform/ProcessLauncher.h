@@ -24,6 +24,10 @@ struct LaunchResult {
     std::string reason;
     int pid = -1;
     int polls = 0; // waits made between looks at the program
+    // How an ended program ended: its exit status, or the signal that ended it; both unknown
+    // (-1 and 0) when the status could not be read or the program has not ended.
+    int exitCode = -1;
+    int exitSignal = 0;
 };
 
 class ProcessLauncher {
@@ -36,20 +40,23 @@ public:
     // a hidden one; a desktop without that notion ignores it.
     virtual LaunchResult Start_Program(const std::string& program, const std::string& parameters,
                                        int tipo) = 0;
+
+    // Programs left running at the bound that have not ended yet. Safe to call from any thread.
+    virtual int Left_Running() const { return 0; }
 };
 
 // posix_spawn, never a shell. A file that starts with "MZ" (a Windows program) is started
 // through `wine` when that is on PATH. The wait looks at the program at least every poll
 // period and ends as soon as it exits. A program still running at the bound is left running;
 // a thread of ours collects its exit status when it ends, so no zombie is left behind.
+// Start_Program may run on a thread other than the caller of Left_Running.
 class PosixProcessLauncher : public ProcessLauncher {
 public:
     explicit PosixProcessLauncher(WaitLimits limits = {});
     LaunchResult Start_Program(const std::string& program, const std::string& parameters,
                                int tipo) override;
 
-    // Programs left running at the bound that have not ended yet.
-    int Left_Running() const;
+    int Left_Running() const override;
 
 private:
     WaitLimits limits_;

@@ -5,8 +5,8 @@
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateTexts.h"
 #include "ui/UpdateWizardParts.h"
-#include "ui/UpdaterStart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,19 +75,19 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     steps->setColumnStretch(2, 1);
 
     // Page 2: the four options, each read-back box indented under its write box.
-    UpdateOptionsPage options = Build_Update_Options_Page(Pages);
-    L_Options = options.L_Options;
-    CB_Firmware = options.CB_Firmware;
-    CB_Read_Firm = options.CB_Read_Firm;
-    CB_Conf = options.CB_Conf;
-    CB_Read_Conf = options.CB_Read_Conf;
+    options_ = Build_Update_Options_Page(Pages);
+    L_Options = options_.L_Options;
+    CB_Firmware = options_.CB_Firmware;
+    CB_Read_Firm = options_.CB_Read_Firm;
+    CB_Conf = options_.CB_Conf;
+    CB_Read_Conf = options_.CB_Read_Conf;
     Pages->addWidget(page1);
-    Pages->addWidget(options.page);
+    Pages->addWidget(options_.page);
 
-    WizardButtons buttons = Build_Wizard_Layout(this, P_Title, Pages);
-    Btn_Update = buttons.Btn_Update;
-    Btn_Cancel = buttons.Btn_Cancel;
-    Btn_Next = buttons.Btn_Next;
+    buttons_ = Build_Wizard_Layout(this, P_Title, Pages);
+    Btn_Update = buttons_.Btn_Update;
+    Btn_Cancel = buttons_.Btn_Cancel;
+    Btn_Next = buttons_.Btn_Next;
 
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
@@ -134,11 +134,7 @@ void TFBootSer::showEvent(QShowEvent* event) {
 }
 
 void TFBootSer::Show_Page(int page) {
-    Pages->setCurrentIndex(page - 1);
-    Btn_Cancel->setVisible(page == 1);
-    Btn_Next->setVisible(page == 1);
-    Btn_Update->setVisible(page == 2);
-    (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
+    Show_Wizard_Page(buttons_, Pages, page, options_);
 }
 
 void TFBootSer::FormShow() {
@@ -152,9 +148,41 @@ std::vector<int> TFBootSer::EnumPorts() {
 
 void TFBootSer::update_ComPort() {
     CB_Com->clear();
-    for (int n : EnumPorts())
-        CB_Com->addItem(QStringLiteral("COM%1").arg(n));
+    ports_ = services_.ports ? services_.ports->List_Ports() : std::vector<SerialPort>{};
+    for (const SerialPort& p : ports_)
+        CB_Com->addItem(QString::fromStdString(Port_Label(p)));
     CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+SerialPort TFBootSer::Chosen_Port() const {
+    int i = CB_Com->currentIndex();
+    return i >= 0 && i < static_cast<int>(ports_.size()) ? ports_[i] : SerialPort{};
+}
+
+bool TFBootSer::Name_Chosen_Adapter() {
+    const int i = CB_Com->currentIndex();
+    const QString device = QString::fromStdString(ports_[i].device);
+    platform::ComLink r = services_.ports->Name_Adapter(ports_[i].device);
+    switch (r.outcome) {
+    case platform::ComLink::Outcome::Made:
+        ports_[i].com = r.com;
+        CB_Com->setItemText(i, QString::fromStdString(Port_Label(ports_[i])));
+        MessageBox::information(this, Update_Text(UpdateText::AdapterNamed)
+                                          .arg(QString::fromStdString(Com_Name(r.com)), device,
+                                               QString::fromStdString(r.link)));
+        return true;
+    case platform::ComLink::Outcome::NoPrefix:
+        MessageBox::error(
+            this,
+            Update_Text(UpdateText::AdapterNoPrefix).arg(device, QString::fromStdString(r.prefix)));
+        return false;
+    case platform::ComLink::Outcome::Failed:
+        break;
+    }
+    MessageBox::error(
+        this, Update_Text(UpdateText::AdapterFailed)
+                  .arg(device, QString::fromStdString(r.prefix), QString::fromStdString(r.error)));
+    return false;
 }
 
 void TFBootSer::Btn_COM_ListClick() {
@@ -166,6 +194,8 @@ void TFBootSer::Btn_NextClick() {
         MessageBox::error(this, tx(89));
         return;
     }
+    // An adapter without a COM name gets one now, or the wizard stays here and says why.
+    if (Chosen_Port().com <= 0 && (!services_.ports || !Name_Chosen_Adapter())) return;
     Show_Page(2);
 }
 
@@ -175,8 +205,8 @@ UpdateOptions TFBootSer::Options() const {
 }
 
 void TFBootSer::Btn_UpdateClick() {
-    Start_Program(this, services_.launcher, st_, Serial_Updater_Path(st_),
-                  Serial_Parameters(st_, CB_Com->currentText().toStdString(), Options()), 0);
+    Execute_Update(this, options_, services_.launcher, st_, Serial_Updater_Path(st_),
+                   Serial_Parameters(st_, Com_Name(Chosen_Port().com), Options()));
 }
 
 } // namespace cf::ui

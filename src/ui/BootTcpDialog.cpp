@@ -7,7 +7,6 @@
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdateWizardParts.h"
-#include "ui/UpdaterStart.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -91,19 +90,23 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     p1->addStretch();
 
     // Page 2: the four options, laid out as in the serial wizard.
-    UpdateOptionsPage options = Build_Update_Options_Page(Pages);
-    L_Options = options.L_Options;
-    CB_Firmware = options.CB_Firmware;
-    CB_Read_Firm = options.CB_Read_Firm;
-    CB_Conf = options.CB_Conf;
-    CB_Read_Conf = options.CB_Read_Conf;
+    options_ = Build_Update_Options_Page(Pages);
+    L_Options = options_.L_Options;
+    CB_Firmware = options_.CB_Firmware;
+    CB_Read_Firm = options_.CB_Read_Firm;
+    CB_Conf = options_.CB_Conf;
+    CB_Read_Conf = options_.CB_Read_Conf;
     Pages->addWidget(page1);
-    Pages->addWidget(options.page);
+    Pages->addWidget(options_.page);
 
-    WizardButtons buttons = Build_Wizard_Layout(this, P_Title, Pages);
-    Btn_Update = buttons.Btn_Update;
-    Btn_Cancel = buttons.Btn_Cancel;
-    Btn_Next = buttons.Btn_Next;
+    buttons_ = Build_Wizard_Layout(this, P_Title, Pages);
+    Btn_Update = buttons_.Btn_Update;
+    Btn_Cancel = buttons_.Btn_Cancel;
+    Btn_Next = buttons_.Btn_Next;
+
+    // The address that answered is the address used: any edit of a field clears the success.
+    for (QLineEdit* field : E_IP)
+        connect(field, &QLineEdit::textChanged, this, &TFBootTCP::Address_Changed);
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
@@ -146,11 +149,14 @@ void TFBootTCP::showEvent(QShowEvent* event) {
 }
 
 void TFBootTCP::Show_Page(int page) {
-    Pages->setCurrentIndex(page - 1);
-    Btn_Cancel->setVisible(page == 1);
-    Btn_Next->setVisible(page == 1);
-    Btn_Update->setVisible(page == 2);
-    (page == 1 ? Btn_Next : Btn_Update)->setDefault(true); // Enter goes on with the wizard
+    Show_Wizard_Page(buttons_, Pages, page, options_);
+}
+
+void TFBootTCP::Address_Changed() {
+    if (!Esegui_Ping_) return;
+    Esegui_Ping_ = false;
+    LPing->clear();
+    LPing->setToolTip(QString());
 }
 
 void TFBootTCP::FormShow() {
@@ -197,14 +203,22 @@ void TFBootTCP::LbButton1Click() {
     pinging_ = true;
     Esegui_Ping_ = false;
     PingVerdict v;
+    const std::array<std::string, 4> tested = Ip_Fields();
     if (services_.pinger) {
-        v = Ping_Test(Ip_Fields(), *services_.pinger, *clock_,
+        v = Ping_Test(tested, *services_.pinger, *clock_,
                       [] { QCoreApplication::processEvents(); });
     } else {
         v.Text = kTextCheckIpAddress;
         v.Error = "no ICMP echo available";
     }
-    Esegui_Ping_ = v.Found;
+    // A field edited while the echoes went out: the answer was for another address.
+    Esegui_Ping_ = v.Found && Ip_Fields() == tested;
+    if (v.Found && !Esegui_Ping_) {
+        LPing->clear();
+        LPing->setToolTip(QString());
+        pinging_ = false;
+        return;
+    }
     Show_Verdict(v.Text, v.Found);
     // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
     LPing->setToolTip(QString::fromStdString(v.Error));
@@ -226,8 +240,8 @@ UpdateOptions TFBootTCP::Options() const {
 }
 
 void TFBootTCP::LbButton4Click() {
-    Start_Program(this, services_.launcher, st_, Tcp_Updater_Path(st_),
-                  Tcp_Parameters(st_, Ip_Fields(), Options()), 0);
+    Execute_Update(this, options_, services_.launcher, st_, Tcp_Updater_Path(st_),
+                   Tcp_Parameters(st_, Ip_Fields(), Options()));
 }
 
 } // namespace cf::ui

@@ -6,6 +6,7 @@
 #include "core/update/UpdaterCommand.h"
 #include "core/workspace/AppState.h"
 #include "ui/Services.h"
+#include "ui/UpdateWizardParts.h"
 
 #include <QDialog>
 #include <array>
@@ -29,15 +30,17 @@ public:
     // Every showing: page 1, the fields filled from LastIpAddress when it is a valid address,
     // no verdict shown and none held.
     void FormShow();
-    // The ping test of the address in the four fields; shows text 69, 70 or 71.
+    // The ping test of the address in the four fields; shows text 69, 70 or 71. A field edited
+    // during the test leaves no verdict: the answer was for the address before the edit.
     void LbButton1Click();
-    // Next: page 2 and LastIpAddress remembered after a successful test, else text 72.
+    // Next: page 2 and LastIpAddress remembered after a successful test of the address now in
+    // the fields, else text 72.
     void LbButton2Click();
-    // Execute: runs the Ethernet updater with the fields as typed and the options.
+    // Execute: runs the Ethernet updater with the fields and the options (see Execute_Update).
     void LbButton4Click();
     void Set_Lang();
 
-    // True when the latest ping test found the device.
+    // True when the latest ping test found the device and no field was edited since.
     bool Esegui_Ping() const { return Esegui_Ping_; }
     UpdateOptions Options() const;
     std::array<std::string, 4> Ip_Fields() const;
@@ -53,6 +56,7 @@ private:
     void FormCreate();
     void Show_Page(int page);
     void Show_Verdict(int text, bool found);
+    void Address_Changed();
     QString tx(int i) const;
 
     AppState& st_;
@@ -61,6 +65,8 @@ private:
     TickClock* clock_ = &steady_;
     bool Esegui_Ping_ = false;
     bool pinging_ = false;
+    UpdateOptionsPage options_;
+    WizardButtons buttons_;
 
     TitlePanel* P_Title;
     QStackedWidget* Pages;

@@ -4,9 +4,11 @@
 #include "core/lang/HomePage.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/Version.h"
+#include "core/update/UpdateDoubts.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutBox.h"
 #include "ui/BootSerDialog.h"
@@ -20,6 +22,7 @@
 #include "ui/ReceiveFrameDialog.h"
 #include "ui/SoftOptionsDialog.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateTexts.h"
 #include "ui/UpdateTimer.h"
 #include "ui/UpdaterStart.h"
 
@@ -354,11 +357,21 @@ void TFQuillmarcheFirmWare::Update_Device() {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
+    if (!Confirm_Update()) return;
     if (auto err = image::Write_Images(st_, images)) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
     Open_Update_Wizard(Select_Type());
+}
+
+bool TFQuillmarcheFirmWare::Confirm_Update() {
+    const UpdateDoubts doubts = Update_Doubts(st_);
+    if (doubts.NoParGen && !MessageBox::question(this, Update_Text(UpdateText::NoParGen)))
+        return false;
+    if (doubts.NoReceiveRows && !MessageBox::question(this, Update_Text(UpdateText::NoReceiveRows)))
+        return false;
+    return true;
 }
 
 void TFQuillmarcheFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter,
@@ -396,7 +409,13 @@ void TFQuillmarcheFirmWare::FormClose() {
 }
 
 void TFQuillmarcheFirmWare::closeEvent(QCloseEvent* event) {
-    FormClose(); // closing is never refused
+    // An updater left running is still writing the device: closing is the user's choice.
+    if (services_.launcher && services_.launcher->Left_Running() > 0 &&
+        !MessageBox::question(this, Update_Text(UpdateText::CloseWhileRunning))) {
+        event->ignore();
+        return;
+    }
+    FormClose();
     event->accept();
 }
 

@@ -39,8 +39,9 @@ public:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
-    // Step 4: builds and writes the two device images, then opens the update wizard of the
-    // device type. An error is shown and ends the step.
+    // Step 4: builds the two device images, asks first when the configuration has no
+    // communication settings file or no receive row, writes the images, then opens the update
+    // wizard of the device type. An error or a No ends the step.
     void Update_Device();
     // Starts an updater with its parameter string and waits for it to end, at most 150 s; an
     // updater that cannot be started is shown in an error box. The update wizards run it.
@@ -84,6 +85,8 @@ private:
     void FormClose();
     void Show_Configuration_Lines();
     void Show_Options();
+    // The questions before images that carry the defaults or forward nothing; true to go on.
+    bool Confirm_Update();
     // The update wizard of the device type: Ethernet for 1, serial for any other value.
     void Open_Update_Wizard(int deviceType);
     // After each tick of Timer_Update: LL_Update shows text 19 as a link to the download page

@@ -2,6 +2,8 @@
 
 #include "core/editors/ParGenChecks.h"
 #include "core/workspace/FileIo.h"
+#include "ui/EditorGuard.h"
+#include "ui/EditorSafetyTexts.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -160,6 +163,36 @@ void TFParGen::Build_Controls() {
     for (const char* p : kProtocols)
         CB_Eth_Protocol->addItem(QString::fromLatin1(p));
 
+    // Warning marks, just right of the fields they concern; hidden while there is nothing to say.
+    const struct {
+        QWidget* parent;
+        const char* name;
+        QRect beside;
+    } markPlaces[] = {
+        {n2k, "I_Warn_TO_NMEA2000", E_TO_NMEA2000->geometry()},
+        {n2k, "I_Warn_NMEA2000_FilterFECA", E_NMEA2000_FilterFECA->geometry()},
+        {eth, "I_Warn_Eth_IP", octets_[3]->geometry()},
+        {eth, "I_Warn_Eth_SM", octets_[7]->geometry()},
+        {eth, "I_Warn_Eth_GAT", octets_[11]->geometry()},
+        {eth, "I_Warn_PORT", E_PORT->geometry()},
+        {title, "I_Warn_Other", QRect(kClientWidth - 2 * kGroupLeft - 20, 4, 1, 16)},
+    };
+    const QIcon warnIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (size_t m = 0; m < marks_.size(); ++m) {
+        const QRect& at = markPlaces[m].beside;
+        auto* mark = Make<QToolButton>(markPlaces[m].parent, markPlaces[m].name, at.right() + 2,
+                                       at.top() + (at.height() - 16) / 2, 14, 16);
+        mark->setIcon(warnIcon);
+        mark->setIconSize(QSize(14, 14));
+        mark->setAutoRaise(true);
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->setAccessibleName(safety_text::Warning_Mark_Name());
+        mark->hide();
+        connect(mark, &QToolButton::clicked, this,
+                [this, mark] { MessageBox::information(this, mark->toolTip()); });
+        marks_[m] = mark;
+    }
+
     const int buttonWidth = (kGroupWidth - 8) / 2;
     Btn_OK = Make<QPushButton>(this, "Btn_OK", kGroupLeft, 0, buttonWidth, 28);
     Btn_Cancel =
@@ -299,6 +332,33 @@ void TFParGen::Btn_GB_Expande(Group g) {
 
 void TFParGen::On_Change() {
     isChange_ = true;
+    Update_Warnings();
+}
+
+void TFParGen::Update_Warnings() {
+    const ParGenSettings s = Settings();
+    warnings_ = ParGen_Warnings(s);
+    for (ConfigWarning& w : Image_Warnings(s))
+        warnings_.push_back(std::move(w));
+
+    std::array<QStringList, 7> texts;
+    for (const ConfigWarning& w : warnings_) {
+        const QString e = QString::fromStdString(w.element);
+        const Mark m = e == "TimeOut_Data"   ? kMarkTimeOut
+                       : e == "TimeOut_FECA" ? kMarkFeca
+                       : e.startsWith("IP")  ? kMarkIp
+                       : e.startsWith("SN")  ? kMarkMask
+                       : e.startsWith("GAT") ? kMarkGateway
+                       : e == "PORT"         ? kMarkPort
+                                             : kMarkOther;
+        texts[m] << QString::fromStdString(w.text);
+    }
+    for (size_t m = 0; m < marks_.size(); ++m) {
+        const QString tip = texts[m].join('\n');
+        marks_[m]->setToolTip(tip);
+        marks_[m]->setAccessibleDescription(tip);
+        marks_[m]->setVisible(!tip.isEmpty());
+    }
 }
 
 ParGenSettings TFParGen::Settings() const {
@@ -343,6 +403,8 @@ void TFParGen::Set_Settings(const ParGenSettings& in) {
 void TFParGen::FormShow() {
     ParGenSettings s;
     loadError_.clear();
+    // Taken before reading: a write in between makes OK ask, never pass unnoticed.
+    shown_ = Take_Fingerprint(st_.ParGenFile);
     if (File_Exists(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
         if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
@@ -351,6 +413,7 @@ void TFParGen::FormShow() {
     Set_Settings(s);
     Move_GroupBoxs();
     isChange_ = false;
+    Update_Warnings();
 }
 
 void TFParGen::Report_Load_Error() {
@@ -387,6 +450,7 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
+    if (!Confirm_Overwrite(this, st_.ParGenFile, shown_)) return;
     if (FileStatus err = Write_ParGen(Settings(), st_.ParGenFile)) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
@@ -395,17 +459,12 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (isChange_ && !MessageBox::question(this, Text(st_, kTextExitWithoutSaving))) return;
     reject();
 }
 
-void TFParGen::keyPressEvent(QKeyEvent* e) {
-    // Escape goes the way of the Cancel button, question included.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        Btn_CancelClick();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+void TFParGen::reject() {
+    if (!Confirm_Discard(this, st_, isChange_)) return;
+    QDialog::reject();
 }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* e) {

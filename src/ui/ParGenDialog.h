@@ -3,11 +3,14 @@
 // settings of the active configuration's ParGen.xml. Created once, shown modally any number of
 // times; every showing reloads the file, OK checks every value before writing it.
 
+#include "core/catalog/ConfigWarnings.h"
+#include "core/editors/FileFingerprint.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +41,14 @@ public:
     void Btn_OKClick();
     void Btn_CancelClick();
 
+    // Closing without saving, whichever way (Cancel, Escape, the title bar): after a change it
+    // asks text 128 first, and stays open on No.
+    void reject() override;
+
+    // The warnings about the values as typed: the Ethernet addresses, and what Update Device
+    // will refuse or shorten. Shown as marks beside the fields they concern; never blocking OK.
+    const std::vector<ConfigWarning>& Warnings() const { return warnings_; }
+
     // Lays the dialog out for the device type and the groups' states.
     void Move_GroupBoxs();
 
@@ -48,7 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -63,12 +73,19 @@ private:
     void Set_Group_Open(Group g, bool open);
     void On_Change();
     void Report_Load_Error();
+    void Update_Warnings();
 
     AppState& st_;
     bool isChange_ = false;
     bool filling_ = false;
     std::array<bool, 3> groupOpen_{true, true, true};
     QString loadError_;
+    FileFingerprint shown_; // ParGen.xml as it was when the dialog was filled
+    std::vector<ConfigWarning> warnings_;
+    // Warning marks: beside the data time-out, the FECA time, the IP address, the mask, the
+    // gateway and the port, and one in the title strip for anything else.
+    enum Mark { kMarkTimeOut, kMarkFeca, kMarkIp, kMarkMask, kMarkGateway, kMarkPort, kMarkOther };
+    std::array<QToolButton*, 7> marks_{};
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

@@ -5,6 +5,8 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/BusLogImportDialog.h"
+#include "ui/EditorGuard.h"
+#include "ui/EditorSafetyTexts.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
@@ -80,7 +82,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     Btn_InsRow = Button(this, "Btn_InsRow", Glyph::InsertRow);
     Btn_ImportBusLog = Button(this, "Btn_ImportBusLog", Glyph::Open);
     connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
     connect(Btn_ImportBusLog, &QPushButton::clicked, this,
@@ -140,9 +142,12 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     sga->setColumnHidden(kColTime, !onRequest);
     sga->setColumnWidth(kColMnemonic, onRequest ? kColumnWidths[kColMnemonic] : kMnemonicWideWidth);
 
-    // Loading clears every row first; a missing file leaves the table empty.
+    // Loading clears every row first; a missing file leaves the table empty. The fingerprint is
+    // taken before reading: a write in between makes OK ask, never pass unnoticed.
+    shown_ = Take_Fingerprint(st_.RCobDefFile);
     for (const FileError& err : table_.Load(st_.RCobDefFile))
         loadProblems_ << QString::fromStdString(err.describe());
+    shownTable_ = table_;
     model_->Reload();
     sga->setCurrentIndex(model_->index(0, kColPGN));
     sga->scrollToTop();
@@ -184,11 +189,33 @@ bool TFReceive_NMEA2000_Frame::Controllo_dati() {
     return true;
 }
 
-void TFReceive_NMEA2000_Frame::Btn_OKClick() {
-    // A cell still being edited is committed first: taking the focus from its editor does that.
+void TFReceive_NMEA2000_Frame::Commit_Edit(QWidget* to) {
+    // Taking the focus from a cell's editor commits its text.
     if (QWidget* focus = QApplication::focusWidget(); focus && sga->isAncestorOf(focus))
-        Btn_OK->setFocus();
+        to->setFocus();
+}
+
+void TFReceive_NMEA2000_Frame::Select_Row(int row) {
+    const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(row), kColPGN);
+    sga->setCurrentIndex(at);
+    sga->selectionModel()->select(at,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sga->scrollTo(at);
+    sga->setFocus();
+}
+
+void TFReceive_NMEA2000_Frame::Btn_OKClick() {
+    Commit_Edit(Btn_OK);
     if (!Controllo_dati()) return;
+    if (const std::vector<int> dropped = table_.Dropped_Rows(); !dropped.empty()) {
+        const int emptyPgnRow = table_.Used_Rows() + 1;
+        if (!MessageBox::question(this, safety_text::Dropped_Rows_Question(
+                                            emptyPgnRow, static_cast<int>(dropped.size())))) {
+            Select_Row(dropped.front());
+            return;
+        }
+    }
+    if (!Confirm_Overwrite(this, st_.RCobDefFile, shown_)) return;
     if (FileStatus err = table_.Save(st_.RCobDefFile)) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
@@ -204,15 +231,24 @@ void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
 }
 
 void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
+    Commit_Edit(Btn_InsRow);
+    if (table_.Row_Has_Data(kReceiveRows) &&
+        !MessageBox::question(this, safety_text::Push_Out_Row_250_Question()))
+        return;
     model_->Insert_Row(Current_Row());
+}
+
+void TFReceive_NMEA2000_Frame::reject() {
+    Commit_Edit(Btn_Cancel);
+    if (!Confirm_Discard(this, st_, Is_Change())) return;
+    QDialog::reject();
 }
 
 void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     const QString path = TFImport_Bus_Log::Pick_Log_File(this, st_);
     if (path.isEmpty()) return;
     // A cell still being edited is committed first, so the import sees the table as shown.
-    if (QWidget* focus = QApplication::focusWidget(); focus && sga->isAncestorOf(focus))
-        Btn_ImportBusLog->setFocus();
+    Commit_Edit(Btn_ImportBusLog);
     TFImport_Bus_Log import(table_, st_, this);
     if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
     model_->Reload();

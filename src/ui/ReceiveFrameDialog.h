@@ -3,6 +3,7 @@
 // core's ReceiveTable. Created once, shown modally any number of times; every showing reloads
 // the device type and RCobDef.xml, OK checks the rows before writing them.
 
+#include "core/editors/FileFingerprint.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 
@@ -28,8 +29,12 @@ public:
     // Checks the rows; shows the first failure and gives false, or gives true.
     bool Controllo_dati();
 
+    // Checks the rows; when rows with data lie at or below the first empty PGN, asks whether to
+    // save without them (No selects the first of them); when RCobDef.xml changed on disk since it
+    // was shown, asks before writing over it; then saves and closes.
     void Btn_OKClick();
     void Btn_DelRowClick();
+    // Inserts a row at the current one; asks first when row 250 holds data, which would be lost.
     void Btn_InsRowClick();
     // Asks for a bus log and adds the rows ticked in the import dialog; the first added row
     // becomes the current one.
@@ -37,6 +42,12 @@ public:
 
     // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
     int Current_Row() const;
+
+    // Closing without saving, whichever way (Cancel, Escape, the title bar): when the table
+    // differs from the one shown (rows typed, inserted, deleted or imported), asks text 128
+    // first and stays open on No.
+    void reject() override;
+    bool Is_Change() const { return table_ != shownTable_; }
 
     int Device_Type() const { return deviceType_; }
     ReceiveTable& table() { return table_; }
@@ -48,9 +59,14 @@ protected:
 private:
     void Set_Lang();
     void Report_Load_Problems();
+    // Commits a cell still being edited, by taking the focus from its editor to `to`.
+    void Commit_Edit(QWidget* to);
+    void Select_Row(int row);
 
     AppState& st_;
     ReceiveTable table_;
+    ReceiveTable shownTable_; // the table as loaded, to tell whether anything changed
+    FileFingerprint shown_;   // RCobDef.xml as it was when the table was loaded
     ReceiveTableModel* model_ = nullptr;
     int deviceType_ = 0;
     QStringList loadProblems_;

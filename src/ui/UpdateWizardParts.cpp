@@ -1,9 +1,15 @@
 #include "ui/UpdateWizardParts.h"
 
 #include "ui/Icons.h"
+#include "ui/MessageBox.h"
+#include "ui/UpdateTexts.h"
+#include "ui/UpdaterStart.h"
+
+#include "platform/ProcessLauncher.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,7 +51,12 @@ UpdateOptionsPage Build_Update_Options_Page(QStackedWidget* pages) {
     options->addWidget(p.CB_Read_Firm, 2, 2);
     options->addWidget(p.CB_Conf, 3, 1, 1, 2);
     options->addWidget(p.CB_Read_Conf, 4, 2);
-    options->setRowStretch(5, 1);
+    p.L_Run = new QLabel(p.page);
+    p.L_Run->setObjectName("L_Run");
+    p.L_Run->setWordWrap(true);
+    p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    options->addWidget(p.L_Run, 5, 0, 1, 3);
+    options->setRowStretch(5, 1); // the run line takes the room below the options
     options->setColumnStretch(2, 1);
     return p;
 }
@@ -78,6 +89,62 @@ WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidge
     layout->addWidget(pages, 1);
     layout->addWidget(b.P_Button);
     return b;
+}
+
+void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
+                      const UpdateOptionsPage& options) {
+    pages->setCurrentIndex(page - 1);
+    buttons.Btn_Cancel->setVisible(page == 1);
+    buttons.Btn_Next->setVisible(page == 1);
+    buttons.Btn_Update->setVisible(page == 2);
+    buttons.Btn_Next->setDefault(page == 1);
+    buttons.Btn_Update->setDefault(false); // writing the device is never the default
+    if (page == 2) {
+        options.L_Run->clear();
+        options.CB_Firmware->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+QString outcomeText(const platform::LaunchResult& r, const QString& program) {
+    using Outcome = platform::LaunchResult::Outcome;
+    if (r.outcome == Outcome::StillRunning)
+        return Update_Text(UpdateText::LeftRunning).arg(program);
+    if (r.exitCode >= 0)
+        return Update_Text(UpdateText::EndedWithStatus).arg(program).arg(r.exitCode);
+    if (r.exitSignal > 0)
+        return Update_Text(UpdateText::EndedBySignal).arg(program).arg(r.exitSignal);
+    return Update_Text(UpdateText::EndedUnknown).arg(program);
+}
+
+// Shows `text` in the run line, the window growing taller when the wrapped text needs it.
+void showRunLine(QDialog* wizard, QLabel* line, const QString& text) {
+    line->setText(text);
+    if (wizard->layout()) wizard->layout()->activate();
+    const int missing = line->heightForWidth(line->width()) - line->height();
+    if (missing > 0) {
+        wizard->setFixedHeight(wizard->height() + missing);
+        if (wizard->layout()) wizard->layout()->activate();
+    }
+}
+} // namespace
+
+void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
+                    platform::ProcessLauncher* launcher, const AppState& st,
+                    const std::string& program, const std::string& parameters) {
+    // The run line names the program by its file name, the question by its full path.
+    const QString path = QString::fromStdString(program);
+    const QString name = QFileInfo(path).fileName();
+    showRunLine(wizard, options.L_Run, Update_Text(UpdateText::Running).arg(name));
+    platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
+    if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
+        options.L_Run->clear(); // the error box said why
+        return;
+    }
+    showRunLine(wizard, options.L_Run, outcomeText(r, name));
+    if (MessageBox::question(wizard, outcomeText(r, path) + QStringLiteral("\n\n") +
+                                         Update_Text(UpdateText::CloseWizard)))
+        wizard->accept();
 }
 
 } // namespace cf::ui

@@ -1,6 +1,11 @@
 #pragma once
 // What the serial and the Ethernet update wizards share: the page of the four update options,
-// the button strip, and the window's layout of title, pages and buttons.
+// the button strip, the window's layout of title, pages and buttons, the change of page, and
+// running the updater from the options page.
+
+#include "core/workspace/AppState.h"
+
+#include <string>
 
 class QCheckBox;
 class QDialog;
@@ -9,6 +14,10 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+
+namespace cf::platform {
+class ProcessLauncher;
+}
 
 namespace cf::ui {
 
@@ -19,6 +28,7 @@ struct UpdateOptionsPage {
     QCheckBox* CB_Read_Firm = nullptr;
     QCheckBox* CB_Conf = nullptr;
     QCheckBox* CB_Read_Conf = nullptr;
+    QLabel* L_Run = nullptr; // the updater running, then how it ended; empty until a run
 };
 
 struct WizardButtons {
@@ -33,5 +43,21 @@ UpdateOptionsPage Build_Update_Options_Page(QStackedWidget* pages);
 
 // The button strip, and the dialog's layout: the title on top, the pages, the strip below.
 WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidget* pages);
+
+// Shows page 1 (Cancel and Next, Next the default button) or page 2 (Execute only, no default
+// button: Enter does nothing there, so Enter pressed twice never starts the updater; Execute
+// takes a click or its access key). On page 2 the focus goes to `firstOption` and the run line
+// is emptied.
+void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
+                      const UpdateOptionsPage& options);
+
+// Execute: runs the updater through Start_Program with the window taking no input, the run line
+// saying that it runs; afterwards the run line says how it ended (its exit status, or still
+// running at the bound, which is also said in a message naming the program) and the user is
+// asked whether to close the wizard. Nothing is started while an updater left running earlier
+// is still alive.
+void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
+                    platform::ProcessLauncher* launcher, const AppState& st,
+                    const std::string& program, const std::string& parameters);
 
 } // namespace cf::ui

@@ -3,9 +3,15 @@
 #include "core/update/UpdaterCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/UiTexts.h"
+#include "ui/UpdateTexts.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
 
 namespace cf::ui {
 
@@ -15,12 +21,60 @@ void reportNotStarted(QWidget* parent, const AppState& st, const std::string& pr
     MessageBox::error(parent, Tx(st, kTxUpdaterNotStarted,
                                  {QString::fromStdString(program), QString::fromStdString(reason)}));
 }
+
+// Refuses the window's close box while the updater is waited for.
+class CloseRefuser : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the launcher on a thread while the event loop goes on with `window` disabled.
+platform::LaunchResult waitWithoutInput(QWidget* window, platform::ProcessLauncher* launcher,
+                                        const std::string& program, const std::string& parameters,
+                                        int tipo) {
+    platform::LaunchResult result;
+    QPointer<QWidget> guarded(window);
+    CloseRefuser refuser;
+    if (window) {
+        window->setEnabled(false);
+        window->installEventFilter(&refuser);
+    }
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QEventLoop loop;
+    QThread* thread = QThread::create([&result, launcher, program, parameters, tipo] {
+        result = launcher->Start_Program(program, parameters, tipo);
+    });
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    QApplication::restoreOverrideCursor();
+    if (guarded) {
+        guarded->removeEventFilter(&refuser);
+        guarded->setEnabled(true);
+    }
+    return result;
+}
 } // namespace
 
 platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher* launcher,
                                      const AppState& st, const std::string& NomeSW,
                                      const std::string& Parameter, int tipo) {
     platform::LaunchResult result;
+    if (launcher && launcher->Left_Running() > 0) {
+        // Two updaters writing one device at once could leave it half written.
+        result.reason = "an updater started earlier is still running";
+        MessageBox::error(parent, Update_Text(UpdateText::EarlierRunning));
+        return result;
+    }
     std::string folder = Unquotable_Folder(st);
     if (!folder.empty()) {
         result.reason = "the folder \"" + folder +
@@ -28,10 +82,8 @@ platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher*
     } else if (!launcher) {
         result.reason = "no program launcher is available";
     } else {
-        // The wait blocks the window for as long as the updater runs (at most the bound).
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        result = launcher->Start_Program(NomeSW, Parameter, tipo);
-        QApplication::restoreOverrideCursor();
+        result = waitWithoutInput(parent ? parent->window() : nullptr, launcher, NomeSW, Parameter,
+                                  tipo);
     }
     if (result.outcome == platform::LaunchResult::Outcome::NotStarted)
         reportNotStarted(parent, st, NomeSW, result.reason);

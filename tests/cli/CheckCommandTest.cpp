@@ -115,6 +115,63 @@ TEST_F(CheckCommand, UnreadableFilesGoToStandardError) {
     EXPECT_NE(r.err.find("not a folder"), std::string::npos);
 }
 
+// What passes the checks but Update Device refuses or shortens comes as warnings, exit status 0.
+TEST_F(CheckCommand, WarnsAboutWhatUpdateDeviceRefuses) {
+    ParGenSettings ethernet; // the Ethernet update: no bank.bin time-out to warn about
+    ethernet.Device_Type = 1;
+    std::string hand = ParGen_Bytes(ethernet);
+    for (const char* gone : {"<EN_GAT>0</EN_GAT>", "<Protocol>0</Protocol>"})
+        hand.erase(hand.find(gone), std::string(gone).size());
+    struct Case {
+        const char* what;
+        std::string parGen, rCobDef; // empty: no file
+        std::string out;
+    } cases[] = {
+        {"FECA time not a number while the filter is off",
+         [] {
+             ParGenSettings s;
+             s.Device_Type = 1;
+             s.TimeOut_FECA = "abc";
+             return ParGen_Bytes(s);
+         }(),
+         "",
+         "warning: ParGen.xml: the element TimeOut_FECA is not a number: \"abc\"; Update Device "
+         "will refuse it\n"},
+        {"gateway octet not a number while the gateway is off, on the serial device",
+         [] {
+             ParGenSettings s;
+             s.GAT[2] = "zero";
+             return ParGen_Bytes(s);
+         }(),
+         "",
+         "warning: ParGen.xml: the element GAT3 is not a number: \"zero\"; Update Device will "
+         "refuse it\n"
+         "warning: TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the serial update "
+         "sets 232 s (bank2.bin keeps 1000 s)\n"},
+        {"elements missing from a file written by hand", hand, "",
+         "warning: ParGen.xml: the element Protocol is missing; Update Device will refuse it\n"
+         "warning: ParGen.xml: the element EN_GAT is missing; Update Device will refuse it\n"},
+        {"a row below an empty PGN that the build still reads", "",
+         RCobDef_Bytes({Entry("61444"), Entry(""), Entry("61445", "x")}),
+         "warning: RCobDef.xml: row 2: the attribute PGN is not a number: \"\"; Update Device "
+         "will refuse it\n"
+         "warning: RCobDef.xml: row 3: the attribute ID_DEV is not a number: \"x\"; Update "
+         "Device will refuse it\n"},
+        {"the settings of the Ethernet update as written", ParGen_Bytes(ethernet), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir + "/conf/ParGen.xml");
+        std::filesystem::remove(dir + "/conf/RCobDef.xml");
+        if (!c.parGen.empty()) Raw("ParGen.xml", c.parGen);
+        if (!c.rCobDef.empty()) Raw("RCobDef.xml", c.rCobDef);
+        test::CliRun r = Check();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST_F(CheckCommand, WrongArgumentsAreAUsageError) {
     EXPECT_EQ(Cf({"check"}).status, 2);
     EXPECT_EQ(Cf({"check", "a", "b"}).status, 2);

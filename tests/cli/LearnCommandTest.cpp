@@ -4,6 +4,7 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/RCobDefFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,31 @@ TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("nothing added, the file is unchanged"), std::string::npos);
     EXPECT_EQ(Table(), before);
+}
+
+TEST_F(CliLearn, LogsOfWholeMessagesAddTheSameRowsAndSayWhereTheFramingCameFrom) {
+    // The rows of the table, in PGN and source order (rates a hair apart may order them apart).
+    auto rows = [this] {
+        ReceiveTable t;
+        EXPECT_TRUE(t.Load(conf + "/RCobDef.xml").empty());
+        std::vector<std::string> out;
+        for (int r = 1; r <= t.Used_Rows(); ++r) {
+            const ReceiveEntry e = t.Row(r);
+            out.push_back(e.PGN + " " + e.ID_DEV + " " + e.MultiFrame + e.FastPacket + " " +
+                          e.StartByte + " " + e.NByte + " " + e.Mnemonic);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(Cf({"learn", kBoatLog, "--into", conf}).status, 0);
+    const std::vector<std::string> fromFrames = rows();
+    EXPECT_EQ(fromFrames.size(), 11u);
+    std::filesystem::remove(conf + "/RCobDef.xml");
+    CliRun r = Cf({"learn", std::string(CF_TEST_DATA) + "/buslog/boat.actisense", "--into", conf});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Position Data\n        ! framing from the catalog\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(rows(), fromFrames);
 }
 
 TEST_F(CliLearn, TablesThatMustNotBeWrittenAndBadLogs) {

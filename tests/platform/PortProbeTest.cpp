@@ -86,6 +86,57 @@ TEST(PortProbe, WithoutDosDevicesComNIsTtySnMinusOne) {
     EXPECT_EQ(probe.Enum_Ports(), (std::vector<int>{1, 4}));
 }
 
+// USB serial adapters: pseudo-terminals linked under the names the kernel gives adapters.
+TEST(PortProbe, UsbAdaptersAreListedAndGivenTheFirstFreeComName) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dev");
+    fs::create_directories(dir / "prefix/dosdevices");
+    Pty plain, usb0, usb10, acm1, notAdapter, absent;
+    for (Pty* p : {&plain, &usb0, &usb10, &acm1, &notAdapter, &absent})
+        ASSERT_FALSE(p->path.empty()) << "openpty failed";
+    std::string dev = dir / "dev", dd = dir / "prefix/dosdevices";
+    link(usb0.path, dev + "/ttyUSB0");
+    link(usb10.path, dev + "/ttyUSB10");
+    link(acm1.path, dev + "/ttyACM1");
+    link(notAdapter.path, dev + "/ttyUSBx"); // not a name an adapter gets
+    link(dir / "gone", dev + "/ttyUSB2");    // an adapter unplugged
+    link(plain.path, dd + "/com1");
+    link(dev + "/ttyUSB0", dd + "/com3"); // a COM name the prefix already gives
+    link(dir / "gone", dd + "/com2");     // taken, though it leads nowhere
+
+    LinuxPortProbe probe(dd, dev);
+    EXPECT_EQ(probe.Usb_Adapters(),
+              (std::vector<std::string>{dev + "/ttyACM1", dev + "/ttyUSB0", dev + "/ttyUSB10"}));
+    EXPECT_EQ(probe.List_Ports(),
+              (std::vector<SerialPort>{
+                  {1, ""}, {3, dev + "/ttyUSB0"}, {0, dev + "/ttyACM1"}, {0, dev + "/ttyUSB10"}}));
+
+    // Named at the first number no entry holds: 4, then 5.
+    ComLink a = probe.Name_Adapter(dev + "/ttyACM1");
+    ASSERT_EQ(a.outcome, ComLink::Outcome::Made) << a.error;
+    EXPECT_EQ(a.com, 4);
+    EXPECT_EQ(a.link, dd + "/com4");
+    EXPECT_EQ(fs::read_symlink(dd + "/com4"), dev + "/ttyACM1");
+    EXPECT_EQ(probe.Name_Adapter(dev + "/ttyUSB10").com, 5);
+    EXPECT_EQ(probe.List_Ports(),
+              (std::vector<SerialPort>{
+                  {1, ""}, {3, dev + "/ttyUSB0"}, {4, dev + "/ttyACM1"}, {5, dev + "/ttyUSB10"}}));
+}
+
+TEST(PortProbe, WithoutAPrefixNoComNameIsMade) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dev");
+    Pty usb;
+    ASSERT_FALSE(usb.path.empty());
+    link(usb.path, dir / "dev/ttyUSB0");
+    LinuxPortProbe probe(dir / "wine/dosdevices", dir / "dev");
+    EXPECT_EQ(probe.List_Ports(), (std::vector<SerialPort>{{0, dir / "dev/ttyUSB0"}}));
+    ComLink r = probe.Name_Adapter(dir / "dev/ttyUSB0");
+    EXPECT_EQ(r.outcome, ComLink::Outcome::NoPrefix);
+    EXPECT_EQ(r.prefix, dir / "wine");
+    EXPECT_FALSE(fs::exists(dir / "wine")); // no half prefix made
+}
+
 TEST(PortProbe, EmptyFolderListsNothing) {
     test::TempDir dir;
     fs::create_directories(dir / "dosdevices");

@@ -99,9 +99,20 @@ TEST_F(Workspace, ProgramThatExitsAtOnceEndsTheWaitAfterOnePoll) {
         auto t0 = std::chrono::steady_clock::now();
         LaunchResult r = launcher.Start_Program(program, "", 0);
         EXPECT_EQ(r.outcome, Outcome::Ended) << r.reason;
+        EXPECT_EQ(r.exitCode, std::atoi(code));
+        EXPECT_EQ(r.exitSignal, 0);
         EXPECT_LE(r.polls, 1) << "exit code " << code;
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(30000));
     }
+}
+
+TEST_F(Workspace, ProgramEndedBySignalSaysWhich) {
+    PosixProcessLauncher launcher;
+    std::string program = executable(dir, "app dir/killed.exe", "#!/bin/sh\nkill -9 $$\n");
+    LaunchResult r = launcher.Start_Program(program, "", 0);
+    ASSERT_EQ(r.outcome, Outcome::Ended) << r.reason;
+    EXPECT_EQ(r.exitCode, -1);
+    EXPECT_EQ(r.exitSignal, SIGKILL);
 }
 
 TEST_F(Workspace, ProgramOutlivingTheBoundIsLeftRunningThenReaped) {
@@ -112,8 +123,9 @@ TEST_F(Workspace, ProgramOutlivingTheBoundIsLeftRunningThenReaped) {
         dir, "app dir/slow.exe", "#!/bin/sh\nwhile [ ! -e '" + flag + "' ]; do sleep 0.02; done\n");
     LaunchResult r = launcher.Start_Program(program, "", 0);
     ASSERT_EQ(r.outcome, Outcome::StillRunning) << r.reason;
-    EXPECT_GE(r.polls, 5); // looked at it every poll period for the whole bound
-    EXPECT_EQ(launcher.Left_Running(), 1);
+    EXPECT_EQ(r.exitCode, -1); // not ended: no status
+    EXPECT_GE(r.polls, 5);     // looked at it every poll period for the whole bound
+    EXPECT_EQ(static_cast<const ProcessLauncher&>(launcher).Left_Running(), 1);
     EXPECT_EQ(::kill(r.pid, 0), 0) << "still running";
 
     // A second update meanwhile starts a second updater.

@@ -2,6 +2,7 @@
 
 #include "core/update/UpdaterCommand.h"
 #include "ui/BootSerDialog.h"
+#include "ui/UpdateTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,7 @@ TEST_F(BootSer, ExecuteStartsTheSerialUpdaterAndStaysOnPageTwo) {
 
     In<QCheckBox>(&dlg, "CB_Firmware")->setChecked(false);
     In<QCheckBox>(&dlg, "CB_Read_Conf")->setChecked(false);
+    MessageBox::queueAnswer(false); // the window stays open after the run
     In<QPushButton>(&dlg, "Btn_Update")->click();
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, ws / "Ser_40718_Update.exe");
@@ -110,11 +112,12 @@ TEST_F(BootSer, ExecuteStartsTheSerialUpdaterAndStaysOnPageTwo) {
                                                 ws / "MASTER/sim40718.sim\" \"" +
                                                 ws / "PROJECTS/Boat One/bin/\"");
     EXPECT_EQ(launcher.calls[0].tipo, 0);
-    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_EQ(MessageBox::shown().size(), 1); // how the run ended, and whether to close
     EXPECT_TRUE(dlg.isVisible());
     ExpectPage(dlg, 2);
 
     // Again from the same page; then a new showing starts on page 1 with the ticks kept.
+    MessageBox::queueAnswer(false);
     In<QPushButton>(&dlg, "Btn_Update")->click();
     EXPECT_EQ(launcher.calls.size(), 2u);
     dlg.hide();
@@ -150,6 +153,73 @@ TEST_F(BootSer, FolderWithAQuoteIsNotPassedToTheUpdater) {
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(MessageBox::shown().size(), 1);
     EXPECT_TRUE(MessageBox::lastShown().contains("double quote"));
+}
+
+// USB serial adapters: listed with the device beside the COM name; one without a COM name gets
+// one when Next is pressed on it, or the wizard says why it cannot.
+TEST_F(BootSer, UsbAdaptersAreListedAndNamedWhenChosen) {
+    using platform::ComLink;
+    ports.ports = {1};
+    ports.adapters = {{3, "/dev/ttyUSB0"}, {0, "/dev/ttyACM0"}};
+    TFBootSer dlg(st, services);
+    dlg.show();
+    EXPECT_EQ(Ports(dlg), (QStringList{"COM1", "COM3 (/dev/ttyUSB0)", "/dev/ttyACM0"}));
+
+    struct Case {
+        int item;
+        ComLink naming;
+        const char* port;   // the port the updater gets; empty: stays on page 1
+        QString said;       // the message shown, empty for none
+        const char* listed; // the item's text afterwards
+    } cases[] = {
+        {1, {}, "COM3", "", "COM3 (/dev/ttyUSB0)"}, // named already: nothing made
+        {2,
+         {ComLink::Outcome::NoPrefix, 0, "", "/home/u/.wine", ""},
+         "",
+         Update_Text(UpdateText::AdapterNoPrefix).arg("/dev/ttyACM0", "/home/u/.wine"),
+         "/dev/ttyACM0"},
+        {2,
+         {ComLink::Outcome::Failed, 0, "", "/home/u/.wine", "Read-only file system"},
+         "",
+         Update_Text(UpdateText::AdapterFailed)
+             .arg("/dev/ttyACM0", "/home/u/.wine", "Read-only file system"),
+         "/dev/ttyACM0"},
+        {2,
+         {ComLink::Outcome::Made, 4, "/home/u/.wine/dosdevices/com4", "/home/u/.wine", ""},
+         "COM4",
+         Update_Text(UpdateText::AdapterNamed)
+             .arg("COM4", "/dev/ttyACM0", "/home/u/.wine/dosdevices/com4"),
+         "COM4 (/dev/ttyACM0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        dlg.hide();
+        dlg.show();
+        launcher.calls.clear();
+        ports.named.clear();
+        ports.naming = c.naming;
+        MessageBox::clear();
+        In<QComboBox>(&dlg, "CB_Com")->setCurrentIndex(c.item);
+        In<QPushButton>(&dlg, "Btn_Next")->click();
+        EXPECT_EQ(MessageBox::shown(), c.said.isEmpty() ? QStringList{} : QStringList{c.said});
+        EXPECT_EQ(ports.named.empty(), c.item == 1);
+        EXPECT_EQ(In<QComboBox>(&dlg, "CB_Com")->itemText(c.item), c.listed);
+        if (!*c.port) {
+            ExpectPage(dlg, 1);
+            continue;
+        }
+        ExpectPage(dlg, 2);
+        MessageBox::queueAnswer(false);
+        In<QPushButton>(&dlg, "Btn_Update")->click();
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        EXPECT_EQ(launcher.calls[0].parameters.rfind(std::string("\\\\.\\") + c.port + " FW", 0),
+                  0u)
+            << launcher.calls[0].parameters;
+    }
+    // Listed afresh, the adapter keeps the name it was given.
+    dlg.hide();
+    dlg.show();
+    EXPECT_EQ(Ports(dlg), (QStringList{"COM1", "COM3 (/dev/ttyUSB0)", "COM4 (/dev/ttyACM0)"}));
 }
 
 TEST_F(BootSer, LanguageChangeReachesTheControls) {

@@ -1,5 +1,6 @@
 #include "UpdateWizardSupport.h"
 
+#include "core/update/IpAddress.h"
 #include "ui/BootTcpDialog.h"
 
 #include <QCheckBox>
@@ -86,8 +87,8 @@ TEST_F(BootTcp, FieldsComeFromAValidLastIpAddressOnly) {
         {"192.168.2.205", {"192", "168", "2", "205"}},
         {"192.168.2", {"192", "168", "2", "205"}},     // not valid: fields as they were
         {"192.168.2.300", {"192", "168", "2", "205"}}, // out of range: likewise
-        {" 10. 1.2.3 ", {"10", " 1", "2", "3"}},       // the parts as split
-        {"", {"10", " 1", "2", "3"}},
+        {" 10. 1 .2.3 ", {"10", "1", "2", "3"}},       // the parts trimmed: no blank passed on
+        {"", {"10", "1", "2", "3"}},
     };
     for (const Case& c : cases) {
         st.LastIpAddress = c.last;
@@ -164,8 +165,9 @@ TEST_F(BootTcp, FoundDeviceLeadsToPageTwoAndIsRemembered) {
     EXPECT_EQ(VerdictColour(dlg), QColor(0, 128, 0));
     EXPECT_TRUE(dlg.Esegui_Ping());
 
-    // Edits after the test do not clear it: Next stores the fields as they now stand.
+    // The address must answer again after an edit; Next stores the fields as they now stand.
     In<QLineEdit>(&dlg, "E_IP4")->setText(" 7");
+    In<QPushButton>(&dlg, "Btn_Ping")->click();
     EXPECT_EQ(st.LastIpAddress, "192.168.2.205"); // not before Next
     In<QPushButton>(&dlg, "Btn_Next")->click();
     EXPECT_TRUE(MessageBox::shown().isEmpty());
@@ -174,6 +176,7 @@ TEST_F(BootTcp, FoundDeviceLeadsToPageTwoAndIsRemembered) {
 
     // Execute: the fields as typed and the options.
     In<QCheckBox>(&dlg, "CB_Read_Firm")->setChecked(false);
+    MessageBox::queueAnswer(false); // the window stays open after the run
     In<QPushButton>(&dlg, "Btn_Update")->click();
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, ws / "TCP_40718_Update.exe");
@@ -191,6 +194,44 @@ TEST_F(BootTcp, FoundDeviceLeadsToPageTwoAndIsRemembered) {
     EXPECT_FALSE(dlg.Esegui_Ping());
     EXPECT_EQ(Verdict(dlg)->text(), "");
     EXPECT_FALSE(In<QCheckBox>(&dlg, "CB_Read_Firm")->isChecked());
+}
+
+// The address that answered is the address used: an edit of any field after a successful test
+// makes Next refuse until the new address has answered.
+TEST_F(BootTcp, AddressEditedAfterTheTestMustAnswerAgain) {
+    struct Case {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"E_IP1", "10"}, {"E_IP2", "1"},  {"E_IP3", "9"},
+        {"E_IP4", "2"},  {"E_IP4", "1 "}, // a blank is an edit, too
+        {"E_IP4", "1"},                   // typed back as it was: still a new address to test
+    };
+    TFBootTCP dlg(st, services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+        dlg.show();
+        Type(dlg, {"127", "0", "0", "1"});
+        pinger.replies = {FakePinger::answered()};
+        In<QPushButton>(&dlg, "Btn_Ping")->click();
+        ASSERT_TRUE(dlg.Esegui_Ping());
+        QLineEdit* field = In<QLineEdit>(&dlg, c.field);
+        if (field->text() == c.text) field->setText("x");
+        field->setText(c.text);
+        EXPECT_FALSE(dlg.Esegui_Ping());
+        EXPECT_EQ(Verdict(dlg)->text(), ""); // the green verdict was for the old address
+        MessageBox::clear();
+        In<QPushButton>(&dlg, "Btn_Next")->click();
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
+        ExpectPage(dlg, 1);
+
+        // The new address answers: Next goes on and remembers it.
+        In<QPushButton>(&dlg, "Btn_Ping")->click();
+        In<QPushButton>(&dlg, "Btn_Next")->click();
+        ExpectPage(dlg, 2);
+        EXPECT_EQ(st.LastIpAddress, Join_Ip(dlg.Ip_Fields()));
+        dlg.hide();
+    }
 }
 
 TEST_F(BootTcp, UpdaterThatCannotStartIsReported) {

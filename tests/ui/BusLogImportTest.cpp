@@ -437,5 +437,34 @@ TEST_F(BusLogImportTest, CancelJunkAndMissingLogsChangeNothing) {
     }
 }
 
+// Rows just added from a log are edits like typed ones: closing the editor without saving asks
+// text 128 first, and No keeps them. An import cancelled changes nothing, so nothing is asked.
+TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
+    const std::vector<ReceiveEntry> existing = Single_Rows(2);
+    Show(existing);
+    Import(kBoatLog, [](TFImport_Bus_Log* d) {
+        Tick(d, {{127250, 5}});
+        d->findChild<QPushButton*>("Btn_BusLog_Cancel")->click();
+    });
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Is_Change());
+
+    Import(kBoatLog, [](TFImport_Bus_Log* d) {
+        Tick(d, {{127250, 5}});
+        d->Add_Button()->click();
+    });
+    ASSERT_EQ(Table()[2].PGN, "127250");
+    MessageBox::clear();
+    MessageBox::queueAnswer(false);
+    dlg->findChild<QPushButton*>("Btn_Cancel")->click();
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Table()[2].PGN, "127250");
+    MessageBox::queueAnswer(true);
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(Contents(st.RCobDefFile), fileBefore);
+}
+
 } // namespace
 } // namespace cf::ui::test

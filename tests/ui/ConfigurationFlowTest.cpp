@@ -6,6 +6,7 @@
 #include "ui/AboutBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
+#include "ui/UpdateTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -202,7 +203,9 @@ protected:
 TEST_F(UpdateDevice, WithoutParGenWritesBothImagesAndOpensTheSerialWizard) {
     StartWith("", "");
     QString wizard = ClickAndAnswerWizard();
-    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    // Asked first (answered Yes): the defaults, and a table that forwards nothing.
+    EXPECT_EQ(MessageBox::shown(), (QStringList{Update_Text(UpdateText::NoParGen),
+                                                Update_Text(UpdateText::NoReceiveRows)}));
     ASSERT_TRUE(fs::exists(Bin("bank.bin")));
     EXPECT_EQ(fs::file_size(Bin("bank2.bin")), 10240u);
     EXPECT_EQ(wizard, "FBootSer");
@@ -248,7 +251,7 @@ TEST_F(UpdateDevice, ConfigurationFileNotWellFormedStopsBeforeAnyImageIsWritten)
 TEST_F(UpdateDevice, FailedBuildLeavesTheImagesOfTheLastUpdate) {
     StartWith("", "");
     ClickAndAnswerWizard();
-    ASSERT_TRUE(MessageBox::shown().isEmpty());
+    MessageBox::clear(); // the questions before a configuration of defaults
     std::string bank = ws.read("PROJECTS/Boat/bin/bank.bin");
     std::string bank2 = ws.read("PROJECTS/Boat/bin/bank2.bin");
     ws.write("PROJECTS/Boat/ParGen.xml", "<GENERAL><PORT>10001</GENERAL>");
@@ -262,7 +265,9 @@ TEST_F(UpdateDevice, MissingBinFolderIsReportedNotIgnored) {
     StartWith("", "");
     fs::remove_all(Projects("Boat") + "/bin");
     Child<QPushButton>("Btn_CreateBin")->click();
-    EXPECT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_EQ(MessageBox::shown().size(), 3); // the two questions, then the missing folder
+    EXPECT_TRUE(MessageBox::lastShown().contains(QString::fromStdString(Projects("Boat") + "/bin")))
+        << MessageBox::lastShown().toStdString();
     EXPECT_FALSE(fs::exists(Bin("bank.bin")));
 }
 

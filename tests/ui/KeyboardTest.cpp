@@ -84,7 +84,7 @@ TEST_F(Keyboard, EnterPressesTheDefaultButton) {
     Key(about, Qt::Key_Enter);
     EXPECT_EQ(about.result(), QDialog::Accepted);
 
-    // The update wizards: Enter goes on to the next page, where Update is the default.
+    // The update wizards: Enter goes on to the next page, where no button is the default.
     ports.ports = {3};
     TFBootSer ser(st, services);
     Open(ser);
@@ -92,7 +92,7 @@ TEST_F(Keyboard, EnterPressesTheDefaultButton) {
     Key(ser, Qt::Key_Return);
     EXPECT_TRUE(MessageBox::shown().isEmpty());
     EXPECT_TRUE(In<QPushButton>(&ser, "Btn_Update")->isVisible());
-    EXPECT_TRUE(In<QPushButton>(&ser, "Btn_Update")->isDefault());
+    EXPECT_FALSE(In<QPushButton>(&ser, "Btn_Update")->isDefault());
     EXPECT_FALSE(In<QPushButton>(&ser, "Btn_Next")->isDefault());
     ser.reject();
     Open(ser); // shown again: back on the first page with Next as the default

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
+#include <functional>
 
 namespace cf::ui::test {
 namespace {
@@ -273,6 +275,167 @@ TEST_F(ParGenDialogTest, DotMovesToTheNextOctetField) {
     port->setFocus();
     QTest::keyClick(port, '.');
     EXPECT_EQ(port->text(), "10001.");
+}
+
+// Every way of closing without saving asks text 128 after a change, as Cancel does: No keeps
+// the dialog open with the values typed, Yes closes and leaves the file as it was.
+TEST_F(ParGenDialogTest, EveryWayOfClosingAsksAfterAChange) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel", [&] { Child<QPushButton>("Btn_Cancel")->click(); }},
+        {"Escape", [&] { QTest::keyClick(dlg.get(), Qt::Key_Escape); }},
+        {"title bar", [&] { dlg->close(); }},
+    };
+    ASSERT_FALSE(Write_ParGen(ParGenSettings{}, st.ParGenFile));
+    const std::string original = Contents(st.ParGenFile);
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        Show();
+        close(); // unchanged: closes without a word
+        EXPECT_TRUE(MessageBox::shown().isEmpty());
+        EXPECT_FALSE(dlg->isVisible());
+
+        Show();
+        Type("E_PORT", "502");
+        MessageBox::queueAnswer(false);
+        close();
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+        ASSERT_TRUE(dlg->isVisible());
+        EXPECT_EQ(Child<QLineEdit>("E_PORT")->text(), "502");
+        MessageBox::queueAnswer(true);
+        close();
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+        EXPECT_EQ(Contents(st.ParGenFile), original);
+        MessageBox::clear();
+    }
+}
+
+// OK asks before writing over a settings file that someone else wrote since the dialog showed
+// it; No keeps the dialog open and the other writer's file.
+TEST_F(ParGenDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
+    ParGenSettings theirs;
+    theirs.PORT = "502";
+    const struct {
+        const char* what;
+        bool fileBefore;
+        std::function<void()> meanwhile;
+        bool asks;
+        bool answer;
+    } cases[] = {
+        {"untouched", true, [] {}, false, true},
+        {"no file, still none", false, [] {}, false, true},
+        {"rewritten, No", true, [&] { ASSERT_FALSE(Write_ParGen(theirs, st.ParGenFile)); }, true,
+         false},
+        {"rewritten, Yes", true, [&] { ASSERT_FALSE(Write_ParGen(theirs, st.ParGenFile)); }, true,
+         true},
+        {"created, No", false, [&] { ASSERT_FALSE(Write_ParGen(theirs, st.ParGenFile)); }, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(st.ParGenFile);
+        if (c.fileBefore) ASSERT_FALSE(Write_ParGen(ParGenSettings{}, st.ParGenFile));
+        Show();
+        Type("E_PORT", "7000");
+        c.meanwhile();
+        const std::string onDisk = Contents(st.ParGenFile);
+        MessageBox::clear();
+        MessageBox::queueAnswer(c.answer);
+        Child<QPushButton>("Btn_OK")->click();
+        EXPECT_EQ(MessageBox::shown(),
+                  c.asks ? QStringList{"ParGen.xml was changed on disk after this window showed it "
+                                       "(by another program, another window or a hand edit). "
+                                       "Write over it with the values shown here?"}
+                         : QStringList());
+        EXPECT_EQ(dlg->isVisible(), !c.answer);
+        ParGenSettings mine;
+        mine.PORT = "7000";
+        EXPECT_EQ(Contents(st.ParGenFile), c.answer ? ParGen_Bytes(mine) : onDisk);
+        MessageBox::clear();
+        dlg->hide();
+    }
+}
+
+// The warnings follow the fields as they are typed, each beside the field it concerns, and
+// never stop OK.
+TEST_F(ParGenDialogTest, WarningsFollowTheFieldsAndNeverBlockOk) {
+    const char* const marks[] = {"I_Warn_TO_NMEA2000", "I_Warn_NMEA2000_FilterFECA",
+                                 "I_Warn_Eth_IP",      "I_Warn_Eth_SM",
+                                 "I_Warn_Eth_GAT",     "I_Warn_PORT",
+                                 "I_Warn_Other"};
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* mark;   // the one mark shown, nullptr for none
+        const char* says;   // part of its tooltip
+        const char* beside; // the field it stands beside
+    } cases[] = {
+        {"a time-out that fits 8 bits", [] {}, nullptr, "", ""},
+        {"a time-out bank.bin cuts", [&] { Type("E_TO_NMEA2000", "1000"); }, "I_Warn_TO_NMEA2000",
+         "TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the serial update sets 232 s",
+         "E_TO_NMEA2000"},
+        {"the Ethernet device does not take bank.bin",
+         [&] {
+             Type("E_TO_NMEA2000", "1000");
+             Child<QComboBox>("CB_Select_Device")->setCurrentIndex(1);
+         },
+         nullptr, "", ""},
+        {"gateway outside the subnet while on",
+         [&] {
+             Child<QCheckBox>("CB_Eth_EN_GAT")->setChecked(true);
+             Type("E_GAT3", "1");
+         },
+         "I_Warn_Eth_GAT", "the gateway 192.168.1.1 is outside the converter's subnet", "E_GAT4"},
+        {"gateway outside the subnet while off", [&] { Type("E_GAT3", "1"); }, nullptr, "", ""},
+        {"gateway octet not a number while off", [&] { Type("E_GAT3", "x"); }, "I_Warn_Eth_GAT",
+         "GAT3 is not a number: \"x\"; Update Device will refuse it", "E_GAT4"},
+        {"mask with a gap", [&] { Type("E_SM2", "0"); }, "I_Warn_Eth_SM",
+         "the subnet mask 255.0.255.0 is not contiguous", "E_SM4"},
+        {"network address", [&] { Type("E_IP4", "0"); }, "I_Warn_Eth_IP",
+         "is the network address of its subnet", "E_IP4"},
+        {"FECA time not a number while off", [&] { Type("E_NMEA2000_FilterFECA", "abc"); },
+         "I_Warn_NMEA2000_FilterFECA", "TimeOut_FECA is not a number: \"abc\"",
+         "E_NMEA2000_FilterFECA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(st.ParGenFile); // each case from the defaults
+        Show();
+        Type("E_TO_NMEA2000", "255");
+        c.edit();
+        for (const char* m : marks) {
+            auto* mark = Child<QToolButton>(m);
+            ASSERT_NE(mark, nullptr);
+            const bool shown = c.mark && std::string(m) == c.mark;
+            EXPECT_EQ(mark->isVisible(), shown) << m;
+            if (shown) {
+                EXPECT_TRUE(mark->toolTip().contains(c.says)) << mark->toolTip().toStdString();
+                // Just right of the field, on its line.
+                const QRect field = Child<QWidget>(c.beside)->geometry();
+                EXPECT_EQ(mark->parentWidget(), Child<QWidget>(c.beside)->parentWidget());
+                EXPECT_GT(mark->geometry().left(), field.right());
+                EXPECT_LT(mark->geometry().left(), field.right() + 6);
+                EXPECT_LE(std::abs(mark->geometry().center().y() - field.center().y()), 2);
+            }
+        }
+        Child<QPushButton>("Btn_OK")->click();
+        EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+        EXPECT_FALSE(dlg->isVisible());
+        MessageBox::clear();
+    }
+
+    // Key by key: the mark comes with the last digit of a broadcast address and goes again.
+    Show();
+    auto* ip4 = Child<QLineEdit>("E_IP4");
+    auto* mark = Child<QToolButton>("I_Warn_Eth_IP");
+    ip4->clear();
+    QTest::keyClicks(ip4, "25");
+    EXPECT_FALSE(mark->isVisible());
+    QTest::keyClicks(ip4, "5");
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(mark->toolTip().contains("192.168.0.255 is the broadcast address"));
+    QTest::keyClick(ip4, Qt::Key_Backspace);
+    EXPECT_FALSE(mark->isVisible());
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <functional>
 
 namespace cf::ui::test {
 namespace {
@@ -60,6 +64,11 @@ protected:
         ASSERT_TRUE(dlg->model()->setData(dlg->model()->index(row - 1, column), text));
     }
     void Select(int row) { Grid()->setCurrentIndex(dlg->model()->index(row - 1, 1)); }
+    // Any cell, check cells included, straight into the table.
+    void Put(int row, int column, const char* text) {
+        dlg->table().set_cell(row, column, text);
+        dlg->model()->Reload();
+    }
 
     std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
 };
@@ -109,8 +118,9 @@ TEST_F(ReceiveFrameDialogTest, OkWritesTheRowsAboveTheFirstEmptyPgn) {
     EXPECT_EQ(Cell(250, 0), "250");
     Edit(2, kColPGN, "  ");
     Edit(1, kColMnemonic, "a \"b\" & <c>");
-    Button("Btn_OK")->click();
-    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+    Button("Btn_OK")->click(); // the question on the rows left out is answered Yes
+    EXPECT_EQ(MessageBox::shown(), QStringList{"The PGN of row 2 is empty: 2 rows with data from "
+                                               "there on will not be saved. Save without them?"});
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(Contents(st.RCobDefFile), RCobDef_Bytes({Entry("0xF004", "a \"b\" & <c>")}));
 
@@ -222,17 +232,214 @@ TEST_F(ReceiveFrameDialogTest, InsertRowClearsTheCurrentRowWithoutAsking) {
     EXPECT_EQ(dlg->table().cell(2, kColTime), "");
 }
 
-TEST_F(ReceiveFrameDialogTest, CancelDiscardsEditsWithoutAsking) {
-    Rows({Entry("1")});
+// Closing without saving, whichever way: after a change text 128 asks first; No keeps the
+// dialog open with the edits, Yes closes and leaves the file as it was. Without a change, or
+// with a change undone, it closes without a word.
+TEST_F(ReceiveFrameDialogTest, ClosingAfterAChangeAsksFirst) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel", [&] { Button("Btn_Cancel")->click(); }},
+        {"Escape", [&] { QTest::keyClick(dlg.get(), Qt::Key_Escape); }},
+        {"title bar", [&] { dlg->close(); }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool asks;
+    } changes[] = {
+        {"nothing", [] {}, false},
+        {"a typed cell", [&] { Edit(1, kColMnemonic, "typed"); }, true},
+        {"a row inserted", [&] { Button("Btn_InsRow")->click(); }, true},
+        {"a row deleted", [&] { Button("Btn_DelRow")->click(); }, true},
+        {"a cell typed back as it was",
+         [&] {
+             Edit(1, kColPGN, "2");
+             Edit(1, kColPGN, "1");
+         },
+         false},
+    };
+    Rows({Entry("1"), Entry("2")});
     const std::string original = Contents(st.RCobDefFile);
-    Show();
-    Edit(1, kColPGN, "2");
-    Button("Btn_Cancel")->click();
-    EXPECT_TRUE(MessageBox::shown().isEmpty());
-    EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(Contents(st.RCobDefFile), original);
-    Show();
-    EXPECT_EQ(Cell(1, kColPGN), "1");
+    for (const auto& [way, close] : ways)
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(way) + " after " + c.what);
+            Show();
+            Select(1);
+            c.change(); // a Delete Row question is answered Yes
+            MessageBox::clear();
+            MessageBox::queueAnswer(false);
+            close();
+            if (c.asks) {
+                EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+                ASSERT_TRUE(dlg->isVisible());
+                EXPECT_TRUE(dlg->Is_Change());
+                MessageBox::clear();
+                MessageBox::queueAnswer(true);
+                close();
+                EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+            } else {
+                EXPECT_TRUE(MessageBox::shown().isEmpty());
+            }
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_EQ(dlg->result(), QDialog::Rejected);
+            EXPECT_EQ(Contents(st.RCobDefFile), original);
+            MessageBox::clear();
+        }
+}
+
+// OK with rows of data at or below the first empty PGN asks whether to save without them; No
+// keeps the dialog open on the first of them, Yes saves the rows above. Rows without data
+// (never typed, or only boxes clicked clear) are no reason to ask.
+TEST_F(ReceiveFrameDialogTest, OkAsksBeforeLeavingRowsOut) {
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        QString question; // empty: no question
+        int firstDropped;
+        bool answer;
+    } cases[] = {
+        {"a row with its PGN erased, and the row below, No", [&] { Edit(2, kColPGN, " "); },
+         "The PGN of row 2 is empty: 2 rows with data from there on will not be saved. Save "
+         "without them?",
+         2, false},
+        {"a row with its PGN erased, and the row below, Yes", [&] { Edit(2, kColPGN, " "); },
+         "The PGN of row 2 is empty: 2 rows with data from there on will not be saved. Save "
+         "without them?",
+         2, true},
+        {"an empty row, then a row of data",
+         [&] {
+             for (int c = 1; c <= kReceiveColumns; ++c)
+                 Put(2, c, "");
+         },
+         "The PGN of row 2 is empty: 1 row with data from there on will not be saved. Save "
+         "without it?",
+         3, false},
+        {"only a mnemonic left in the row, and a box ticked in row 250",
+         [&] {
+             for (int c = 1; c <= kReceiveColumns; ++c) {
+                 if (c != kColMnemonic) Put(2, c, "");
+                 Put(3, c, "");
+             }
+             Put(250, kColOnRequest, "Y");
+         },
+         "The PGN of row 2 is empty: 2 rows with data from there on will not be saved. Save "
+         "without them?",
+         2, false},
+        {"rows below emptied whole",
+         [&] {
+             for (int c = 1; c <= kReceiveColumns; ++c) {
+                 Put(2, c, "");
+                 Put(3, c, "N"); // a box clicked clear is no data
+             }
+             for (int c :
+                  {kColPGN, kColSourceAddress, kColStartByte, kColNumBytes, kColTime, kColMnemonic})
+                 Put(3, c, " ");
+         },
+         "", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows({Entry("1"), Entry("2", "second"), Entry("3")});
+        const std::string original = Contents(st.RCobDefFile);
+        Show();
+        c.edit();
+        Select(1);
+        MessageBox::clear();
+        MessageBox::queueAnswer(c.answer);
+        Button("Btn_OK")->click();
+        EXPECT_EQ(MessageBox::shown(),
+                  c.question.isEmpty() ? QStringList() : QStringList{c.question});
+        if (c.answer) {
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+            EXPECT_EQ(Contents(st.RCobDefFile), RCobDef_Bytes({Entry("1")}));
+        } else {
+            ASSERT_TRUE(dlg->isVisible());
+            EXPECT_EQ(Contents(st.RCobDefFile), original);
+            EXPECT_EQ(dlg->Current_Row(), c.firstDropped);
+            EXPECT_TRUE(Grid()->selectionModel()->isRowSelected(c.firstDropped - 1, {}));
+            MessageBox::clear();
+            dlg->hide();
+        }
+        MessageBox::clear();
+    }
+}
+
+// Insert Row asks before row 250's data is pushed out of the table; No changes nothing.
+TEST_F(ReceiveFrameDialogTest, InsertRowAsksBeforePushingRow250Out) {
+    const struct {
+        const char* what;
+        const char* row250Mnemonic; // nullptr: row 250 empty
+        int at;
+        bool answer;
+        bool inserted;
+    } cases[] = {
+        {"row 250 empty: no question", nullptr, 1, false, true},
+        {"row 250 with data, No", "last", 1, false, false},
+        {"row 250 with data, Yes", "last", 1, true, true},
+        {"on row 250 itself, No", "last", 250, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show();
+        Edit(1, kColPGN, "1");
+        if (c.row250Mnemonic) Edit(250, kColMnemonic, c.row250Mnemonic);
+        Select(c.at);
+        MessageBox::clear();
+        MessageBox::queueAnswer(c.answer);
+        Button("Btn_InsRow")->click();
+        EXPECT_EQ(MessageBox::shown(),
+                  c.row250Mnemonic ? QStringList{"Row 250 holds data: inserting a row pushes it "
+                                                 "out of the table and it is lost. Insert the "
+                                                 "row?"}
+                                   : QStringList());
+        const bool movedRow1 = c.inserted && c.at == 1;
+        EXPECT_EQ(Cell(1, kColPGN), movedRow1 ? "" : "1");
+        EXPECT_EQ(Cell(250, kColMnemonic), c.row250Mnemonic && !c.inserted ? c.row250Mnemonic : "");
+        MessageBox::clear();
+        dlg->hide();
+    }
+}
+
+// OK asks before writing over a table file that someone else wrote since the editor showed it;
+// No keeps the dialog open and the other writer's file.
+TEST_F(ReceiveFrameDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool asks;
+        bool answer;
+    } cases[] = {
+        {"untouched", [] {}, false, true},
+        {"rewritten by another writer, No",
+         [&] {
+             Rows({Entry("7"), Entry("8")});
+         },
+         true, false},
+        {"rewritten, same size, No", [&] { Rows({Entry("9")}); }, true, false},
+        {"rewritten, Yes", [&] { Rows({Entry("7")}); }, true, true},
+        {"removed, No", [&] { std::filesystem::remove(st.RCobDefFile); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows({Entry("1")});
+        Show();
+        Edit(1, kColMnemonic, "mine");
+        c.meanwhile();
+        const std::string theirs = Contents(st.RCobDefFile);
+        MessageBox::clear();
+        MessageBox::queueAnswer(c.answer);
+        Button("Btn_OK")->click();
+        EXPECT_EQ(MessageBox::shown(),
+                  c.asks ? QStringList{"RCobDef.xml was changed on disk after this window showed "
+                                       "it (by another program, another window or a hand edit). "
+                                       "Write over it with the values shown here?"}
+                         : QStringList());
+        EXPECT_EQ(dlg->isVisible(), !c.answer);
+        EXPECT_EQ(Contents(st.RCobDefFile),
+                  c.answer ? RCobDef_Bytes({Entry("1", "mine")}) : theirs);
+        MessageBox::clear();
+        dlg->hide();
+    }
 }
 
 // The model alone: check cells store "Y" or "N", the number column is read-only.

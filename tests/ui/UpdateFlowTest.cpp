@@ -4,10 +4,12 @@
 #include "WindowTestSupport.h"
 
 #include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/BootSerDialog.h"
 #include "ui/BootTcpDialog.h"
+#include "ui/UpdateTexts.h"
 
 #include "platform/Pinger.h"
 #include "platform/ProcessLauncher.h"
@@ -38,6 +40,7 @@ protected:
         ParGenSettings settings;
         settings.Device_Type = type;
         ws.write("PROJECTS/Boat/ParGen.xml", ParGen_Bytes(settings));
+        ws.write("PROJECTS/Boat/RCobDef.xml", RCobDef_Bytes({cf::test::Entry("0x1F805", "3")}));
         AppState saved;
         saved.ProjectName = "Boat";
         saved.LastIpAddress = "192.168.2.205";
@@ -76,7 +79,7 @@ TEST_F(UpdateFlow, DeviceType0RunsTheSerialUpdater) {
         In<QPushButton>(dlg, "Btn_Update")->click();
     });
     EXPECT_EQ(opened, "FBootSer");
-    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+    EXPECT_EQ(MessageBox::shown().size(), 1) << MessageBox::lastShown().toStdString(); // the run
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, ws / "Ser_40718_Update.exe");
     EXPECT_EQ(launcher.calls[0].parameters, "\\\\.\\COM12 FW FR PW PR \"" +
@@ -98,7 +101,7 @@ TEST_F(UpdateFlow, DeviceType1PingsRunsTheTcpUpdaterAndRemembersTheAddress) {
         In<QPushButton>(dlg, "Btn_Update")->click();
     });
     EXPECT_EQ(opened, "FBootTCP");
-    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+    EXPECT_EQ(MessageBox::shown().size(), 1) << MessageBox::lastShown().toStdString(); // the run
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, ws / "TCP_40718_Update.exe");
     EXPECT_EQ(launcher.calls[0].parameters, "127.0.0.1 2007 FW FR PW PR \"" +
@@ -145,10 +148,84 @@ TEST_F(UpdateFlow, RealServicesPingLoopbackAndRunAScriptedUpdater) {
         In<QPushButton>(dlg, "Btn_Next")->click();
         In<QPushButton>(dlg, "Btn_Update")->click();
     });
-    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
+    EXPECT_EQ(MessageBox::shown(),
+              QStringList{Update_Text(UpdateText::EndedWithStatus)
+                              .arg(QString::fromStdString(ws / "TCP_40718_Update.exe"))
+                              .arg(0) +
+                          "\n\n" + Update_Text(UpdateText::CloseWizard)});
     EXPECT_EQ(ws.read("args.txt"), "127.0.0.1\n2007\nFW\nFR\nPW\nPR\n" +
                                        ws / "MASTER/sim40718K.sim\n" + Projects("Boat") +
                                        "/bin/bank2.bin\n");
+}
+
+// A configuration that would give the converter the default communication settings, or a
+// receive table that forwards nothing, is asked about before any image is written.
+TEST_F(UpdateFlow, QuestionBeforeDefaultsOrNothingIsFlashed) {
+    struct Case {
+        bool parGen, rows;
+        std::vector<bool> answers;
+        QStringList asked;
+        bool updated; // images written and the wizard opened
+    } cases[] = {
+        {true, true, {}, {}, true},
+        {false, true, {false}, {Update_Text(UpdateText::NoParGen)}, false},
+        {false, true, {true}, {Update_Text(UpdateText::NoParGen)}, true},
+        {true, false, {false}, {Update_Text(UpdateText::NoReceiveRows)}, false},
+        {false,
+         false,
+         {true, false},
+         {Update_Text(UpdateText::NoParGen), Update_Text(UpdateText::NoReceiveRows)},
+         false},
+        {false,
+         false,
+         {true, true},
+         {Update_Text(UpdateText::NoParGen), Update_Text(UpdateText::NoReceiveRows)},
+         true},
+    };
+    StartWithDeviceType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parGen) + std::to_string(c.rows));
+        fs::remove(Projects("Boat") + "/bin/bank.bin");
+        fs::remove(Projects("Boat") + "/bin/bank2.bin");
+        if (!c.parGen) fs::remove(Projects("Boat") + "/ParGen.xml");
+        if (!c.rows) ws.write("PROJECTS/Boat/RCobDef.xml", RCobDef_Bytes({}));
+        MessageBox::clear();
+        for (bool a : c.answers)
+            MessageBox::queueAnswer(a);
+        QString opened;
+        if (c.updated)
+            opened = RunStep4([](QDialog*) {});
+        else
+            Child<QPushButton>("Btn_CreateBin")->click();
+        EXPECT_EQ(MessageBox::shown(), c.asked);
+        EXPECT_EQ(opened, c.updated ? "FBootSer" : "");
+        EXPECT_EQ(fs::exists(Projects("Boat") + "/bin/bank2.bin"), c.updated);
+        // Put the files back for the next case.
+        ParGenSettings settings;
+        ws.write("PROJECTS/Boat/ParGen.xml", ParGen_Bytes(settings));
+        ws.write("PROJECTS/Boat/RCobDef.xml", RCobDef_Bytes({cf::test::Entry("0x1F805", "3")}));
+    }
+}
+
+TEST_F(UpdateFlow, ClosingWhileAnUpdaterRunsAsksFirst) {
+    StartWithDeviceType(0);
+    window->close(); // none running: closes without a word
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+
+    window->show();
+    launcher.left = 1;
+    fs::remove(ws / "Quillmarch.xml");
+    MessageBox::queueAnswer(false);
+    Child<QPushButton>("Btn_Close")->click();
+    EXPECT_EQ(MessageBox::shown(), QStringList{Update_Text(UpdateText::CloseWhileRunning)});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(fs::exists(ws / "Quillmarch.xml")); // nothing of closing done
+
+    MessageBox::queueAnswer(true);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(ws / "Quillmarch.xml"));
 }
 
 } // namespace

@@ -55,7 +55,30 @@ struct Pair {
     // ISO transport sessions announced for this PGN by this source.
     uint64_t tpMessages = 0;
     LengthRange transport;
+    // Whole messages of a log that writes messages, by the framing the catalog gives them.
+    std::array<uint64_t, 3> wholeMessages{}; // indexed by PgnFraming: single, fast, transport
+    std::array<LengthRange, 3> whole;
 };
+
+// The framing a whole message of `length` bytes takes on the bus: the catalog's, or for a PGN it
+// does not know (or a message longer than its framing carries) fast packet up to 223 bytes and
+// ISO transport above.
+PgnFraming catalogFraming(uint32_t pgn, int length) {
+    const PgnInfo* c = Find_Pgn(pgn);
+    PgnFraming f = c ? c->framing : PgnFraming::Mixed;
+    if (f == PgnFraming::Single && length > 8) f = PgnFraming::Mixed;
+    if (f == PgnFraming::FastPacket && length > kFastPacketMax) f = PgnFraming::Mixed;
+    if (f == PgnFraming::Mixed)
+        f = length > kFastPacketMax ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
+    return f;
+}
+
+// The CAN frames a message takes in that framing; for the ISO transport its announcement too.
+uint64_t busFrames(PgnFraming f, int length) {
+    if (f == PgnFraming::FastPacket) return length <= 6 ? 1 : 1 + (length - 6 + 6) / 7;
+    if (f == PgnFraming::IsoTransport) return 1 + (length + 6) / 7;
+    return 1;
+}
 
 struct Session {
     uint32_t pgn;
@@ -106,8 +129,12 @@ struct BusLogLearner::State {
     }
 
     static void count(Pair& p, const CanFrame& f, int64_t timeUs) {
-        ++p.seen.frames;
-        if (!f.hasTime) return;
+        count(p, f.hasTime, timeUs, 1);
+    }
+
+    static void count(Pair& p, bool hasTime, int64_t timeUs, uint64_t frames) {
+        p.seen.frames += frames;
+        if (!hasTime) return;
         if (!p.seen.timed) {
             p.seen.timed = true;
             p.seen.firstUs = timeUs;
@@ -146,15 +173,50 @@ struct BusLogLearner::State {
         }
     }
 
-    void frame(const CanFrame& in, uint64_t line) {
-        int64_t t = in.timeUs;
-        if (in.hasTime && in.timeOfDay) {
-            // A time of day that goes back by more than half a day has passed midnight.
-            if (lastTimeOfDayUs >= 0 && in.timeUs + kDayUs / 2 < lastTimeOfDayUs)
-                dayOffsetUs += kDayUs;
-            lastTimeOfDayUs = in.timeUs;
-            t = in.timeUs + dayOffsetUs;
+    int64_t time(bool hasTime, bool timeOfDay, int64_t us) {
+        if (!hasTime || !timeOfDay) return us;
+        // A time of day that goes back by more than half a day has passed midnight.
+        if (lastTimeOfDayUs >= 0 && us + kDayUs / 2 < lastTimeOfDayUs) dayOffsetUs += kDayUs;
+        lastTimeOfDayUs = us;
+        return us + dayOffsetUs;
+    }
+
+    void message(const N2kMessage& m, uint64_t line) {
+        const bool transportPgn = m.pgn == kPgnTransportData || m.pgn == kPgnTransportConnection;
+        const PgnInfo* c = Find_Pgn(m.pgn);
+        // Eight bytes of a PGN that is not a single frame may be one frame of a fast packet, as
+        // tools that convert frame logs write it: the frame reader puts those together.
+        if ((m.length <= 8 && transportPgn) ||
+            (m.mayBeFrame && !(c && c->framing == PgnFraming::Single))) {
+            CanFrame f;
+            f.timeUs = m.timeUs;
+            f.hasTime = m.hasTime;
+            f.timeOfDay = m.timeOfDay;
+            const uint32_t specific = (m.pgn >> 8 & 0xFF) < 240 ? m.destination : (m.pgn & 0xFF);
+            f.id = uint32_t{m.priority} << 26 | (m.pgn & 0x1FF00) << 8 | specific << 8 | m.source;
+            f.length = static_cast<uint8_t>(m.length);
+            f.data = m.head;
+            frame(f, line);
+            return;
         }
+        const int64_t t = time(m.hasTime, m.timeOfDay, m.timeUs);
+        N2kId id;
+        id.priority = m.priority;
+        id.source = m.source;
+        id.pdu1 = (m.pgn >> 8 & 0xFF) < 240;
+        Pair* p = pair(m.pgn, id, line);
+        if (!p) return;
+        const PgnFraming f = catalogFraming(m.pgn, m.length);
+        const uint64_t frames = busFrames(f, m.length);
+        count(*p, m.hasTime, t, frames);
+        sum.frames += frames;
+        ++sum.wholeMessages;
+        ++p->wholeMessages[static_cast<size_t>(f)];
+        p->whole[static_cast<size_t>(f)].add(m.length);
+    }
+
+    void frame(const CanFrame& in, uint64_t line) {
+        const int64_t t = time(in.hasTime, in.timeOfDay, in.timeUs);
         const N2kId id = Decode_N2k_Id(in.id);
         if (id.extendedDataPage) {
             skip(LogSkip::NotNmea2000, line);
@@ -215,12 +277,18 @@ void BusLogLearner::Add_Line(std::string_view line, uint64_t lineNumber) {
     const LogLine l = Parse_Log_Line(line);
     if (l.isFrame)
         s_->frame(l.frame, lineNumber);
+    else if (l.isMessage)
+        s_->message(l.message, lineNumber);
     else
         s_->skip(l.skip, lineNumber);
 }
 
 void BusLogLearner::Add_Frame(const CanFrame& f, uint64_t lineNumber) {
     s_->frame(f, lineNumber);
+}
+
+void BusLogLearner::Add_Message(const N2kMessage& m, uint64_t lineNumber) {
+    s_->message(m, lineNumber);
 }
 
 BusLogSummary BusLogLearner::Summary() const {
@@ -233,6 +301,7 @@ BusLogSummary BusLogLearner::Summary() const {
         const bool fast = p.fpMultiFrame > 0 && p.fpExplained * 10 >= p.direct * 8;
         const bool iso = p.tpMessages > 0;
         LengthRange len;
+        bool framed = true; // frames were seen
         if (iso) {
             len = p.transport;
             seen.messages = p.tpMessages;
@@ -252,6 +321,23 @@ BusLogSummary BusLogLearner::Summary() const {
             len = p.single;
             seen.messages = p.direct;
             seen.framing = PgnFraming::Single;
+            framed = p.direct > 0;
+        }
+        // Whole messages join what the frames showed; the framing is the catalog's.
+        const auto wm = [&p](PgnFraming f) { return p.wholeMessages[static_cast<size_t>(f)]; };
+        const uint64_t wholeCount =
+            wm(PgnFraming::Single) + wm(PgnFraming::FastPacket) + wm(PgnFraming::IsoTransport);
+        if (wholeCount) {
+            seen.framingFromCatalog = true;
+            for (const LengthRange& r : p.whole)
+                len.add(r);
+            seen.messages += wholeCount;
+            const bool anyIso = wm(PgnFraming::IsoTransport) || (framed && iso);
+            const bool anyFast = wm(PgnFraming::FastPacket) || (framed && fast);
+            seen.framing = anyIso && anyFast ? PgnFraming::Mixed
+                           : anyIso          ? PgnFraming::IsoTransport
+                           : anyFast         ? PgnFraming::FastPacket
+                                             : PgnFraming::Single;
         }
         seen.minLength = len.min;
         seen.maxLength = len.max;
@@ -320,6 +406,12 @@ void compare(LearnProposal& p, Texts texts) {
                           {bytesText(s.minLength, s.maxLength, texts),
                            catalogLengthText(*c, texts)}));
         }
+    }
+    if (s.framingFromCatalog) {
+        p.marks |= kMarkFramingFromCatalog;
+        add(c ? "framing from the catalog"
+              : "framing from the catalog's rule for unknown PGNs (fast packet up to 223 bytes, "
+                "ISO transport above)");
     }
     p.note = std::move(note);
 }

@@ -30,6 +30,9 @@ struct BusPgnSeen {
     int64_t firstUs = 0, lastUs = 0;
     PgnFraming framing = PgnFraming::Single; // as seen on the bus; Mixed when it changes
     uint16_t minLength = 0, maxLength = 0;   // payload bytes of the messages, in that framing
+    // The log wrote whole messages of this PGN: their framing is the catalog's, and their frames
+    // are the ones that framing takes on the bus.
+    bool framingFromCatalog = false;
 
     // Messages per second between the first and the last; 0 when not known.
     double Rate() const;
@@ -46,6 +49,7 @@ struct BusLogSummary {
     uint64_t lines = 0;           // lines read
     uint64_t frames = 0;          // frames of 29-bit identifiers taken
     uint64_t transportFrames = 0; // ISO transport frames that named no PGN of their own
+    uint64_t wholeMessages = 0;   // lines of a whole message (their frames are in `frames`)
     std::array<SkippedLines, kLogSkipKinds> skipped{}; // indexed by LogSkip
     std::vector<BusPgnSeen> pgns; // by rate, highest first; then frames, PGN, source
 
@@ -62,8 +66,10 @@ public:
     BusLogLearner& operator=(const BusLogLearner&) = delete;
 
     void Add_Line(std::string_view line, uint64_t lineNumber);
-    // The same for a frame already read; `lineNumber` is where a skip is reported.
+    // The same for a frame or a whole message already read; `lineNumber` is where a skip is
+    // reported.
     void Add_Frame(const CanFrame& f, uint64_t lineNumber);
+    void Add_Message(const N2kMessage& m, uint64_t lineNumber);
 
     BusLogSummary Summary() const;
 
@@ -86,6 +92,7 @@ enum LearnMark : unsigned {
     kMarkNotInCatalog = 1,
     kMarkFramingDiffers = 2,
     kMarkLengthDiffers = 4,
+    kMarkFramingFromCatalog = 8, // the log held whole messages: the framing is the catalog's
 };
 
 // The row proposed for one PGN and source of the log.

@@ -11,7 +11,7 @@
 namespace cf {
 
 std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts) {
-    static_assert(kLogSkipKinds == kTxSkipTooManyPgns - kTxSkipEmptyLine + 1);
+    static_assert(kLogSkipKinds == kTxSkipHeader - kTxSkipEmptyLine + 1);
     const int k = static_cast<int>(why);
     return k < kLogSkipKinds ? Text_Of(texts, kTxSkipEmptyLine + k) : "?";
 }
@@ -166,21 +166,9 @@ LogLine parseCompactFrame(std::string_view tok, LogLine l) {
     return l;
 }
 
-// "can0  09F80103   [8]  A0 B1 C2 ...", candump's screen form; `rest` starts after the time.
-LogLine parseScreenFrame(std::string_view rest, LogLine l) {
-    std::string_view iface = nextToken(rest);
-    if (iface.empty()) return skip(LogSkip::NotAFrame);
-    // The identifier is the token before "[n]"; candump -x puts direction and flags between.
-    std::string_view idTok, tok;
-    for (int guard = 0;; ++guard) {
-        tok = nextToken(rest);
-        if (tok.empty() || guard > 6) return skip(LogSkip::NotAFrame);
-        if (tok.front() == '[') break;
-        idTok = tok;
-    }
-    uint32_t id;
-    if (!candumpId(idTok, l, id)) return l;
-    if (tok.size() < 3 || tok.back() != ']') return skip(LogSkip::NotAFrame);
+// "[8]  A0 B1 C2 ..." after a candump identifier, or "[0] remote request".
+LogLine parseCountAndData(std::string_view tok, std::string_view rest, uint32_t id, LogLine l) {
+    if (tok.size() < 3 || tok.front() != '[' || tok.back() != ']') return skip(LogSkip::NotAFrame);
     std::string_view count = tok.substr(1, tok.size() - 2);
     if (count.size() > 2 || !isDigit(count[0]) || (count.size() == 2 && !isDigit(count[1])))
         return skip(LogSkip::NotAFrame);
@@ -199,6 +187,34 @@ LogLine parseScreenFrame(std::string_view rest, LogLine l) {
     f.length = static_cast<uint8_t>(n);
     l.isFrame = true;
     return l;
+}
+
+// "can0  09F80103   [8]  A0 B1 C2 ...", candump's screen form; `rest` starts after the time.
+LogLine parseScreenFrame(std::string_view rest, LogLine l) {
+    std::string_view iface = nextToken(rest);
+    if (iface.empty()) return skip(LogSkip::NotAFrame);
+    // The identifier is the token before "[n]"; candump -x puts direction and flags between.
+    std::string_view idTok, tok;
+    for (int guard = 0;; ++guard) {
+        tok = nextToken(rest);
+        if (tok.empty() || guard > 6) return skip(LogSkip::NotAFrame);
+        if (tok.front() == '[') break;
+        idTok = tok;
+    }
+    uint32_t id;
+    if (!candumpId(idTok, l, id)) return l;
+    return parseCountAndData(tok, rest, id, l);
+}
+
+// "<0x09f80103> [8] a0 b1 c2 ...", older candump versions, perhaps after the interface.
+LogLine parseOldCandumpFrame(std::string_view rest, LogLine l) {
+    std::string_view tok = nextToken(rest);
+    if (!tok.empty() && tok.front() != '<') tok = nextToken(rest);
+    if (tok.size() < 5 || tok.substr(0, 3) != "<0x" || tok.back() != '>')
+        return skip(LogSkip::NotAFrame);
+    uint32_t id;
+    if (!candumpId(tok.substr(3, tok.size() - 4), l, id)) return l;
+    return parseCountAndData(nextToken(rest), rest, id, l);
 }
 
 // "17:33:21.107 R 09F80103 A0 B1 C2 ...", the RAW format of NMEA 2000 gateways.
@@ -222,6 +238,367 @@ LogLine parseRawFrame(std::string_view rest, LogLine l) {
     return l;
 }
 
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A decimal number of 1..18 digits, at most `max`.
+bool parseUnsigned(std::string_view s, uint64_t max, uint64_t& v) {
+    if (s.empty() || s.size() > 18) return false;
+    v = 0;
+    for (char c : s) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return v <= max;
+}
+
+// "12.5" in units of `unitUs` microseconds (1000000 for seconds, 1000 for milliseconds).
+bool parseDecimalTime(std::string_view s, int64_t unitUs, int64_t& us) {
+    const size_t dot = s.find('.');
+    uint64_t whole;
+    if (!parseUnsigned(s.substr(0, dot), 1'000'000'000'000, whole)) return false;
+    int64_t frac = 0; // microseconds of the fraction of a second
+    if (dot != std::string_view::npos) {
+        std::string_view digits = s.substr(dot + 1);
+        if (digits.empty()) return false;
+        if (digits.size() > 9) digits = digits.substr(0, 9);
+        if (!parseFraction(digits, frac)) return false;
+    }
+    us = static_cast<int64_t>(whole) * unitUs + frac * unitUs / 1000000;
+    return true;
+}
+
+bool isOnlyHex(std::string_view s) {
+    for (char c : s)
+        if (hexValue(c) < 0) return false;
+    return !s.empty();
+}
+
+// Splits off the next comma-separated field (blanks around it removed); `more` is false once the
+// last field was taken.
+std::string_view nextField(std::string_view& rest, bool& more) {
+    const size_t comma = rest.find(',');
+    std::string_view f = rest.substr(0, comma);
+    more = comma != std::string_view::npos;
+    rest = more ? rest.substr(comma + 1) : std::string_view();
+    while (!f.empty() && isBlank(f.front()))
+        f.remove_prefix(1);
+    while (!f.empty() && isBlank(f.back()))
+        f.remove_suffix(1);
+    return f;
+}
+
+// The data bytes of a frame from tokens (blank-separated) after its length: exactly `n` hex pairs.
+// Remote marks the frame's own word for a remote request ("RTR"), empty when it has none.
+LogLine frameBytes(std::string_view rest, uint32_t id, uint64_t n, LogLine l,
+                   std::string_view remote = {}) {
+    if (n > 8) return skip(LogSkip::BadData);
+    CanFrame& f = l.frame;
+    for (uint64_t i = 0; i < n; ++i) {
+        std::string_view tok = nextToken(rest);
+        if (i == 0 && !remote.empty() && tok == remote) return skip(LogSkip::RemoteRequest);
+        if (!parseByte(tok, f.data[i])) return skip(LogSkip::BadData);
+    }
+    if (n == 0 && !remote.empty() && nextToken(rest) == remote) return skip(LogSkip::RemoteRequest);
+    f.id = id;
+    f.length = static_cast<uint8_t>(n);
+    l.isFrame = true;
+    return l;
+}
+
+// A 29-bit identifier written with 8 hex digits, an 11-bit one with at most 4.
+bool traceId(std::string_view tok, LogLine& out, uint32_t& id) {
+    if (!parseHex32(tok, id)) {
+        out = skip(LogSkip::NotAFrame);
+        return false;
+    }
+    if (tok.size() <= 4 && id <= 0x7FF) {
+        out = skip(LogSkip::StandardId);
+        return false;
+    }
+    if (tok.size() != 8 || id > 0x1FFFFFFF) {
+        out = skip(LogSkip::NotAFrame);
+        return false;
+    }
+    return true;
+}
+
+// "0.015000 1  9F80103x  Rx   d 8 A0 B1 ...", Vector ASC: time in seconds, channel, identifier
+// ("x" marks 29 bits), direction, "d" for data or "r" for a remote request, length, bytes; what
+// follows the bytes (bit counts, lengths) is not needed.
+LogLine parseAscFrame(std::string_view rest, LogLine l) {
+    if (!parseDecimalTime(nextToken(rest), 1000000, l.frame.timeUs))
+        return skip(LogSkip::NotAFrame);
+    l.frame.hasTime = true;
+    std::string_view channel = nextToken(rest);
+    if (channel == "CANFD") return skip(LogSkip::CanFd);
+    if (channel == "Start") return skip(LogSkip::Header); // "Start of measurement"
+    uint64_t number;
+    if (!parseUnsigned(channel, 9999, number)) return skip(LogSkip::NotAFrame);
+    std::string_view idTok = nextToken(rest);
+    if (idTok == "ErrorFrame") return skip(LogSkip::ErrorFrame);
+    const bool extended = !idTok.empty() && (idTok.back() == 'x' || idTok.back() == 'X');
+    if (extended) idTok.remove_suffix(1);
+    uint32_t id;
+    if (!parseHex32(idTok, id)) return skip(LogSkip::NotAFrame);
+    if (!extended) return skip(id <= 0x7FF ? LogSkip::StandardId : LogSkip::NotAFrame);
+    if (id > 0x1FFFFFFF) return skip(LogSkip::NotAFrame);
+    std::string_view dir = nextToken(rest);
+    if (dir != "Rx" && dir != "Tx" && dir != "TxRq") return skip(LogSkip::NotAFrame);
+    std::string_view kind = nextToken(rest);
+    if (kind == "r" || kind == "R") return skip(LogSkip::RemoteRequest);
+    if (kind != "d" && kind != "D") return skip(LogSkip::NotAFrame);
+    uint32_t n;
+    std::string_view count = nextToken(rest);
+    if (count.size() != 1 || !parseHex32(count, n)) return skip(LogSkip::NotAFrame);
+    return frameBytes(rest, id, n, l);
+}
+
+// PCAN-View trace files: "1)  1059.9  Rx  09F80103  8  A0 ..." (1.1; 1.0 has no type column)
+// and "1  1059.900 DT [bus] 09F80103 Rx [-] 8  A0 ..." (2.x, the bus column since 2.1); the time
+// is the offset from the start in milliseconds.
+LogLine parseTraceFrame(std::string_view rest, LogLine l) {
+    std::string_view number = nextToken(rest);
+    const bool v1 = number.back() == ')';
+    if (!parseDecimalTime(nextToken(rest), 1000, l.frame.timeUs)) return skip(LogSkip::NotAFrame);
+    l.frame.hasTime = true;
+    std::string_view tok = nextToken(rest);
+    if (v1) {
+        if (tok == "Rx" || tok == "Tx")
+            tok = nextToken(rest);
+        else if (tok == "Error")
+            return skip(LogSkip::ErrorFrame);
+        else if (!isOnlyHex(tok))
+            return skip(LogSkip::NotAFrame); // "Warng" and other events
+    } else {
+        if (tok == "ER") return skip(LogSkip::ErrorFrame);
+        if (tok == "RR") return skip(LogSkip::RemoteRequest);
+        if (tok == "FD" || tok == "FB" || tok == "FE" || tok == "BI") return skip(LogSkip::CanFd);
+        if (tok != "DT") return skip(LogSkip::NotAFrame);
+        tok = nextToken(rest);
+        if (tok.size() < 3) tok = nextToken(rest); // the bus
+    }
+    uint32_t id;
+    if (!traceId(tok, l, id)) return l;
+    tok = nextToken(rest);
+    if (!v1) {
+        if (tok != "Rx" && tok != "Tx") return skip(LogSkip::NotAFrame);
+        tok = nextToken(rest);
+        if (tok == "-") tok = nextToken(rest);
+    }
+    uint64_t n;
+    if (!parseUnsigned(tok, 99, n)) return skip(LogSkip::NotAFrame);
+    return frameBytes(rest, id, n, l, "RTR");
+}
+
+// "166064000,09F80103,true,Rx,0,8,A0,B1,...": SavvyCAN's CSV, time in microseconds, identifier,
+// whether it has 29 bits, direction (not in older files), bus, length and the bytes.
+LogLine parseSavvyFrame(std::string_view rest, LogLine l) {
+    bool more;
+    uint64_t time;
+    if (!parseUnsigned(nextField(rest, more), uint64_t{1} << 60, time) || !more)
+        return skip(LogSkip::NotAFrame);
+    std::string_view idTok = nextField(rest, more);
+    if (startsWith(idTok, "0x") || startsWith(idTok, "0X")) idTok.remove_prefix(2);
+    uint32_t id;
+    if (!parseHex32(idTok, id) || !more) return skip(LogSkip::NotAFrame);
+    std::string_view extended = nextField(rest, more);
+    if (!equalsNoCase(extended, "true") && !equalsNoCase(extended, "false"))
+        return skip(LogSkip::NotAFrame);
+    std::string_view f = nextField(rest, more);
+    if (f == "Rx" || f == "Tx") f = nextField(rest, more);
+    uint64_t bus, n;
+    if (!parseUnsigned(f, 255, bus) || !more) return skip(LogSkip::NotAFrame);
+    if (!parseUnsigned(nextField(rest, more), 64, n)) return skip(LogSkip::NotAFrame);
+    if (equalsNoCase(extended, "false")) return skip(LogSkip::StandardId);
+    if (id > 0x1FFFFFFF) return skip(LogSkip::NotAFrame);
+    if (n > 8) return skip(LogSkip::CanFd);
+    CanFrame& fr = l.frame;
+    for (uint64_t i = 0; i < n; ++i) {
+        if (!more || !parseByte(nextField(rest, more), fr.data[i])) return skip(LogSkip::BadData);
+    }
+    while (more) // the line may end with a comma, or empty columns up to D8
+        if (!nextField(rest, more).empty()) return skip(LogSkip::BadData);
+    fr.timeUs = static_cast<int64_t>(time);
+    fr.hasTime = true;
+    fr.id = id;
+    fr.length = static_cast<uint8_t>(n);
+    l.isFrame = true;
+    return l;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// "2011-11-24-22:42:04.388", also with "T" or a blank between date and time and "Z" after it,
+// as microseconds since 1970 (the zone does not matter for rates).
+bool parseDateTime(std::string_view s, int64_t& us) {
+    if (!s.empty() && s.back() == 'Z') s.remove_suffix(1);
+    if (s.size() < 19 || s[4] != '-' || s[7] != '-') return false;
+    if (s[10] != '-' && s[10] != 'T' && s[10] != ' ') return false;
+    uint64_t y, m, d;
+    if (!parseUnsigned(s.substr(0, 4), 9999, y) || !parseUnsigned(s.substr(5, 2), 12, m) ||
+        !parseUnsigned(s.substr(8, 2), 31, d) || m < 1 || d < 1)
+        return false;
+    int64_t day;
+    if (!parseTimeOfDay(s.substr(11), day)) return false;
+    const int64_t days =
+        daysFromCivil(static_cast<int64_t>(y), static_cast<unsigned>(m), static_cast<unsigned>(d));
+    us = days * 86400 * 1000000 + day;
+    return true;
+}
+
+// Checks the numbers of a whole message and takes it.
+LogLine message(N2kMessage m, uint64_t pgn, uint64_t priority, uint64_t source,
+                uint64_t destination, uint64_t length) {
+    if (priority > 7 || source > 255 || destination > 255) return skip(LogSkip::NotAFrame);
+    if (pgn > 0x3FFFF) return skip(LogSkip::NotAFrame);
+    if (pgn > 0x1FFFF) return skip(LogSkip::NotNmea2000);
+    if (length > kMaxMessageBytes) return skip(LogSkip::BadData);
+    if ((pgn >> 8 & 0xFF) < 240) pgn &= ~uint64_t{0xFF}; // a PDU1 number ends in 00
+    m.pgn = static_cast<uint32_t>(pgn);
+    m.priority = static_cast<uint8_t>(priority);
+    m.source = static_cast<uint8_t>(source);
+    m.destination = static_cast<uint8_t>(destination);
+    m.length = static_cast<uint16_t>(length);
+    LogLine l;
+    l.isMessage = true;
+    l.message = m;
+    return l;
+}
+
+// "2011-11-24-22:42:04.388,2,127251,36,255,8,7d,0b,...": canboat's plain text, a message a line
+// (time, priority, PGN, source, destination, length, bytes). Tools that convert frame logs write
+// frames of fast packets this way too, eight bytes each.
+LogLine parseCanboatLine(std::string_view rest) {
+    N2kMessage m;
+    bool more;
+    if (!parseDateTime(nextField(rest, more), m.timeUs) || !more) return skip(LogSkip::NotAFrame);
+    m.hasTime = true;
+    uint64_t v[5]; // priority, PGN, source, destination, length
+    for (uint64_t& x : v)
+        if (!more || !parseUnsigned(nextField(rest, more), 1'000'000, x))
+            return skip(LogSkip::NotAFrame);
+    const uint64_t n = v[4];
+    if (n > kMaxMessageBytes) return skip(LogSkip::BadData);
+    uint64_t i = 0;
+    for (; more; ++i) {
+        uint8_t b;
+        if (!parseByte(nextField(rest, more), b)) return skip(LogSkip::BadData);
+        if (i < m.head.size()) m.head[i] = b;
+    }
+    if (i != n) return skip(LogSkip::BadData);
+    m.mayBeFrame = n == 8;
+    return message(m, v[1], v[0], v[2], v[3], n);
+}
+
+// "A173321.107 23FF7 1F513 012F3070002F30709F": Actisense N2K ASCII, "A" and the time of day
+// (hhmmss.ddd), source, destination and priority in hex, the PGN in hex, the bytes.
+LogLine parseActisenseLine(std::string_view rest) {
+    N2kMessage m;
+    std::string_view time = nextToken(rest).substr(1);
+    if (time.size() < 6) return skip(LogSkip::NotAFrame);
+    const std::string clock = std::string(time.substr(0, 2)) + ":" +
+                              std::string(time.substr(2, 2)) + ":" + std::string(time.substr(4));
+    if (!parseTimeOfDay(clock, m.timeUs)) return skip(LogSkip::NotAFrame);
+    m.hasTime = m.timeOfDay = true;
+    std::string_view addr = nextToken(rest), pgnTok = nextToken(rest), data = nextToken(rest);
+    uint32_t a, pgn;
+    if (addr.size() != 5 || !parseHex32(addr, a) || pgnTok.size() > 5 || !parseHex32(pgnTok, pgn))
+        return skip(LogSkip::NotAFrame);
+    if (!nextToken(rest).empty() || data.size() % 2 != 0) return skip(LogSkip::BadData);
+    const size_t n = data.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t b;
+        if (!parseByte(data.substr(2 * i, 2), b)) return skip(LogSkip::BadData);
+        if (i < m.head.size()) m.head[i] = b;
+    }
+    return message(m, pgn, a & 0xF, a >> 12, a >> 4 & 0xFF, n);
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// "!PDGY,127250,2,3,255,481.734,2C20AAAAAAE=": iKonvert's received message (PGN, priority,
+// source, destination, seconds since it started, the bytes in base64). Its other sentences
+// (status, the messages it is given to send) are no messages of the bus.
+LogLine parseIkonvertLine(std::string_view rest) {
+    if (const size_t star = rest.rfind('*'); star != std::string_view::npos)
+        rest = rest.substr(0, star); // a checksum
+    N2kMessage m;
+    bool more;
+    if (nextField(rest, more) != "!PDGY" || !more) return skip(LogSkip::NotAFrame);
+    uint64_t v[4]; // PGN, priority, source, destination
+    for (uint64_t& x : v)
+        if (!parseUnsigned(nextField(rest, more), 1'000'000, x) || !more)
+            return skip(LogSkip::NotAFrame);
+    if (!parseDecimalTime(nextField(rest, more), 1000000, m.timeUs) || !more)
+        return skip(LogSkip::NotAFrame);
+    m.hasTime = true;
+    std::string_view data = nextField(rest, more);
+    if (more) return skip(LogSkip::NotAFrame);
+    while (!data.empty() && data.back() == '=')
+        data.remove_suffix(1);
+    if (data.size() % 4 == 1) return skip(LogSkip::BadData);
+    uint32_t acc = 0;
+    int bits = 0;
+    size_t n = 0;
+    for (char c : data) {
+        const int v6 = base64Value(c);
+        if (v6 < 0) return skip(LogSkip::BadData);
+        acc = acc << 6 | static_cast<uint32_t>(v6);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            if (n < m.head.size()) m.head[n] = static_cast<uint8_t>(acc >> bits);
+            ++n;
+        }
+    }
+    return message(m, v[0], v[1], v[2], v[3], n);
+}
+
+bool isHeaderLine(std::string_view line) {
+    if (line.front() == ';' || line.front() == '#' || startsWith(line, "//")) return true;
+    static constexpr std::string_view kHeads[] = {
+        "date ",                     // Vector ASC
+        "base ",                     //
+        "internal events logged",    //
+        "no internal events logged", //
+        "Begin Triggerblock",        //
+        "End TriggerBlock",          //
+        "Time Stamp,",               // SavvyCAN's column titles
+        "interface = ",              // older candump
+    };
+    for (std::string_view h : kHeads)
+        if (startsWith(line, h)) return true;
+    return false;
+}
+
 } // namespace
 
 LogLine Parse_Log_Line(std::string_view line) {
@@ -231,24 +608,41 @@ LogLine Parse_Log_Line(std::string_view line) {
     while (!line.empty() && isBlank(line.front()))
         line.remove_prefix(1);
     if (line.empty()) return skip(LogSkip::EmptyLine);
+    if (isHeaderLine(line)) return skip(LogSkip::Header);
+    if (line.front() == '!' || line.front() == '$') return parseIkonvertLine(line);
+    if (line.size() > 1 && line.front() == 'A' && isDigit(line[1])) return parseActisenseLine(line);
 
     LogLine l;
     std::string_view rest = line;
-    if (line.front() == '(') {
-        std::string_view time = nextToken(rest);
-        if (!parseCandumpTime(time, l.frame.timeUs)) return skip(LogSkip::NotAFrame);
+    std::string_view first = nextToken(rest);
+    // Comma-separated: canboat's plain text begins with a date, SavvyCAN's with a number.
+    if (line.size() > 10 && line[4] == '-' && line[7] == '-' &&
+        line.find(',') != std::string_view::npos)
+        return parseCanboatLine(line);
+    if (first.find(',') != std::string_view::npos) return parseSavvyFrame(line, l);
+    if (first.front() == '(') {
+        if (!parseCandumpTime(first, l.frame.timeUs)) return skip(LogSkip::NotAFrame);
         l.frame.hasTime = true;
     } else if (line.size() > 2 && line[2] == ':') {
-        std::string_view time = nextToken(rest);
-        if (!parseTimeOfDay(time, l.frame.timeUs)) return skip(LogSkip::NotAFrame);
+        if (!parseTimeOfDay(first, l.frame.timeUs)) return skip(LogSkip::NotAFrame);
         l.frame.hasTime = l.frame.timeOfDay = true;
         return parseRawFrame(rest, l);
+    } else if (isDigit(first.front())) {
+        // A number first: a trace's message number, or the seconds of an ASC line.
+        std::string_view second = nextToken(rest);
+        if (first.back() == ')' || (first.find('.') == std::string_view::npos &&
+                                    second.find('.') != std::string_view::npos))
+            return parseTraceFrame(line, l);
+        return parseAscFrame(line, l);
+    } else {
+        rest = line;
     }
-    // candump: "IFACE ID#DATA" or "IFACE ID [n] XX ...".
+    // candump: "IFACE ID#DATA", "IFACE ID [n] XX ..." or the older "[IFACE] <0xID> [n] xx ...".
     std::string_view probe = rest;
-    nextToken(probe);
-    std::string_view second = nextToken(probe);
-    if (second.find('#') != std::string_view::npos) return parseCompactFrame(second, l);
+    const std::string_view a = nextToken(probe), b = nextToken(probe);
+    if ((!a.empty() && a.front() == '<') || (!b.empty() && b.front() == '<'))
+        return parseOldCandumpFrame(rest, l);
+    if (b.find('#') != std::string_view::npos) return parseCompactFrame(b, l);
     return parseScreenFrame(rest, l);
 }
 

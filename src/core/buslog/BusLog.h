@@ -1,11 +1,22 @@
 #pragma once
-// Reading CAN bus logs: the candump formats of Linux's can-utils and the RAW text format of
-// NMEA 2000 gateways, line by line, and the NMEA 2000 reading of a 29-bit identifier.
+// Reading CAN bus logs line by line, every line recognised on its own, and the NMEA 2000 reading
+// of a 29-bit identifier. Frame logs:
 //
 //   (1436509052.249713) can0 09F80103#A0B1C2D3E4F50617      candump -l / -L
 //   can0  09F80103   [8]  A0 B1 C2 D3 E4 F5 06 17             candump (screen), also after a
 //   (1436509052.249713)  can0  09F80103   [8]  A0 ...          "(time)" of candump -t a
+//   <0x09f80103> [8] a0 b1 c2 d3 e4 f5 06 17                  older candump versions
 //   17:33:21.107 R 09F80103 A0 B1 C2 D3 E4 F5 06 17            gateway RAW ("R" or "T")
+//   0.015000 1  9F80103x  Rx   d 8 A0 B1 C2 D3 E4 F5 06 17    Vector ASC
+//        1)      1059.9  Rx     09F80103  8  A0 B1 ...         PCAN-View trace 1.x
+//        1      1059.900 DT 1 09F80103 Rx - 8  A0 B1 ...       PCAN-View trace 2.x
+//   166064000,09F80103,true,Rx,0,8,A0,B1,C2,D3,E4,F5,06,17,   SavvyCAN CSV
+//
+// and logs of whole NMEA 2000 messages, which may be longer than a frame:
+//
+//   2011-11-24-22:42:04.388,2,127251,36,255,8,7d,0b,7d,...   canboat plain text
+//   A173321.107 23FF7 1F513 012F3070002F30709F                Actisense N2K ASCII
+//   !PDGY,127250,2,3,255,481.734,2C20AAAAAAE=                 iKonvert (payload in base64)
 
 #include "core/workspace/FileError.h"
 
@@ -41,24 +52,46 @@ enum class LogSkip : uint8_t {
     LineTooLong,   // far longer than any frame line
     NotNmea2000,   // the extended data page bit is set: no NMEA 2000 PGN
     TooManyPgns,   // more different PGN and source pairs than any bus carries
+    Header,        // a log's header, comment or column titles
 };
-inline constexpr int kLogSkipKinds = 10;
+inline constexpr int kLogSkipKinds = 11;
 
 // "not a CAN frame line", "11-bit identifier", ... for reports, from the text table `texts`
 // (English without one).
 std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts = nullptr);
 
-// Lines longer than this are skipped unread.
-inline constexpr std::size_t kMaxLogLine = 1024;
+// Lines longer than this are skipped unread. A message of the ISO transport's 1785 bytes written
+// as canboat's plain text fits.
+inline constexpr std::size_t kMaxLogLine = 8192;
+
+// The largest NMEA 2000 message: 255 packets of 7 bytes of the ISO transport.
+inline constexpr int kMaxMessageBytes = 1785;
+
+// A whole NMEA 2000 message of a log that writes messages rather than frames.
+struct N2kMessage {
+    int64_t timeUs = 0; // when hasTime
+    bool hasTime = false;
+    bool timeOfDay = false; // the time is a time of day: it may wrap at midnight
+    uint32_t pgn = 0;       // data page in bit 16
+    uint8_t priority = 0;
+    uint8_t source = 0;
+    uint8_t destination = 255;
+    uint16_t length = 0;           // data bytes, 0 .. kMaxMessageBytes
+    std::array<uint8_t, 8> head{}; // the first data bytes, up to 8
+    bool mayBeFrame = false;       // 8 bytes of canboat's text: perhaps a frame of a fast packet
+};
 
 struct LogLine {
     bool isFrame = false;
-    LogSkip skip = LogSkip::NotAFrame; // when !isFrame
+    bool isMessage = false;            // a whole message, not a frame
+    LogSkip skip = LogSkip::NotAFrame; // when neither
     CanFrame frame;                    // when isFrame
+    N2kMessage message;                // when isMessage
 };
 
 // Reads one line of a log, without its line end (a CR at its end is ignored). Never fails on any
-// bytes: what is not a frame of a 29-bit identifier gives the reason it is skipped.
+// bytes: what is neither a frame of a 29-bit identifier nor a whole message gives the reason it
+// is skipped.
 LogLine Parse_Log_Line(std::string_view line);
 
 // The fields of a 29-bit identifier as NMEA 2000 reads it.

@@ -2,7 +2,11 @@
 
 #include "core/catalog/PgnCatalog.h"
 #include "core/lang/TextTable.h"
+#include "core/image/BankImage.h"
+#include "core/image/ConfigFiles.h"
+#include "core/image/ImageRules.h"
 #include "core/workspace/NumberRule.h"
+#include "core/workspace/XmlFile.h"
 
 #include <bit>
 #include <cstdint>
@@ -38,8 +42,8 @@ int framingText(PgnFraming sent, PgnFraming want) {
 }
 
 ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
-                      std::vector<std::string> args) {
-    ConfigWarning w{kind, row, otherRow, {}, textId, std::move(args)};
+                      std::vector<std::string> args, std::string element = {}) {
+    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args)};
     w.text = Config_Warning_Text(w, nullptr);
     return w;
 }
@@ -52,6 +56,12 @@ std::optional<uint32_t> address(const std::array<std::string, 4>& octets) {
         v = v << 8 | static_cast<uint32_t>(*b);
     }
     return v;
+}
+
+// The file's name without its folder, as warnings name it.
+std::string fileName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string dotted(uint32_t a) {
@@ -126,26 +136,73 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
     const bool contiguous = std::countl_one(*mask) + std::countr_zero(*mask) == 32;
     if (!contiguous)
         out.push_back(
-            warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)}));
+            warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)}, "SN"));
     if (!ip) return out;
     const uint32_t host = ~*mask;
     // With fewer than two host bits (a /31 or /32 mask) there is no network or broadcast address.
     if (std::popcount(host) >= 2) {
         if ((*ip & host) == 0)
             out.push_back(warning(WarningKind::AddressIsNetwork, 0, 0, kTxWarnAddressNetwork,
-                                  {dotted(*ip)}));
+                                  {dotted(*ip)}, "IP"));
         else if ((*ip & host) == host)
             out.push_back(warning(WarningKind::AddressIsBroadcast, 0, 0,
-                                  kTxWarnAddressBroadcast, {dotted(*ip)}));
+                                  kTxWarnAddressBroadcast, {dotted(*ip)}, "IP"));
     }
     if (s.EN_GAT) {
         auto gw = address(s.GAT);
         if (gw && (*gw & *mask) != (*ip & *mask))
             out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0,
                                   kTxWarnGatewayOutside,
-                                  {dotted(*gw), dotted(*ip & *mask), dotted(*mask)}));
+                                  {dotted(*gw), dotted(*ip & *mask), dotted(*mask)}, "GAT"));
     }
     return out;
+}
+
+std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
+    std::vector<ConfigWarning> out;
+    for (const image::BankRefusal& r : image::Bank_Refusals(files)) {
+        const bool settings = r.row == 0 && r.error.path == files.parGen.path;
+        out.push_back(
+            {WarningKind::RefusedByImage, static_cast<int>(r.row), 0,
+             fileName(r.error.path) + ": " + r.error.message + "; Update Device will refuse it",
+             settings ? r.name : std::string()});
+    }
+
+    // bank.bin holds TimeOut_Data in 8 bits; the serial update is the one that takes bank.bin.
+    const image::ConfigDocument& pg = files.parGen;
+    if (!pg.exists || pg.error) return out;
+    const pugi::xml_node root = pg.doc.document_element();
+    const pugi::xml_node type = image::First_Element(root, "Device_Type");
+    if (type && Int_Or_Default(type.text().get(), 0) == 1) return out;
+    const pugi::xml_node timeOut = image::First_Element(root, "TimeOut_Data");
+    const std::optional<int32_t> seconds =
+        image::Int_Or_Error(timeOut ? timeOut.text().get() : nullptr);
+    if (seconds && *seconds > 255) {
+        const uint32_t kept = static_cast<uint32_t>(*seconds) & 0xFFu;
+        out.push_back({WarningKind::TimeOutDataCut, 0, 0,
+                       "TimeOut_Data " + std::to_string(*seconds) +
+                           " s: bank.bin keeps only its low 8 bits, so the serial update sets " +
+                           std::to_string(kept) + " s (bank2.bin keeps " +
+                           std::to_string(*seconds) + " s)",
+                       "TimeOut_Data"});
+    }
+    return out;
+}
+
+std::vector<ConfigWarning> Image_Warnings(const std::string& parGenPath,
+                                          const std::string& rCobDefPath) {
+    image::ConfigFiles files;
+    image::Load_Config_Files(parGenPath, rCobDefPath, files);
+    return Image_Warnings(files);
+}
+
+std::vector<ConfigWarning> Image_Warnings(const ParGenSettings& s) {
+    // The document the editor would write, read as the build reads the file; no table.
+    image::ConfigFiles files;
+    files.parGen.path = "ParGen.xml";
+    files.parGen.exists = true;
+    files.parGen.error = Parse_Xml(ParGen_Bytes(s), files.parGen.path, files.parGen.doc);
+    return Image_Warnings(files);
 }
 
 } // namespace cf

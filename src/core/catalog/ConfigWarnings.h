@@ -1,7 +1,8 @@
 #pragma once
 // Warnings about a configuration that passes every check but will probably not work as meant on
-// the boat. They never block saving; the receive editor shows them beside the rows they concern
-// and `cf40718 check` prints them after the checks.
+// the boat, or that Update Device will refuse or shorten. They never block saving; the editors
+// show them beside the rows and fields they concern and `cf40718 check` prints them after the
+// checks.
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ParGenFile.h"
@@ -9,6 +10,10 @@
 
 #include <string>
 #include <vector>
+
+namespace cf::image {
+struct ConfigFiles;
+}
 
 namespace cf {
 
@@ -22,14 +27,19 @@ enum class WarningKind {
     MaskNotContiguous,           // subnet mask bits with a gap
     AddressIsNetwork,            // converter address with every host bit clear
     AddressIsBroadcast,          // converter address with every host bit set
+    RefusedByImage,              // a value the strict image build refuses: missing, or no number
+    TimeOutDataCut,              // TimeOut_Data above 255: bank.bin keeps its low 8 bits only
 };
 
 struct ConfigWarning {
     WarningKind kind;
     int row = 0;      // table row the warning concerns, from 1; 0 for the communication settings
     int otherRow = 0; // the earlier row of a duplicate, else 0
-    std::string text; // one line in English, without a "warning: " prefix
-    int textId = -1;  // the entry of the text table the line is made from
+    std::string text; // one line, without a "warning: " prefix
+    // The ParGen.xml element concerned ("TimeOut_FECA", "GAT2"), or the address it is about
+    // ("IP", "SN", "GAT"); empty for the receive table.
+    std::string element;
+    int textId = -1; // the entry of the text table the line is made from; -1: `text` only
     std::vector<std::string> args; // what fills its placeholders
 };
 
@@ -45,5 +55,18 @@ std::vector<ConfigWarning> Receive_Warnings(const ReceiveTable& table);
 
 // Warnings about the Ethernet settings; octets that are not numbers 0..255 give none.
 std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s);
+
+// What Update Device will refuse or shorten, by the rules of the image build itself: every value
+// its strict step refuses (a missing element or attribute, a text that is not a number, where
+// the editors' checks let it through: the FECA time or a gateway octet while its box is clear,
+// rows below an empty PGN, elements missing from a file written by hand), then TimeOut_Data
+// above 255 while the device takes the serial update, whose bank.bin keeps only the low 8 bits
+// of it (bank2.bin keeps the whole value).
+std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files);
+// The same for a configuration folder's two files.
+std::vector<ConfigWarning> Image_Warnings(const std::string& parGenPath,
+                                          const std::string& rCobDefPath);
+// The same for the settings as the editor would write them to ParGen.xml.
+std::vector<ConfigWarning> Image_Warnings(const ParGenSettings& s);
 
 } // namespace cf

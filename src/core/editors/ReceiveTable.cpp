@@ -96,6 +96,21 @@ std::vector<ReceiveEntry> ReceiveTable::Rows_To_Save() const {
     return rows;
 }
 
+bool ReceiveTable::Row_Has_Data(int row) const {
+    for (int c = 1; c <= kReceiveColumns; ++c) {
+        const std::string& text = cell(row, c);
+        if (Is_Check_Column(c) ? Is_Check_Set(text) : !Trim_Blanks(text).empty()) return true;
+    }
+    return false;
+}
+
+std::vector<int> ReceiveTable::Dropped_Rows() const {
+    std::vector<int> dropped;
+    for (int r = Used_Rows() + 1; r <= kReceiveRows; ++r)
+        if (Row_Has_Data(r)) dropped.push_back(r);
+    return dropped;
+}
+
 std::vector<FileError> ReceiveTable::Load(const std::string& path) {
     Clear();
     std::vector<FileError> problems;

@@ -64,6 +64,14 @@ public:
     int Used_Rows() const;
     std::vector<ReceiveEntry> Rows_To_Save() const;
 
+    // A row holds data when a text cell holds more than blanks or a check cell is ticked; a
+    // box clicked clear ("N") alone is no data.
+    bool Row_Has_Data(int row) const;
+    // The rows with data that saving leaves out: from the first row with an empty PGN on.
+    std::vector<int> Dropped_Rows() const;
+
+    bool operator==(const ReceiveTable&) const = default;
+
     // Clears the table, then reads the file into rows 1, 2, 3 ... (PGN merged by check_PGN). A
     // missing file leaves the table empty. Returns the problems to report: a file that could not
     // be read (the rows before the failure stay), and rows beyond the 250th, which are dropped.

@@ -8,24 +8,25 @@ namespace cf::image {
 
 namespace {
 
-// The strict lookups: a missing value or a value that is not a number is an error that names
+// The strict lookups: a missing value or a value that is not a number is a refusal that names
 // where it was looked for.
 class StrictReader {
 public:
-    StrictReader(const std::string& path, FileStatus& error) : path_(path), error_(error) {}
+    StrictReader(const std::string& path, std::vector<BankRefusal>& refusals)
+        : path_(path), refusals_(refusals), before_(refusals.size()) {}
 
     // Attribute `name` of row `index` (0-based) by Int_Or_Error.
     int32_t attrNumber(const pugi::xml_node& row, size_t index, const char* name) {
         pugi::xml_attribute a = row.attribute(name);
         std::optional<int32_t> v = Int_Or_Error(a ? a.value() : nullptr);
-        if (!v) fail(rowWhere(index, name), a ? a.value() : nullptr);
+        if (!v) fail(index + 1, name, rowWhere(index, name), a ? a.value() : nullptr);
         return v.value_or(0);
     }
 
     // Attribute `name` of row `index`, which must be present.
     std::string_view attrText(const pugi::xml_node& row, size_t index, const char* name) {
         pugi::xml_attribute a = row.attribute(name);
-        if (!a) fail(rowWhere(index, name), nullptr);
+        if (!a) fail(index + 1, name, rowWhere(index, name), nullptr);
         return a.value();
     }
 
@@ -34,24 +35,25 @@ public:
         pugi::xml_node e = First_Element(root, name);
         const char* text = e ? e.text().get() : nullptr;
         std::optional<int32_t> v = Int_Or_Error(text);
-        if (!v) fail(std::string("the element ") + name, text);
+        if (!v) fail(0, name, std::string("the element ") + name, text);
         return v.value_or(0);
     }
 
-    bool failed() const { return error_.has_value(); }
+    // A value was refused since this reader was made.
+    bool failed() const { return refusals_.size() > before_; }
 
 private:
     static std::string rowWhere(size_t index, const char* name) {
         return "row " + std::to_string(index + 1) + ": the attribute " + name;
     }
-    void fail(const std::string& where, const char* text) {
-        if (error_) return; // the first error counts
+    void fail(size_t row, const char* name, const std::string& where, const char* text) {
         std::string what = text ? " is not a number: " + Quote_Value(text) : " is missing";
-        error_ = FileError{path_, where + what, 0, 0};
+        refusals_.push_back({FileError{path_, where + what, 0, 0}, row, name});
     }
 
     const std::string& path_;
-    FileStatus& error_;
+    std::vector<BankRefusal>& refusals_;
+    size_t before_;
 };
 
 uint32_t low8(int32_t v) {
@@ -61,23 +63,24 @@ uint32_t low16(int32_t v) {
     return static_cast<uint32_t>(v) & 0xFFFFu;
 }
 
-} // namespace
-
-FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
-    BankImage img;
+// The strict reading behind Build_Bank and Bank_Refusals. Each refusal is added to `refusals`;
+// unless `every` is set, the reading ends with the row or section of the first one.
+void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
+               bool every) {
     uint32_t rowCount = 0;
     uint32_t total = 0; // running slice total
-    FileStatus error;
 
     const ConfigDocument& rcob = files.rCobDef;
-    if (rcob.exists) {
-        if (rcob.error) return rcob.error;
-        pugi::xml_node root = rcob.doc.document_element();
-        size_t n = Count_Rows(root);
-        if (n > kMaxRows) return Too_Many_Rows(rcob.path, n);
+    const pugi::xml_node root = rcob.exists ? rcob.doc.document_element() : pugi::xml_node();
+    const size_t n = Count_Rows(root);
+    if (rcob.exists && rcob.error) {
+        refusals.push_back({*rcob.error, 0, {}});
+    } else if (n > kMaxRows) {
+        refusals.push_back({Too_Many_Rows(rcob.path, n), 0, {}});
+    } else if (rcob.exists) {
         img.rows.reserve(n);
         img.cobIds.reserve(n);
-        StrictReader rd(rcob.path, error);
+        StrictReader rd(rcob.path, refusals);
         size_t i = 0;
         for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
@@ -96,7 +99,11 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
                 slice = nByte;
             }
             bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
-            if (rd.failed()) return error;
+            if (rd.failed()) {
+                if (!every) return;
+                ++i;
+                continue;
+            }
 
             img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte, total & 0xFFFF});
             img.cobIds.push_back(Cob_Id(static_cast<int32_t>(dataPage), static_cast<int32_t>(pgn),
@@ -107,13 +114,15 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
         }
         rowCount = static_cast<uint32_t>(n);
     }
+    if (!refusals.empty() && !every) return;
 
     const ConfigDocument& pg = files.parGen;
-    if (pg.exists) {
-        if (pg.error) return pg.error;
-        pugi::xml_node root = pg.doc.document_element();
-        StrictReader rd(pg.path, error);
-        auto num = [&](const char* name) { return rd.elementNumber(root, name); };
+    if (pg.exists && pg.error) {
+        refusals.push_back({*pg.error, 0, {}});
+    } else if (pg.exists) {
+        const pugi::xml_node settings = pg.doc.document_element();
+        StrictReader rd(pg.path, refusals);
+        auto num = [&](const char* name) { return rd.elementNumber(settings, name); };
         Values<bank_comm::Count> c{};
         using namespace bank_comm;
         c[BaudCode] = (static_cast<uint32_t>(num("BaudRateCAN")) + 1) & 0xFF;
@@ -138,7 +147,7 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
         c[Gateway] = address(kGat);
         c[RowCount] = rowCount & 0xFFFF;
         c[TotalDataBytes] = total & 0xFFFF;
-        if (rd.failed()) return error;
+        if (rd.failed()) return;
         img.comm = c;
 
         // Peer to peer: the device matches on the PGN alone, whatever the source.
@@ -148,8 +157,24 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
     }
 
     std::sort(img.cobIds.begin(), img.cobIds.end());
+}
+
+} // namespace
+
+FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
+    BankImage img;
+    std::vector<BankRefusal> refusals;
+    Read_Bank(files, img, refusals, false);
+    if (!refusals.empty()) return refusals.front().error;
     out = std::move(img);
     return std::nullopt;
+}
+
+std::vector<BankRefusal> Bank_Refusals(const ConfigFiles& files) {
+    BankImage img;
+    std::vector<BankRefusal> refusals;
+    Read_Bank(files, img, refusals, true);
+    return refusals;
 }
 
 std::string Encode_Bank(const BankImage& img) {

@@ -24,6 +24,18 @@ struct BankImage {
 // 250 rows are refused. `out` is replaced only on success.
 FileStatus Build_Bank(const ConfigFiles& files, BankImage& out);
 
+// One value the strict reading refuses.
+struct BankRefusal {
+    FileError error;  // as Build_Bank reports it when it is the first
+    size_t row = 0;   // RCobDef.xml: the row, from 1; 0 for ParGen.xml and for a whole file
+    std::string name; // the attribute or element looked up; empty for a whole file
+};
+
+// Every value Build_Bank refuses, in the order it reads them, not only the first: the file that
+// cannot be read, the table with too many rows, each missing value and each text that is not a
+// number. Empty when Build_Bank succeeds.
+std::vector<BankRefusal> Bank_Refusals(const ConfigFiles& files);
+
 // The bytes of bank.bin: header, BankRows, BankComm, DeleteMap, CobIdList.
 std::string Encode_Bank(const BankImage& image);
 

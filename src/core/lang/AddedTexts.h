@@ -150,6 +150,7 @@
     X(kTxSkipLineTooLong, "line too long")                                                         \
     X(kTxSkipNotNmea2000, "not an NMEA 2000 identifier")                                           \
     X(kTxSkipTooManyPgns, "too many different PGNs and sources")                                   \
+    X(kTxSkipHeader, "header or comment line")                                                     \
     X(kTxLenOneByte, "1 byte")                                                                     \
     X(kTxLenBytes, "%1 bytes")                                                                     \
     X(kTxLenAtLeastBytes, "at least %1 bytes")                                                     \

@@ -36,8 +36,8 @@ bool Valid_IP(const std::string& IP, std::string& ip1, std::string& ip2, std::st
     for (std::string* head : heads) {
         size_t dot = rest.find('.');
         if (dot == std::string::npos) return false;
-        *head = rest.substr(0, dot);
-        rest = rest.substr(dot + 1);
+        *head = trim(rest.substr(0, dot));
+        rest = trim(rest.substr(dot + 1));
     }
     ip4 = rest;
     return octet(ip1) && octet(ip2) && octet(ip3) && octet(ip4);

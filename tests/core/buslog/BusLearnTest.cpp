@@ -5,6 +5,7 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/ReceiveRow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -116,6 +117,177 @@ TEST(BusLearn, BoatLogGivesRightFramingWindowAndOrder) {
     EXPECT_TRUE(Proposal(ps, 59904, 1)->seen.addressed);
     EXPECT_EQ(Proposal(ps, 126996, 5)->bufferBytes, 134);
     EXPECT_EQ(Proposal(ps, 127250, 5)->bufferBytes, 8);
+}
+
+// The proposals by PGN and source.
+std::vector<LearnProposal> ByPgnAndSource(std::vector<LearnProposal> ps) {
+    std::sort(ps.begin(), ps.end(), [](const LearnProposal& a, const LearnProposal& b) {
+        return std::pair(a.seen.pgn, a.seen.source) < std::pair(b.seen.pgn, b.seen.source);
+    });
+    return ps;
+}
+
+TEST(BusLearn, EveryLogFormatOfTheBoatProposesTheSameRows) {
+    const std::vector<LearnProposal> want =
+        ByPgnAndSource(Learn_Proposals(Read_Bus_Log(kBoatLog).summary));
+    enum Marked { Never, Always, SingleFrames };
+    struct Format {
+        const char* file;
+        Marked fromCatalog; // rows marked "framing from the catalog"
+        bool timed;
+        uint64_t otherSkips; // lines skipped that are no header
+    } const formats[] = {
+        {"boat.asc", Never, true, 0},
+        {"boat.trc", Never, true, 0},
+        {"boat-v2.trc", Never, true, 0},
+        {"boat.csv", Never, true, 0},
+        {"boat-old.candump", Never, false, 0},
+        {"boat-frames.canboat", SingleFrames, true, 0}, // fast packets a frame a line
+        {"boat.canboat", Always, true, 0},
+        {"boat.actisense", Always, true, 0},
+        {"boat.ikonvert", Always, true, 1}, // the gateway's status sentence
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.file);
+        BusLogRead r = Read_Bus_Log(std::string(CF_TEST_DATA) + "/buslog/" + f.file);
+        ASSERT_FALSE(r.error);
+        const auto& skipped = r.summary.skipped;
+        EXPECT_EQ(r.summary.Skipped_Count() - skipped[int(LogSkip::Header)].count, f.otherSkips);
+        EXPECT_EQ(r.summary.frames, 306u);
+        const std::vector<LearnProposal> got = ByPgnAndSource(Learn_Proposals(r.summary));
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            const LearnProposal &g = got[i], &w = want[i];
+            SCOPED_TRACE(w.seen.pgn);
+            EXPECT_EQ(g.row, w.row);
+            EXPECT_EQ(g.seen.source, w.seen.source);
+            EXPECT_EQ(g.seen.framing, w.seen.framing);
+            EXPECT_EQ(g.seen.frames, w.seen.frames);
+            EXPECT_EQ(g.seen.messages, w.seen.messages);
+            EXPECT_EQ(g.seen.minLength, w.seen.minLength);
+            EXPECT_EQ(g.seen.maxLength, w.seen.maxLength);
+            EXPECT_EQ(g.bufferBytes, w.bufferBytes);
+            if (f.timed)
+                EXPECT_NEAR(g.seen.Rate(), w.seen.Rate(), 0.01);
+            else
+                EXPECT_EQ(g.seen.Rate(), 0);
+            const bool marked = f.fromCatalog == Always || (f.fromCatalog == SingleFrames &&
+                                                            w.seen.framing == PgnFraming::Single);
+            EXPECT_EQ(g.marks, w.marks | (marked ? kMarkFramingFromCatalog : kMarkNone));
+            EXPECT_EQ(g.note, marked ? "framing from the catalog" : w.note);
+        }
+    }
+}
+
+TEST(BusLearn, WholeMessagesTakeTheCatalogsFraming) {
+    struct Case {
+        const char* line; // Actisense ASCII: time, source/destination/priority, PGN, bytes
+        PgnFraming framing;
+        uint64_t frames;
+        const char *tp, *fp, *nbyte;
+        unsigned marks;
+        const char* note;
+    } const cases[] = {
+        // the catalog's single frame, fast packet and ISO transport
+        {"A000001.000 05FF2 1F112 0011", PgnFraming::Single, 1, "N", "N", "2", kMarkLengthDiffers,
+         "bus: 2 bytes, catalog: 8 bytes; framing from the catalog"},
+        {"A000001.000 03FF3 1F805 %47", PgnFraming::FastPacket, 7, "N", "Y", "47", kMarkNone,
+         "framing from the catalog"},
+        {"A000001.000 01FF6 0FED8 %9", PgnFraming::IsoTransport, 3, "Y", "N", "9", kMarkNone,
+         "framing from the catalog"},
+        // longer than the catalog's framing carries
+        {"A000001.000 05FF2 1F112 %12", PgnFraming::FastPacket, 2, "N", "Y", "12",
+         kMarkFramingDiffers, "bus: fast packet, catalog: single frame; framing from the catalog"},
+        {"A000001.000 03FF3 1F805 %230", PgnFraming::IsoTransport, 34, "Y", "N", "230",
+         kMarkFramingDiffers, "bus: ISO transport, catalog: fast packet; framing from the catalog"},
+        // a PGN the catalog does not know: fast packet up to 223 bytes, ISO transport above
+        {"A000001.000 07FF7 1FFFF %3", PgnFraming::FastPacket, 1, "N", "Y", "3", kMarkNotInCatalog,
+         nullptr},
+        {"A000001.000 07FF7 1FFFF %223", PgnFraming::FastPacket, 32, "N", "Y", "223",
+         kMarkNotInCatalog, nullptr},
+        {"A000001.000 07FF7 1FFFF %224", PgnFraming::IsoTransport, 33, "Y", "N", "224",
+         kMarkNotInCatalog, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line = c.line;
+        if (size_t pct = line.find('%'); pct != std::string::npos)
+            line = line.substr(0, pct) + std::string(2 * std::stoul(line.substr(pct + 1)), 'A');
+        BusLogLearner learner;
+        learner.Add_Line(line, 1);
+        BusLogSummary sum = learner.Summary();
+        ASSERT_EQ(sum.pgns.size(), 1u);
+        EXPECT_EQ(sum.wholeMessages, 1u);
+        EXPECT_EQ(sum.frames, c.frames);
+        const LearnProposal p = Learn_Proposals(sum)[0];
+        EXPECT_EQ(p.seen.framing, c.framing);
+        EXPECT_EQ(p.seen.frames, c.frames);
+        EXPECT_EQ(p.seen.messages, 1u);
+        EXPECT_EQ(p.row.MultiFrame, c.tp);
+        EXPECT_EQ(p.row.FastPacket, c.fp);
+        EXPECT_EQ(p.row.NByte, c.nbyte);
+        EXPECT_EQ(p.marks, c.marks | kMarkFramingFromCatalog);
+        if (c.note)
+            EXPECT_EQ(p.note, c.note);
+        else
+            EXPECT_EQ(p.note, "not in the catalog; framing from the catalog's rule for unknown "
+                              "PGNs (fast packet up to 223 bytes, ISO transport above)");
+    }
+}
+
+TEST(BusLearn, CanboatLinesOfEightBytesMayBeFramesOfAFastPacket) {
+    BusLogLearner learner;
+    uint64_t n = 0;
+    auto add = [&](double t, int pgn, int src, std::vector<int> bytes) {
+        char head[96];
+        std::snprintf(head, sizeof head, "2025-12-14-08:13:%06.3f,3,%d,%d,255,%zu", t, pgn, src,
+                      bytes.size());
+        std::string line = head;
+        for (int b : bytes) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, ",%02x", b);
+            line += hex;
+        }
+        learner.Add_Line(line, ++n);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const double t = 10 + i;
+        const int seq = i << 5;
+        // An unknown PGN's 10-byte messages, written as the two frames of their fast packets.
+        add(t, 130999, 7, {seq, 10, 1, 2, 3, 4, 5, 6});
+        add(t + 0.001, 130999, 7, {seq | 1, 7, 8, 9, 10, 0xFF, 0xFF, 0xFF});
+        // Vessel Heading (single frame in the catalog) whose data look like frame counters:
+        // whole messages all the same.
+        add(t + 0.002, 127250, 5, {i, 10, 0, 0, 0, 0, 0, 0});
+        // ISO transport written a frame a line: a broadcast of 65240, 9 bytes, and its data.
+        add(t + 0.003, 60416, 1, {32, 9, 0, 2, 0xFF, 0xD8, 0xFE, 0x00});
+        add(t + 0.004, 60160, 1, {1, 1, 2, 3, 4, 5, 6, 7});
+        add(t + 0.005, 60160, 1, {2, 8, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    }
+    const std::vector<LearnProposal> ps = Learn_Proposals(learner.Summary());
+    ASSERT_EQ(ps.size(), 3u);
+    struct Want {
+        uint32_t pgn;
+        uint8_t source;
+        PgnFraming framing;
+        uint64_t frames, messages;
+        int length;
+        bool fromCatalog;
+    } const wants[] = {
+        {130999, 7, PgnFraming::FastPacket, 6, 3, 10, false},
+        {127250, 5, PgnFraming::Single, 3, 3, 8, true},
+        {65240, 1, PgnFraming::IsoTransport, 9, 3, 9, false},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.pgn);
+        const LearnProposal* p = Proposal(ps, w.pgn, w.source);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->seen.framing, w.framing);
+        EXPECT_EQ(p->seen.frames, w.frames);
+        EXPECT_EQ(p->seen.messages, w.messages);
+        EXPECT_EQ(p->seen.maxLength, w.length);
+        EXPECT_EQ(p->seen.framingFromCatalog, w.fromCatalog);
+    }
 }
 
 TEST(BusLearn, IsoTransportNamesThePgnAndSize) {

@@ -237,5 +237,59 @@ TEST(NetWarnings, Texts) {
                          "subnet");
 }
 
+// What the editor's values would give Update Device: each warning as "element: text".
+TEST(ImageWarnings, SettingsAsTheEditorWritesThem) {
+    struct Case {
+        const char* what;
+        void (*edit)(ParGenSettings&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"short time-out, nothing to say", [](ParGenSettings& s) { s.TimeOut_Data = "255"; }, {}},
+        {"the default 1000 s on the serial device",
+         [](ParGenSettings&) {},
+         {"TimeOut_Data: TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the serial "
+          "update sets 232 s (bank2.bin keeps 1000 s)"}},
+        {"hexadecimal 256 s keeps 0",
+         [](ParGenSettings& s) { s.TimeOut_Data = "$100"; },
+         {"TimeOut_Data: TimeOut_Data 256 s: bank.bin keeps only its low 8 bits, so the serial "
+          "update sets 0 s (bank2.bin keeps 256 s)"}},
+        {"the Ethernet update takes bank2.bin only",
+         [](ParGenSettings& s) { s.Device_Type = 1; },
+         {}},
+        {"FECA time not a number while its filter is off",
+         [](ParGenSettings& s) {
+             s.TimeOut_Data = "5";
+             s.TimeOut_FECA = "abc";
+         },
+         {"TimeOut_FECA: ParGen.xml: the element TimeOut_FECA is not a number: \"abc\"; Update "
+          "Device will refuse it"}},
+        {"gateway octets not numbers while the gateway is off",
+         [](ParGenSettings& s) {
+             s.Device_Type = 1;
+             s.GAT = {"192", "", "0", "1 "};
+         },
+         {"GAT2: ParGen.xml: the element GAT2 is not a number: \"\"; Update Device will refuse it",
+          "GAT4: ParGen.xml: the element GAT4 is not a number: \"1 \"; Update Device will "
+          "refuse it"}},
+        {"300 in a gateway octet is a number: the build keeps its low bits",
+         [](ParGenSettings& s) {
+             s.Device_Type = 1;
+             s.GAT[0] = "300";
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParGenSettings s;
+        c.edit(s);
+        std::vector<std::string> got;
+        for (const ConfigWarning& w : Image_Warnings(s)) {
+            EXPECT_EQ(w.row, 0);
+            got.push_back(w.element + ": " + w.text);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 } // namespace
 } // namespace cf

@@ -4,6 +4,8 @@
 #include "ImageFixture.h"
 
 #include "core/image/Bank2Image.h"
+#include "core/image/BankImage.h"
+#include "core/image/ConfigFiles.h"
 #include "core/image/ImageRules.h"
 #include "core/image/Images.h"
 
@@ -366,6 +368,51 @@ TEST(BuildImages, FirstErrorInReadingOrder) {
     FileStatus err = cfg.build(img);
     ASSERT_TRUE(err);
     EXPECT_EQ(err->message, "row 1: the attribute PGN is not a number: \"?\"");
+}
+
+// Bank_Refusals lists every value the strict step refuses, in reading order, where the build
+// stops at the first; a configuration the build takes gives none.
+TEST(BuildImages, RefusalsListEveryFault) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> parGen, rCobDef;
+        std::vector<std::string> expected; // "row name: message" for each refusal
+    } cases[] = {
+        {"buildable", ParGen(), RCobDef({Row(), Row({{"FastPacket", "y"}})}), {}},
+        {"neither file", std::nullopt, std::nullopt, {}},
+        {"FECA and gateway octets not numbers, an element missing",
+         ParGen({{"TimeOut_FECA", "abc"}, {"GAT2", ""}, {"GAT4", "x"}, {"Protocol", nullptr}}),
+         std::nullopt,
+         {"0 TimeOut_FECA: the element TimeOut_FECA is not a number: \"abc\"",
+          "0 Protocol: the element Protocol is missing",
+          "0 GAT2: the element GAT2 is not a number: \"\"",
+          "0 GAT4: the element GAT4 is not a number: \"x\""}},
+        {"rows first, each row's faults, then the settings",
+         ParGen({{"PORT", nullptr}}),
+         RCobDef({Row({{"PGN", ""}}), Row(), Row({{"MultiFrame", "y"}, {"NByte", "?"}})}),
+         {"1 PGN: row 1: the attribute PGN is not a number: \"\"",
+          "3 NByte: row 3: the attribute NByte is not a number: \"?\"",
+          "0 PORT: the element PORT is missing"}},
+        {"a table the build cannot take at all",
+         ParGen(),
+         RCobDef(std::vector<std::string>(251, Row())),
+         {"0 : 251 rows, but the device takes at most 250"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config cfg(c.parGen, c.rCobDef);
+        image::ConfigFiles files;
+        image::Load_Config_Files(cfg.parGenPath(), cfg.rCobDefPath(), files);
+        std::vector<std::string> got;
+        for (const image::BankRefusal& r : image::Bank_Refusals(files))
+            got.push_back(std::to_string(r.row) + " " + r.name + ": " + r.error.message);
+        EXPECT_EQ(got, c.expected);
+        // The build reports the first of them.
+        image::Images img;
+        FileStatus err = cfg.build(img);
+        const std::string& first = c.expected.empty() ? std::string() : c.expected.front();
+        EXPECT_EQ(err ? err->message : "", first.empty() ? "" : first.substr(first.find(": ") + 2));
+    }
 }
 
 } // namespace

@@ -28,8 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                     IpCase{"255.255.255.255", true, {"255", "255", "255", "255"}},
                     IpCase{"  10.0.0.7\t\r\n", true, {"10", "0", "0", "7"}}, // trimmed at the ends
                     IpCase{"$C0.168.2.205", true, {"$C0", "168", "2", "205"}}, // the number rule
-                    IpCase{"192. 168.2.205", true, {"192", " 168", "2", "205"}},
-                    IpCase{"192 .168.2.205", false, {"192 ", "168", "2", "205"}},
+                    // Each part is trimmed: no blank reaches the fields or the updater.
+                    IpCase{"192. 168.2.205", true, {"192", "168", "2", "205"}},
+                    IpCase{"192 .168.2.205", true, {"192", "168", "2", "205"}},
+                    IpCase{"10 . 0 .\t0 . 7", true, {"10", "0", "0", "7"}},
+                    IpCase{"192. .2.205", false, {"192", "", "2", "205"}},
+                    IpCase{"1.2.3. 4.5 ", false, {"1", "2", "3", "4.5"}},
                     IpCase{"192.168.2", false, {"192", "168", "?", "?"}},
                     IpCase{"192", false, {"?", "?", "?", "?"}},
                     IpCase{"", false, {"?", "?", "?", "?"}},

@@ -1,0 +1,43 @@
+#include "core/editors/FileFingerprint.h"
+
+#include "core/workspace/FileIo.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace cf {
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell two versions of a small file apart.
+uint64_t Content_Hash(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+FileFingerprint Take_Fingerprint(const std::string& path) {
+    FileFingerprint f;
+    if (!File_Exists(path)) return f;
+    std::error_code ec;
+    const auto modified = std::filesystem::last_write_time(path, ec);
+    if (ec) return f;
+    std::string bytes;
+    if (Read_File(path, bytes)) return f;
+    f.exists = true;
+    f.size = bytes.size();
+    f.modified = static_cast<int64_t>(modified.time_since_epoch().count());
+    f.hash = Content_Hash(bytes);
+    return f;
+}
+
+bool Changed_On_Disk(const std::string& path, const FileFingerprint& shown) {
+    return Take_Fingerprint(path) != shown;
+}
+
+} // namespace cf

@@ -1,0 +1,22 @@
+#include "ui/EditorGuard.h"
+
+#include "core/editors/ParGenChecks.h"
+#include "ui/EditorSafetyTexts.h"
+#include "ui/MessageBox.h"
+
+#include <QFileInfo>
+
+namespace cf::ui {
+
+bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed) {
+    return !changed ||
+           MessageBox::question(parent, QString::fromStdString(st.text(kTextExitWithoutSaving)));
+}
+
+bool Confirm_Overwrite(QWidget* parent, const std::string& path, const FileFingerprint& shown) {
+    if (!Changed_On_Disk(path, shown)) return true;
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    return MessageBox::question(parent, safety_text::Changed_On_Disk_Question(name));
+}
+
+} // namespace cf::ui
