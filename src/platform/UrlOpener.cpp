@@ -34,7 +34,8 @@ bool Is_Openable_Url(const std::string& url) {
                                                         : 0;
     if (scheme == 0 || url.size() <= scheme) return false;
     // Of local files only web pages: the opener must not start a program or a desktop entry.
-    if (file && (url.size() <= scheme + 5 || !startsWithNoCase(url.substr(url.size() - 5), ".html")))
+    if (file &&
+        (url.size() <= scheme + 5 || !startsWithNoCase(url.substr(url.size() - 5), ".html")))
         return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;

@@ -106,9 +106,10 @@ QString TFAbout::User_Guide_Path() const {
 void TFAbout::Show_Guide_Link() {
     // Shown only when the guide is there (a build without it offers nothing to open).
     const bool there = QFileInfo(User_Guide_Path()).isFile();
-    L_Guide->setText(there ? QStringLiteral("<a href=\"guide\">%1</a>")
-                                 .arg(Tx(st_, kTxAboutGuide).toHtmlEscaped())
-                           : QString());
+    L_Guide->setText(
+        there
+            ? QStringLiteral("<a href=\"guide\">%1</a>").arg(Tx(st_, kTxAboutGuide).toHtmlEscaped())
+            : QString());
     L_Guide->setVisible(there);
     L_Guide->adjustSize();
 }

@@ -215,8 +215,7 @@ public:
 private:
     QVariant Tool_Tip(const LearnProposal& p, int col) const {
         if (p.inTableRow)
-            return Tx(st_, kTxLogPairInTable,
-                      {Pair_Text(st_, p), QString::number(p.inTableRow)});
+            return Tx(st_, kTxLogPairInTable, {Pair_Text(st_, p), QString::number(p.inTableRow)});
         switch (col) {
         case TFImport_Bus_Log::kColPgn:
             return p.seen.addressed ? Tx(st_, kTxLogAddressed, {Q(Pgn_Hex(p.seen.pgn))})
@@ -229,9 +228,8 @@ private:
                       {Plural(st_, p.seen.messages, kTxLogOneMessage, kTxLogMessages),
                        Plural(st_, p.seen.frames, kTxLogOneFrame, kTxLogFrames)});
         case TFImport_Bus_Log::kColCatalog:
-            return p.catalog
-                       ? Q(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
-                       : QVariant();
+            return p.catalog ? Q(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
+                             : QVariant();
         case TFImport_Bus_Log::kColMark:
             return p.note.empty() ? QVariant() : Q(p.note);
         case TFImport_Bus_Log::kColFraming:
@@ -248,12 +246,12 @@ private:
 
 std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
     [](QWidget* parent, const AppState& st) {
-    static QString lastFolder; // the next pick starts where the last one ended, for this run
-    const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
-                                                      Tx(st, kTxLogFileFilter));
-    if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
-    return path;
-};
+        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
+                                                          Tx(st, kTxLogFileFilter));
+        if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
+        return path;
+    };
 
 TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent)
     : QDialog(parent), table_(table), st_(st) {
@@ -336,10 +334,10 @@ bool TFImport_Bus_Log::Load(const QString& path) {
     const std::size_t inTable = std::size_t(std::count_if(
         proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
     QStringList lines;
-    QString head = Tx(st_, kTxLogHead,
-                      {QFileInfo(path).fileName(),
-                       Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
-                       Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
+    QString head =
+        Tx(st_, kTxLogHead,
+           {QFileInfo(path).fileName(), Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
+            Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
     if (!proposals_.empty()) {
         head = Tx(st_, kTxLogHeadPairs,
                   {head, Plural(st_, proposals_.size(), kTxLogOnePair, kTxLogPairs)});
@@ -347,8 +345,7 @@ bool TFImport_Bus_Log::Load(const QString& path) {
     }
     lines << head + QLatin1Char('.');
     if (summary_.frames == 0) lines << Tx(st_, kTxLogNo29Bit);
-    if (const QString skipped = Skipped_Text(st_, summary_, kSkippedLinesShown);
-        !skipped.isEmpty())
+    if (const QString skipped = Skipped_Text(st_, summary_, kSkippedLinesShown); !skipped.isEmpty())
         lines << skipped + QLatin1Char('.');
     L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
     const QString allSkipped = Skipped_Text(st_, summary_, kSkippedLinesKept);

@@ -3,15 +3,15 @@
 #include "core/catalog/PgnCatalog.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <algorithm>
 
 namespace cf::ui {
 

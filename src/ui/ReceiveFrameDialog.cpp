@@ -108,8 +108,8 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     Set_Lang();
     // No column title is cut: a column is at least as wide as its title.
     for (int c = 1; c <= kReceiveColumns; ++c)
-        sga->setColumnWidth(c, std::max(sga->columnWidth(c),
-                                        sga->horizontalHeader()->sectionSizeHint(c)));
+        sga->setColumnWidth(
+            c, std::max(sga->columnWidth(c), sga->horizontalHeader()->sectionSizeHint(c)));
     Install_Keyboard(this);
 }
 

@@ -18,8 +18,9 @@ namespace cf::ui {
 namespace {
 void reportNotStarted(QWidget* parent, const AppState& st, const std::string& program,
                       const std::string& reason) {
-    MessageBox::error(parent, Tx(st, kTxUpdaterNotStarted,
-                                 {QString::fromStdString(program), QString::fromStdString(reason)}));
+    MessageBox::error(parent,
+                      Tx(st, kTxUpdaterNotStarted,
+                         {QString::fromStdString(program), QString::fromStdString(reason)}));
 }
 
 // Refuses the window's close box while the updater is waited for.

@@ -4,10 +4,10 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
-#include "ui/NewProjectDialog.h"
-#include "ui/OpenConfDialog.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutBox.h"
+#include "ui/NewProjectDialog.h"
+#include "ui/OpenConfDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -149,7 +149,9 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
                                       "er\nSTR33 = Ouvrir\n");
     ws.write("LANGUAGE/Deutsch.lng", "STR15 = Neue Konfiguration\nSTR25 = Neu\nSTR9 = Keine\n"
                                      "STR10 = Schritt 1\nSTR19 = Neue Version\nSTR" +
-                                         std::to_string(kTxAboutTitle) + " = \xDC" "ber\n");
+                                         std::to_string(kTxAboutTitle) +
+                                         " = \xDC"
+                                         "ber\n");
     AppState saved;
     saved.LanguageName = "Francais";
     ws.write("Quillmarch.xml", Settings_Bytes(saved));
@@ -171,7 +173,8 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Schritt 1");
     EXPECT_TRUE(window->LL_Update()->text().contains(">Neue Version</a>"))
         << window->LL_Update()->text().toStdString();
-    EXPECT_EQ(window->FAbout->windowTitle(), QString::fromUtf8("\xC3\x9C" "ber"));
+    EXPECT_EQ(window->FAbout->windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                               "ber"));
 }
 
 TEST_F(MainWindowTest, MissingLanguageFileFallsBackToEnglishAndIsSaved) {

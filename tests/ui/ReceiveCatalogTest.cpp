@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableView>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 namespace cf::ui::test {

@@ -10,8 +10,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -502,8 +502,7 @@ TEST_F(ReceiveFrameDialogTest, RowNumbersStayInViewWhenScrolledSideways) {
     EXPECT_GE(numbers->geometry().left(), 0);
     EXPECT_LE(numbers->geometry().right(), Grid()->viewport()->geometry().left());
     for (int row : {1, 2, 250})
-        EXPECT_EQ(dlg->model()->headerData(row - 1, Qt::Vertical).toString(),
-                  QString::number(row));
+        EXPECT_EQ(dlg->model()->headerData(row - 1, Qt::Vertical).toString(), QString::number(row));
     EXPECT_EQ(numbers->logicalIndexAt(QPoint(5, 5)), 0); // the first row is the top one
     auto* corner = Grid()->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);

@@ -152,11 +152,15 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
     ASSERT_EQ(st.LanguageName, "Marked");
 
     // Data, not language: these may show as they are.
-    QStringList data = {QString::fromLatin1(kSoftwareCode), QString::fromLatin1(kProductDescription),
+    QStringList data = {QString::fromLatin1(kSoftwareCode),
+                        QString::fromLatin1(kProductDescription),
                         QString::fromStdString(st.WindowTitle).trimmed(),
-                        QString::fromStdString(st.MakerHost), QStringLiteral("Boat"),
-                        QStringLiteral("Marked"), QString::fromLatin1(kSoftwareVersion),
-                        QStringLiteral("UM40718"), QStringLiteral("GW40718"),
+                        QString::fromStdString(st.MakerHost),
+                        QStringLiteral("Boat"),
+                        QStringLiteral("Marked"),
+                        QString::fromLatin1(kSoftwareVersion),
+                        QStringLiteral("UM40718"),
+                        QStringLiteral("GW40718"),
                         QString::fromStdString(kBoatLog)};
     for (const ReceiveEntry& r : kRows) {
         data << QString::fromStdString(r.Mnemonic);
@@ -205,8 +209,7 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
             ++checked;
             EXPECT_FALSE(rest.contains(letters))
                 << s.where.toStdString() << ": \"" << s.text.toStdString()
-                << "\" shows text that is not from the text table: \"" << rest.toStdString()
-                << '"';
+                << "\" shows text that is not from the text table: \"" << rest.toStdString() << '"';
         }
     });
     EXPECT_GT(checked, 100); // the walk did see the windows

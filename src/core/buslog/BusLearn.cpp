@@ -402,9 +402,9 @@ void compare(LearnProposal& p, Texts texts) {
             differs = s.minLength != c->length || s.maxLength != c->length;
         if (differs) {
             p.marks |= kMarkLengthDiffers;
-            add(Fill_Text(Text_Of(texts, kTxNoteBusCatalog),
-                          {bytesText(s.minLength, s.maxLength, texts),
-                           catalogLengthText(*c, texts)}));
+            add(Fill_Text(
+                Text_Of(texts, kTxNoteBusCatalog),
+                {bytesText(s.minLength, s.maxLength, texts), catalogLengthText(*c, texts)}));
         }
     }
     if (s.framingFromCatalog) {
@@ -442,8 +442,7 @@ bool rowEmpty(const ReceiveTable& t, int row) {
 
 } // namespace
 
-std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary,
-                                           const ReceiveTable* table,
+std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary, const ReceiveTable* table,
                                            const std::vector<std::string>* texts) {
     std::vector<LearnProposal> out;
     out.reserve(summary.pgns.size());

@@ -24,9 +24,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace cf {
 

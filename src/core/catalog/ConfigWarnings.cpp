@@ -1,10 +1,10 @@
 #include "core/catalog/ConfigWarnings.h"
 
 #include "core/catalog/PgnCatalog.h"
-#include "core/lang/TextTable.h"
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageRules.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/XmlFile.h"
 
@@ -100,25 +100,23 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
         if (!info || info->framing == PgnFraming::Mixed) continue;
         const PgnFraming want = rowFraming(r);
         if (want != info->framing) {
-            const WarningKind kind = want == PgnFraming::Single
-                                         ? WarningKind::SingleFrameRowForMultiFrame
-                                     : info->framing == PgnFraming::Single
-                                         ? WarningKind::MultiFrameRowForSingleFrame
-                                         : WarningKind::WrongMultiFrameKind;
-            out.push_back(warning(kind, row, 0, framingText(info->framing, want),
-                                  {std::to_string(row), std::to_string(info->pgn),
-                                   Pgn_Title(*info)}));
+            const WarningKind kind =
+                want == PgnFraming::Single            ? WarningKind::SingleFrameRowForMultiFrame
+                : info->framing == PgnFraming::Single ? WarningKind::MultiFrameRowForSingleFrame
+                                                      : WarningKind::WrongMultiFrameKind;
+            out.push_back(
+                warning(kind, row, 0, framingText(info->framing, want),
+                        {std::to_string(row), std::to_string(info->pgn), Pgn_Title(*info)}));
         }
         if (want != PgnFraming::Single && !info->variableLength) {
             auto start = inRange(r.StartByte, 1, 1785);
             auto count = inRange(r.NByte, 1, 1785);
             if (start && count && *start + *count - 1 > info->length)
-                out.push_back(warning(WarningKind::WindowBeyondLength, row, 0,
-                                      kTxWarnWindowBeyond,
-                                      {std::to_string(row), std::to_string(*start),
-                                       std::to_string(*start + *count - 1),
-                                       std::to_string(info->length), std::to_string(info->pgn),
-                                       Pgn_Title(*info)}));
+                out.push_back(
+                    warning(WarningKind::WindowBeyondLength, row, 0, kTxWarnWindowBeyond,
+                            {std::to_string(row), std::to_string(*start),
+                             std::to_string(*start + *count - 1), std::to_string(info->length),
+                             std::to_string(info->pgn), Pgn_Title(*info)}));
         }
     }
     return out;
@@ -145,14 +143,13 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
             out.push_back(warning(WarningKind::AddressIsNetwork, 0, 0, kTxWarnAddressNetwork,
                                   {dotted(*ip)}, "IP"));
         else if ((*ip & host) == host)
-            out.push_back(warning(WarningKind::AddressIsBroadcast, 0, 0,
-                                  kTxWarnAddressBroadcast, {dotted(*ip)}, "IP"));
+            out.push_back(warning(WarningKind::AddressIsBroadcast, 0, 0, kTxWarnAddressBroadcast,
+                                  {dotted(*ip)}, "IP"));
     }
     if (s.EN_GAT) {
         auto gw = address(s.GAT);
         if (gw && (*gw & *mask) != (*ip & *mask))
-            out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0,
-                                  kTxWarnGatewayOutside,
+            out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0, kTxWarnGatewayOutside,
                                   {dotted(*gw), dotted(*ip & *mask), dotted(*mask)}, "GAT"));
     }
     return out;

@@ -7,7 +7,7 @@
 //
 // X(name, "English default")
 #define CF_ADDED_TEXTS(X)                                                                          \
-    /* Receive frame editor: bus log import, catalog help, buffer meter, warnings */              \
+    /* Receive frame editor: bus log import, catalog help, buffer meter, warnings */               \
     X(kTxImportBusLog, "Import from bus log\u2026")                                                \
     X(kTxImportBusLogTip,                                                                          \
       "Reads a CAN bus log (candump or gateway RAW) and adds rows for the PGNs it holds")          \
@@ -44,14 +44,15 @@
                              "frame, data beyond 8 bytes is lost")                                 \
     X(kTxWarnSingleWantsIso,                                                                       \
       "row %1: PGN %2 (%3) is a single frame; the row expects the transport protocol")             \
-    X(kTxWarnSingleWantsFast, "row %1: PGN %2 (%3) is a single frame; the row expects fast packet") \
+    X(kTxWarnSingleWantsFast,                                                                      \
+      "row %1: PGN %2 (%3) is a single frame; the row expects fast packet")                        \
     X(kTxWarnIsoWantsFast, "row %1: PGN %2 (%3) is sent with the ISO transport protocol; the row " \
                            "expects fast packet")                                                  \
     X(kTxWarnFastWantsIso,                                                                         \
       "row %1: PGN %2 (%3) is sent as fast packet; the row expects the transport protocol")        \
     X(kTxWarnWindowBeyond, "row %1: bytes %2 to %3 reach beyond the %4 bytes of PGN %5 (%6)")      \
     X(kTxWarnMaskGap, "the subnet mask %1 is not contiguous")                                      \
-    X(kTxWarnAddressNetwork, "the converter's address %1 is the network address of its subnet")   \
+    X(kTxWarnAddressNetwork, "the converter's address %1 is the network address of its subnet")    \
     X(kTxWarnAddressBroadcast,                                                                     \
       "the converter's address %1 is the broadcast address of its subnet")                         \
     X(kTxWarnGatewayOutside, "the gateway %1 is outside the converter's subnet %2 (mask %3)")      \
@@ -66,7 +67,7 @@
     X(kTxTipFastPacket, "Framing of the PGN: tick when it arrives as fast-packet frames (up to "   \
                         "223 bytes). With neither box ticked the PGN is one frame of 8 bytes.")    \
     X(kTxTipStartByte, "First byte of the payload to keep, counted from 1. With Num Bytes it "     \
-                       "chooses the window of the payload that the converter keeps.")             \
+                       "chooses the window of the payload that the converter keeps.")              \
     X(kTxTipNumBytes, "How many bytes of the payload to keep from Start Byte on; they count "      \
                       "against the 2000-byte receive buffer.")                                     \
     X(kTxTipCancelData, "Cancel Data: the converter's delete flag for this row's data.")           \
@@ -74,7 +75,7 @@
                        "every Time(ms).")                                                          \
     X(kTxTipTime, "Time(ms): how often, in milliseconds, the PGN is asked for when On Request is " \
                   "ticked (0 to 10000000).")                                                       \
-    X(kTxTipMnemonic, "A free label for the row; it stays in the configuration file and does "    \
+    X(kTxTipMnemonic, "A free label for the row; it stays in the configuration file and does "     \
                       "not reach the device.")                                                     \
     /* Bus log import */                                                                           \
     X(kTxLogTitle, "Import from bus log")                                                          \
@@ -137,7 +138,7 @@
     X(kTxLogSkipKind, "%1 %2 (%3)")                                                                \
     X(kTxLogSkipLine, "line %1")                                                                   \
     X(kTxLogSkipLines, "lines %1")                                                                 \
-    X(kTxLogTotal, "Receive buffer with the ticked rows: %1 of %2 bytes, %3 of %4 rows")          \
+    X(kTxLogTotal, "Receive buffer with the ticked rows: %1 of %2 bytes, %3 of %4 rows")           \
     X(kTxLogNoRowAdded, "No row was added:")                                                       \
     X(kTxLogAddedLeftOut, "%1 added, %2 left out:")                                                \
     X(kTxSkipEmptyLine, "empty line")                                                              \

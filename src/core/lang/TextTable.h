@@ -21,7 +21,7 @@ enum AddedText : int {
 #define CF_ADDED_TEXT_ID(name, english) name,
     CF_ADDED_TEXTS(CF_ADDED_TEXT_ID)
 #undef CF_ADDED_TEXT_ID
-    kTxEndOfTable
+        kTxEndOfTable
 };
 
 // The number of entries, and the bound (exclusive) of the indices a language file may name.

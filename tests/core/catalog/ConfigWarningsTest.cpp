@@ -109,7 +109,8 @@ TEST(ReceiveWarnings, TextInTheLanguageOfTheTable) {
     EXPECT_EQ(Config_Warning_Text(w[0], nullptr), w[0].text);
     EXPECT_EQ(Config_Warning_Text(w[0], &texts), w[0].text);
     texts[kTxWarnDuplicate] = "riga %1: PGN %2 dalla sorgente %3 come nella riga %4";
-    EXPECT_EQ(Config_Warning_Text(w[0], &texts), "riga 2: PGN 129025 dalla sorgente 1 come nella riga 1");
+    EXPECT_EQ(Config_Warning_Text(w[0], &texts),
+              "riga 2: PGN 129025 dalla sorgente 1 come nella riga 1");
 }
 
 TEST(ReceiveWarnings, StopAtTheFirstEmptyPgnLikeTheCheck) {

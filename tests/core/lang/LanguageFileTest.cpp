@@ -118,7 +118,8 @@ TEST(LanguageTable, AddedEntriesLoadByTheSameRules) {
         all += entry(i, "T" + std::to_string(i));
     for (int i = 0; i < kFirstTextCount; ++i)
         first += entry(i, "F" + std::to_string(i));
-    added = entry(kTxBufferMeter, "\xC2\xB6 %1 / %2 Byte \xC2\xB6") + entry(kTxOneWarning, "1 avviso");
+    added =
+        entry(kTxBufferMeter, "\xC2\xB6 %1 / %2 Byte \xC2\xB6") + entry(kTxOneWarning, "1 avviso");
     const FileCase cases[] = {
         {"every entry", all, [](int i) { return "T" + std::to_string(i); }},
         {"only the first 156", first,
