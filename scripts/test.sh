@@ -12,6 +12,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "== normal build"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure
+echo "== Debian package"
+scripts/test-package.sh build
 
 echo "== sanitizer build"
 scripts/build.sh build-asan -DCF_SANITIZE=ON -DCF_BUILD_BENCH=OFF

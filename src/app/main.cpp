@@ -5,9 +5,11 @@
 #include "platform/Pinger.h"
 #include "platform/PortProbe.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
 #include "ui/MainWindow.h"
 #include "ui/Services.h"
+#include "ui/SignalClose.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 1;
     }
+    // From here on SIGTERM and SIGINT wait on the pipe until the window can close.
+    const int signalFd = cf::platform::Install_Termination_Pipe();
     QApplication app(argc, argv);
     QApplication::setApplicationName(cf::kSoftwareCode);
 
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
 
     cf::ui::TFQuillmarcheFirmWare window(st, services,
                                          QCoreApplication::applicationFilePath().toStdString());
+    if (signalFd >= 0) new cf::ui::SignalClose(&window, signalFd); // owned by the window
     window.show();
     return app.exec();
 }

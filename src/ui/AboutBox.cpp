@@ -1,13 +1,11 @@
 #include "ui/AboutBox.h"
 
 #include "core/lang/HomePage.h"
-#include "platform/UrlOpener.h"
+#include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/UiTexts.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -100,12 +98,12 @@ void TFAbout::Set_Lang() {
 }
 
 QString TFAbout::User_Guide_Path() const {
-    return QDir(QString::fromStdString(st_.AppDir)).filePath(QLatin1String(kUserGuideFile));
+    return QString::fromStdString(User_Guide_File(st_.ProgramDir));
 }
 
 void TFAbout::Show_Guide_Link() {
     // Shown only when the guide is there (a build without it offers nothing to open).
-    const bool there = QFileInfo(User_Guide_Path()).isFile();
+    const bool there = !User_Guide_Path().isEmpty();
     L_Guide->setText(
         there
             ? QStringLiteral("<a href=\"guide\">%1</a>").arg(Tx(st_, kTxAboutGuide).toHtmlEscaped())
@@ -117,7 +115,7 @@ void TFAbout::Show_Guide_Link() {
 void TFAbout::Open_User_Guide() {
     const std::string url =
         QUrl::fromLocalFile(User_Guide_Path()).toString(QUrl::FullyEncoded).toStdString();
-    if (urls_) urls_->Open(url);
+    Open_Link(this, urls_, url);
 }
 
 void TFAbout::FormShow() {
@@ -136,7 +134,7 @@ void TFAbout::FormShow() {
 
 void TFAbout::Open_Home_Page() {
     std::string url = Home_Page_Url(st_.MakerHost, kSoftwareCode);
-    if (urls_ && !url.empty()) urls_->Open(url);
+    Open_Link(this, urls_, url);
 }
 
 } // namespace cf::ui

@@ -18,9 +18,11 @@
 #include "ui/MessageBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
+#include "ui/OpenLink.h"
 #include "ui/ParGenDialog.h"
 #include "ui/ReceiveFrameDialog.h"
 #include "ui/SoftOptionsDialog.h"
+#include "ui/SystemTexts.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdateTexts.h"
 #include "ui/UpdateTimer.h"
@@ -203,7 +205,7 @@ void TFQuillmarcheFirmWare::Build_Layout() {
 void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     st_.Texts.clear();
     Build_Layout();
-    Init_Workspace(st_, executablePath);
+    const std::optional<WorkspaceProblem> workspaceProblem = Init_Workspace(st_, executablePath);
     st_.ProjectName.clear();
     Load_Setting(st_); // an unreadable file gives the defaults; start-up goes on
     Set_Update_Timer();
@@ -231,6 +233,10 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Set_Lang();
     Set_Files();
     Install_Keyboard(this);
+    if (workspaceProblem)
+        MessageBox::error(this, SystemTexts::Workspace_Not_Created(
+                                    QString::fromStdString(workspaceProblem->folder),
+                                    QString::fromStdString(workspaceProblem->reason)));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -309,7 +315,7 @@ void TFQuillmarcheFirmWare::Show_Update_Link() {
 }
 
 void TFQuillmarcheFirmWare::LL_UpdateLinkClick(const QString& link) {
-    if (services_.urls) services_.urls->Open(link.toStdString());
+    Open_Link(this, services_.urls, link.toStdString());
 }
 
 void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
@@ -401,7 +407,7 @@ bool TFQuillmarcheFirmWare::Save_Setting() {
 
 void TFQuillmarcheFirmWare::L_TarnwickClick() {
     std::string url = Home_Page_Url(st_.MakerHost, st_.SoftwareCode);
-    if (services_.urls && !url.empty()) services_.urls->Open(url);
+    Open_Link(this, services_.urls, url);
 }
 
 void TFQuillmarcheFirmWare::FormClose() {

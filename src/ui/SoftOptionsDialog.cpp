@@ -5,7 +5,7 @@
 #include "core/lang/Version.h"
 #include "core/workspace/FileIo.h"
 #include "platform/HttpClient.h"
-#include "platform/UrlOpener.h"
+#include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
@@ -366,7 +366,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
-    if (services_.urls) services_.urls->Open(link.toStdString());
+    Open_Link(this, services_.urls, link.toStdString());
 }
 
 void TFSoftOptions::Btn_OKClick() {

@@ -1,7 +1,9 @@
 #include "ui/UpdaterStart.h"
 
 #include "core/update/UpdaterCommand.h"
+#include "core/workspace/FileIo.h"
 #include "ui/MessageBox.h"
+#include "ui/SystemTexts.h"
 #include "ui/UiTexts.h"
 #include "ui/UpdateTexts.h"
 
@@ -21,6 +23,18 @@ void reportNotStarted(QWidget* parent, const AppState& st, const std::string& pr
     MessageBox::error(parent,
                       Tx(st, kTxUpdaterNotStarted,
                          {QString::fromStdString(program), QString::fromStdString(reason)}));
+}
+// Where to put a missing updater, and where else it was looked for.
+std::string Updater_Missing_Reason(const AppState& st, const std::string& program) {
+    std::vector<std::string> folders = Updater_Folders(st);
+    QStringList others;
+    for (size_t i = 1; i < folders.size(); ++i)
+        others << QString::fromStdString(folders[i]);
+    const std::string name = program.substr(program.rfind('/') + 1);
+    return SystemTexts::Updater_Missing(QString::fromStdString(name),
+                                        QString::fromStdString(folders.front()),
+                                        others.join(QStringLiteral("\", \"")))
+        .toStdString();
 }
 
 // Refuses the window's close box while the updater is waited for.
@@ -86,6 +100,8 @@ platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher*
         result = waitWithoutInput(parent ? parent->window() : nullptr, launcher, NomeSW, Parameter,
                                   tipo);
     }
+    if (result.outcome == platform::LaunchResult::Outcome::NotStarted && !File_Exists(NomeSW))
+        result.reason += "; " + Updater_Missing_Reason(st, NomeSW);
     if (result.outcome == platform::LaunchResult::Outcome::NotStarted)
         reportNotStarted(parent, st, NomeSW, result.reason);
     return result;

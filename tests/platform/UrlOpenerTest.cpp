@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -72,7 +73,7 @@ TEST(UrlOpener, StartsTheOpenerWithTheAddressAsOneArgumentAndLeavesNoZombie) {
 
     XdgUrlOpener opener(script);
     std::string url = "http://h/x?a=1&b=$(id>" + dir.path() + "/pwned);c`id`";
-    ASSERT_TRUE(opener.Open(url));
+    ASSERT_TRUE(opener.Open(url, {}));
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(out); }));
     EXPECT_EQ(dir.read("args.txt"), "1|" + url + "|");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
@@ -85,14 +86,40 @@ TEST(UrlOpener, RefusesBadAddressesAndMissingPrograms) {
     std::string script = dir.write("opener.sh", "#!/bin/sh\ntouch \"" + out + "\"\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     XdgUrlOpener opener(script);
-    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
-    EXPECT_FALSE(opener.Open("--version"));
+    std::vector<std::string> reasons;
+    auto failed = [&](const std::string& r) { reasons.push_back(r); };
+    EXPECT_FALSE(opener.Open("file:///etc/passwd", failed));
+    EXPECT_FALSE(opener.Open("--version", failed));
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(reasons.size(), 2u);
 
     XdgUrlOpener missing(dir / "no-such-opener");
-    EXPECT_FALSE(missing.Open("http://host/"));
+    EXPECT_FALSE(missing.Open("http://host/", failed));
+    ASSERT_EQ(reasons.size(), 3u);
+    EXPECT_NE(reasons[2].find("no-such-opener"), std::string::npos) << reasons[2];
     EXPECT_TRUE(eventually([] { return zombieChildren() == 0; }));
+}
+
+// xdg-open without a browser to start ends with a non-zero status: that is a failure too, told
+// from the thread that waits for it.
+TEST(UrlOpener, AnOpenerThatFindsNoBrowserIsReported) {
+    test::TempDir dir;
+    std::string script = dir.write("opener.sh", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    XdgUrlOpener opener(script);
+    std::mutex m;
+    std::string reason;
+    ASSERT_TRUE(opener.Open("http://host/", [&](const std::string& r) {
+        std::lock_guard<std::mutex> lock(m);
+        reason = r;
+    }));
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return !reason.empty();
+    }));
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_NE(reason.find("exit status 3"), std::string::npos) << reason;
 }
 
 } // namespace cf::platform

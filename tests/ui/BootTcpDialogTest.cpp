@@ -247,6 +247,10 @@ TEST_F(BootTcp, UpdaterThatCannotStartIsReported) {
     EXPECT_TRUE(
         MessageBox::lastShown().contains(QString::fromStdString(ws / "TCP_40718_Update.exe")));
     EXPECT_TRUE(MessageBox::lastShown().contains("No such file or directory"));
+    EXPECT_TRUE(MessageBox::lastShown().contains(
+        QStringLiteral("put the maker's updater \"TCP_40718_Update.exe\" into the folder \"%1\"")
+            .arg(QString::fromStdString(ws.path()))))
+        << MessageBox::lastShown().toStdString();
 }
 
 } // namespace

@@ -22,12 +22,24 @@ std::string Option_Tokens(const UpdateOptions& o) {
     return s;
 }
 
+std::vector<std::string> Updater_Folders(const AppState& st) {
+    std::vector<std::string> folders{st.AppDir};
+    if (!st.ProgramDir.empty() && st.ProgramDir != st.AppDir) folders.push_back(st.ProgramDir);
+    return folders;
+}
+
+std::string Find_Updater(const AppState& st, const std::string& name) {
+    for (const std::string& folder : Updater_Folders(st))
+        if (File_Exists(Join_Path(folder, name))) return Join_Path(folder, name);
+    return Join_Path(st.AppDir, name);
+}
+
 std::string Serial_Updater_Path(const AppState& st) {
-    return Join_Path(st.AppDir, kSerialUpdaterName);
+    return Find_Updater(st, kSerialUpdaterName);
 }
 
 std::string Tcp_Updater_Path(const AppState& st) {
-    return Join_Path(st.AppDir, kTcpUpdaterName);
+    return Find_Updater(st, kTcpUpdaterName);
 }
 
 std::string Serial_Parameters(const AppState& st, const std::string& comPort,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace cf {
 
@@ -25,7 +26,15 @@ struct UpdateOptions {
 // The four option tokens in order, each two letters and one blank.
 std::string Option_Tokens(const UpdateOptions& o);
 
-// Full paths of the two updater programs in AppDir.
+// The folders searched for an updater, in order: the workspace (AppDir), then the program's own
+// folder when that is another one.
+std::vector<std::string> Updater_Folders(const AppState& st);
+
+// The updater `name` in the first of Updater_Folders that holds it; the workspace's path when
+// none does.
+std::string Find_Updater(const AppState& st, const std::string& name);
+
+// Full paths of the two updater programs, found by Find_Updater.
 std::string Serial_Updater_Path(const AppState& st);
 std::string Tcp_Updater_Path(const AppState& st);
 

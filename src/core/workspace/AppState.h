@@ -11,7 +11,10 @@ struct AppState {
     std::string ProjectName; // active or remembered configuration; empty when none
     std::string ProjectDir;  // ProjectsDir/ProjectName; empty exactly when none is active
     std::string ProjectsDir;
-    std::string AppDir; // folder of the executable, no trailing separator
+    // The workspace folder, no trailing separator: the executable's folder, or the user's data
+    // folder for an installed program or one in a folder the user may not write.
+    std::string AppDir;
+    std::string ProgramDir; // folder of the executable, no trailing separator
     std::string MasterDir;
     std::string LanguageDir;
     std::string WindowTitle;

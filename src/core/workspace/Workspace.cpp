@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -25,16 +26,33 @@ std::string upperAscii(std::string s) {
 
 } // namespace
 
-void Init_Workspace(AppState& st, const std::string& executablePath) {
+std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath,
+                                               const WorkspaceEnv& env) {
     fs::path exe(executablePath);
     std::string dir = exe.parent_path().string();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    st.AppDir = dir;
+    st.ProgramDir = dir;
+    WorkspacePlace place = Choose_Workspace(st.ProgramDir, env);
+    std::optional<WorkspaceProblem> problem = place.problem;
+    st.AppDir = place.folder;
     st.MasterDir = Join_Path(st.AppDir, "MASTER");
     st.ProjectsDir = Join_Path(st.AppDir, "PROJECTS");
     st.LanguageDir = Join_Path(st.AppDir, "LANGUAGE");
+    const bool ownFolder = st.AppDir != st.ProgramDir;
     for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir})
-        if (!Folder_Exists(*d)) ::mkdir(d->c_str(), 0777);
+        if (!Folder_Exists(*d) && ::mkdir(d->c_str(), 0777) != 0 && ownFolder && !problem)
+            problem = WorkspaceProblem{*d, std::strerror(errno)};
+    // The shipped languages: under share/ of an installed program, else the LANGUAGE folder of a
+    // read-only program folder.
+    std::string shipped = Installed_Language_Folder(st.ProgramDir);
+    if (shipped.empty() && ownFolder) shipped = Join_Path(st.ProgramDir, "LANGUAGE");
+    if (Folder_Exists(shipped))
+        if (auto p = Install_Shipped_Languages(shipped, st.LanguageDir); p && !problem) problem = p;
+    return problem;
+}
+
+std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath) {
+    return Init_Workspace(st, executablePath, WorkspaceEnv::FromProcess());
 }
 
 std::optional<int> Create_Configuration(AppState& st, const std::string& name) {

@@ -2,6 +2,7 @@
 // The workspace beside the executable and the configurations in it.
 
 #include "core/workspace/AppState.h"
+#include "core/workspace/WorkspaceLocation.h"
 
 #include <optional>
 #include <string>
@@ -14,9 +15,15 @@ inline constexpr int kTextNameInvalid = 30; // "Error! Name project is not valid
 inline constexpr int kTextNameExists = 31;  // "... because directory already exists"
 inline constexpr int kTextNameEmpty = 32;   // "Error! Name Project is not valid"
 
-// Sets AppDir from the executable's path and the MASTER, PROJECTS and LANGUAGE folders beside
-// it, creating those that are missing (a failed creation is ignored).
-void Init_Workspace(AppState& st, const std::string& executablePath);
+// Sets ProgramDir from the executable's path, AppDir to the workspace folder (see
+// Choose_Workspace) and the MASTER, PROJECTS and LANGUAGE folders in it, creating those that are
+// missing, then copies the shipped languages into LANGUAGE when they live elsewhere. Beside the
+// executable a failed creation is ignored; a workspace in the user's data folder that cannot be
+// created is returned, to be reported once.
+std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath,
+                                               const WorkspaceEnv& env);
+// The same with the environment of this process.
+std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath);
 
 // Creates PROJECTS/name with its bin folder and makes it active. Returns the text index of the
 // error (32 empty name, 31 folder exists, 30 cannot be created or not a single folder name),

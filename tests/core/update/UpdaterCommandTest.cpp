@@ -1,5 +1,8 @@
 #include "core/update/UpdaterCommand.h"
 #include "core/update/Arguments.h"
+#include "core/workspace/TempDir.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,25 @@ TEST(UpdaterCommand, FolderWithAQuoteCannotBePassed) {
 }
 
 } // namespace
+
+// The workspace first, then the program's folder; a missing updater is looked for in the
+// workspace, where the message tells the user to put it.
+TEST(UpdaterCommand, UpdatersAreFoundInTheWorkspaceThenBesideTheProgram) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "ws");
+    std::filesystem::create_directories(dir / "bin");
+    AppState st;
+    st.AppDir = dir / "ws";
+    st.ProgramDir = dir / "bin";
+    EXPECT_EQ(Updater_Folders(st), (std::vector<std::string>{dir / "ws", dir / "bin"}));
+    EXPECT_EQ(Serial_Updater_Path(st), dir / "ws/Ser_40718_Update.exe");
+    dir.write("bin/Ser_40718_Update.exe", "MZ");
+    dir.write("bin/TCP_40718_Update.exe", "MZ");
+    EXPECT_EQ(Serial_Updater_Path(st), dir / "bin/Ser_40718_Update.exe");
+    dir.write("ws/TCP_40718_Update.exe", "MZ");
+    EXPECT_EQ(Tcp_Updater_Path(st), dir / "ws/TCP_40718_Update.exe");
+    st.ProgramDir = st.AppDir; // a portable folder: one place
+    EXPECT_EQ(Updater_Folders(st), (std::vector<std::string>{dir / "ws"}));
+}
+
 } // namespace cf

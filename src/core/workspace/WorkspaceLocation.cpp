@@ -1,0 +1,158 @@
+#include "core/workspace/WorkspaceLocation.h"
+
+#include "core/workspace/FileIo.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <pwd.h>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace cf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kProgramFolderName[] = "cf40718";
+
+bool Writable_Folder(const std::string& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// 64-bit FNV-1a: tells one file content from another; nothing here needs more.
+std::string Fingerprint(const std::string& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4)
+        out[static_cast<size_t>(i)] = hex[h & 0xF];
+    return out;
+}
+
+using Record = std::map<std::string, std::string>; // file name -> fingerprint of the copy
+
+Record Read_Record(const std::string& path) {
+    Record rec;
+    std::string text;
+    if (Read_File(path, text)) return rec;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 18 || line[16] != ' ') continue;
+        rec[line.substr(17)] = line.substr(0, 16);
+    }
+    return rec;
+}
+
+std::string Record_Text(const Record& rec) {
+    std::string out;
+    for (const auto& [name, print] : rec)
+        out += print + " " + name + "\n";
+    return out;
+}
+
+} // namespace
+
+WorkspaceEnv WorkspaceEnv::FromProcess() {
+    WorkspaceEnv env;
+    if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
+    if (const char* v = std::getenv("HOME")) env.home = v;
+    if (env.home.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) env.home = pw->pw_dir;
+    return env;
+}
+
+std::string User_Data_Folder(const WorkspaceEnv& env) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    if (!env.xdgDataHome.empty() && env.xdgDataHome[0] == '/')
+        return Join_Path(env.xdgDataHome, kProgramFolderName);
+    if (!env.home.empty() && env.home[0] == '/')
+        return Join_Path(Join_Path(env.home, ".local/share"), kProgramFolderName);
+    return {};
+}
+
+std::string Installed_Language_Folder(const std::string& programDir) {
+    std::string dir = Join_Path(programDir, "../share/cf40718/LANGUAGE");
+    return Folder_Exists(dir) ? fs::path(dir).lexically_normal().string() : std::string();
+}
+
+WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env) {
+    // An installed program keeps no user data beside itself, even when run by root.
+    if (Installed_Language_Folder(programDir).empty() && Writable_Folder(programDir))
+        return {programDir, std::nullopt};
+    std::string data = User_Data_Folder(env);
+    if (data.empty())
+        return {programDir, WorkspaceProblem{"~/.local/share/cf40718",
+                                             "no home folder is known (HOME is not set)"}};
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) return {programDir, WorkspaceProblem{data, ec.message()}};
+    if (!Folder_Exists(data)) return {programDir, WorkspaceProblem{data, "it is not a folder"}};
+    if (!Writable_Folder(data)) return {programDir, WorkspaceProblem{data, std::strerror(EACCES)}};
+    return {data, std::nullopt};
+}
+
+std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shippedDir,
+                                                          const std::string& languageDir) {
+    std::error_code ec;
+    if (shippedDir.empty() || !Folder_Exists(languageDir) ||
+        fs::equivalent(shippedDir, languageDir, ec))
+        return std::nullopt;
+
+    const std::string recordPath = Join_Path(languageDir, kShippedRecordName);
+    Record rec = Read_Record(recordPath);
+    const Record before = rec;
+    std::optional<WorkspaceProblem> problem;
+
+    std::vector<std::string> names;
+    fs::directory_iterator it(shippedDir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code e2;
+        if (name.empty() || name[0] == '.' || !it->is_regular_file(e2)) continue;
+        names.push_back(std::move(name));
+    }
+    for (const std::string& name : names) {
+        std::string shipped;
+        if (Read_File(Join_Path(shippedDir, name), shipped)) continue;
+        const std::string shippedPrint = Fingerprint(shipped);
+        const std::string dest = Join_Path(languageDir, name);
+        auto known = rec.find(name);
+
+        bool copy = false;
+        std::string current;
+        if (!fs::exists(fs::symlink_status(dest, ec))) {
+            // Missing: a first copy, or a newer shipped file than the one the user deleted.
+            copy = known == rec.end() || known->second != shippedPrint;
+        } else if (File_Exists(dest) && !Read_File(dest, current)) {
+            const std::string currentPrint = Fingerprint(current);
+            if (currentPrint == shippedPrint)
+                rec[name] = shippedPrint; // already the shipped file
+            else
+                copy = known != rec.end() && known->second == currentPrint; // our older copy
+        }
+        if (!copy) continue;
+        if (FileStatus err = Write_File_Atomic(dest, shipped)) {
+            if (!problem) problem = WorkspaceProblem{dest, err->message};
+        } else {
+            rec[name] = shippedPrint;
+        }
+    }
+    if (rec != before) {
+        FileStatus err = Write_File_Atomic(recordPath, Record_Text(rec));
+        if (err && !problem) problem = WorkspaceProblem{recordPath, err->message};
+    }
+    return problem;
+}
+
+} // namespace cf

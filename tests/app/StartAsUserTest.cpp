@@ -1,0 +1,180 @@
+// The configurator started as an ordinary user, in a child process that drops to `nobody` with a
+// home folder of its own, and the real program ended by SIGTERM.
+
+#include "core/workspace/AppState.h"
+#include "core/workspace/TempDir.h"
+#include "core/workspace/Workspace.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/NewProjectDialog.h"
+#include "ui/Services.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace cf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kProgram[] = "Quillmarch_NMEA2000_Ethernet";
+
+// Runs `body` in a child process as `nobody` with HOME at `home`; returns its exit status, or -1
+// when it did not end normally. The child never returns into the test.
+int Run_As_Nobody(const std::string& home, const std::function<int()>& body) {
+    const passwd* pw = ::getpwnam("nobody");
+    if (!pw) return -2;
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 && ::getuid() == 0) ::_exit(90);
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(91);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One start of the configurator on `exe` (a path only: the window is created in this process).
+// The first start creates the configuration Boat through the New dialog and closes the window;
+// the next one expects it restored. Exit codes tell the failed step.
+int Start_Configurator(const std::string& exe, bool first) {
+    int argc = 1;
+    char name[] = "test_app";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ui::MessageBox::setTestMode(true);
+    AppState st;
+    ui::Services services;
+    auto* window = new ui::TFQuillmarcheFirmWare(st, services, exe);
+    window->show();
+    if (!ui::MessageBox::shown().isEmpty()) return 10; // nothing to report at start
+    if (!first) {
+        if (!Has_Active_Configuration(st) || st.ProjectName != "Boat") return 20;
+        delete window;
+        return 0;
+    }
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        dlg->findChild<QLineEdit*>("E_New_Proj")->setText("Boat");
+        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        if (dlg->isVisible()) dlg->reject(); // refused: the checks below fail
+    });
+    window->findChild<QPushButton*>("Btn_New")->click();
+    if (st.ProjectName != "Boat" || !fs::is_directory(st.ProjectDir + "/bin")) return 30;
+    window->close(); // saves the settings
+    delete window;
+    return 0;
+}
+
+class StartAsUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::getuid() != 0) GTEST_SKIP() << "needs root to drop to the user nobody";
+        fs::permissions(root.path(), fs::perms(0755));
+        fs::create_directories(root / "home");
+        ASSERT_EQ(::chown((root / "home").c_str(), Nobody(), static_cast<gid_t>(-1)), 0);
+    }
+    static uid_t Nobody() { return ::getpwnam("nobody")->pw_uid; }
+    // A program folder with the shipped languages beside the program, as the portable package.
+    std::string Program_Folder(const std::string& name) {
+        std::string dir = root / name;
+        fs::create_directories(dir);
+        fs::copy(std::string(CF_BIN_DIR) + "/LANGUAGE", dir + "/LANGUAGE");
+        return dir;
+    }
+    void Run_Twice(const std::string& exe) {
+        EXPECT_EQ(Run_As_Nobody(root / "home", [&] { return Start_Configurator(exe, true); }), 0);
+        EXPECT_EQ(Run_As_Nobody(root / "home", [&] { return Start_Configurator(exe, false); }), 0);
+    }
+    test::TempDir root;
+};
+
+TEST_F(StartAsUser, AReadOnlyProgramFolderPutsTheWorkspaceInTheUsersDataFolder) {
+    std::string prog = Program_Folder("opt");
+    fs::permissions(prog, fs::perms(0555));
+    Run_Twice(prog + "/" + kProgram);
+
+    const std::string data = root / "home/.local/share/cf40718";
+    EXPECT_TRUE(fs::is_directory(data + "/MASTER"));
+    EXPECT_TRUE(fs::is_directory(data + "/PROJECTS/Boat/bin"));
+    EXPECT_TRUE(fs::exists(data + "/Quillmarch.xml"));
+    for (const char* f : {"English.lng", "Deutsch.lng", "English.bmp", "DefaultFlag.bmp"})
+        EXPECT_TRUE(fs::exists(data + "/LANGUAGE/" + f)) << f;
+    EXPECT_FALSE(fs::exists(prog + "/PROJECTS"));
+    fs::permissions(prog, fs::perms(0755));
+}
+
+TEST_F(StartAsUser, AWritableProgramFolderKeepsTheWorkspaceBesideTheProgram) {
+    std::string prog = Program_Folder("portable");
+    ASSERT_EQ(::chown(prog.c_str(), Nobody(), static_cast<gid_t>(-1)), 0);
+    Run_Twice(prog + "/" + kProgram);
+
+    EXPECT_TRUE(fs::is_directory(prog + "/PROJECTS/Boat/bin"));
+    EXPECT_TRUE(fs::exists(prog + "/Quillmarch.xml"));
+    EXPECT_FALSE(fs::exists(root / "home/.local"));
+}
+
+// The real program, ended by SIGTERM as a desktop session or `kill` ends it, saves its
+// settings as closing its window does.
+TEST(RealProgram, SigtermWritesTheSettings) {
+    test::TempDir dir;
+    const std::string exe = dir / kProgram;
+    const std::string built = std::string(CF_BIN_DIR) + "/" + kProgram;
+    std::error_code ec;
+    fs::create_hard_link(built, exe, ec);
+    if (ec) fs::copy_file(built, exe);
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // The workspace folders appear once the signals are routed to the window.
+    bool up = false;
+    for (int i = 0; i < 600 && !up; ++i) {
+        std::this_thread::sleep_for(50ms);
+        up = fs::is_directory(dir / "LANGUAGE");
+    }
+    EXPECT_TRUE(up); // a signal before the event loop runs waits for it
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 600 && done == 0; ++i) {
+        done = ::waitpid(pid, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(50ms);
+    }
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the configurator did not end after SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(fs::exists(dir / "Quillmarch.xml"));
+}
+
+} // namespace
+} // namespace cf
