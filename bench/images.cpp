@@ -1,11 +1,10 @@
 // Device images from a full 250-row configuration: the build in memory, and the whole
-// `cf40718 build-images` process against a process that only writes the two files.
+// `cf40718 build-images`, `cf40718 diff` and `cf40718 restore` processes against a floor.
 //
-// The comparison process is this program started with --write-only DIR: it writes bytes of the
-// two images' sizes into DIR/bin the way build-images does (Write_File_Atomic: temporary file,
-// flush to disk, rename), without reading or building anything. --noop starts and quits, to
-// show that both programs cost the same to start. The target: build-images takes at most 1.5
-// times as long as the write-only process.
+// The floor is floor_write, a small C program built with the benchmarks: it writes bytes of the
+// two images' sizes into DIR/bin the way cf40718 writes every file (temporary file, flush to
+// disk, rename), without reading or building anything. The target: each of the three commands
+// takes at most 1.5 times as long as the floor, measured side by side in this one run.
 
 #include "core/image/Images.h"
 #include "core/image/Bank2Image.h"
@@ -29,8 +28,8 @@
 
 namespace {
 
-std::string g_dir;  // the 250-row configuration folder
-std::string g_self; // this program
+std::string g_dir;     // the 250-row configuration folder
+std::string g_scratch; // where restore writes
 
 std::vector<cf::ReceiveEntry> Rows250() {
     std::vector<cf::ReceiveEntry> rows;
@@ -111,27 +110,47 @@ void BM_Process_BuildImages(benchmark::State& state) {
 }
 BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Process_WriteOnly(benchmark::State& state) {
-    const std::vector<std::string> args = {g_self, "--write-only", g_dir};
+void BM_Process_CFloor(benchmark::State& state) {
+    // Its own folder, so that the images of the configuration stay as built.
+    const std::vector<std::string> args = {CF_FLOOR_PROGRAM, g_scratch + "/floor"};
     for (auto _ : state)
-        if (!Run_Process(args)) state.SkipWithError("write-only process failed");
+        if (!Run_Process(args)) state.SkipWithError("floor_write failed");
 }
-BENCHMARK(BM_Process_WriteOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_CFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The start-up floors of the two programs.
+// The configuration built in memory against the bin folder: both sides decoded and compared.
+void BM_Process_Diff(benchmark::State& state) {
+    const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "diff", g_dir, g_dir + "/bin"};
+    for (auto _ : state)
+        if (!Run_Process(args)) state.SkipWithError("cf40718 diff failed");
+}
+BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pair of bin decoded, given back, built again in memory, and the two files written.
+void BM_Process_Restore(benchmark::State& state) {
+    const std::string into = g_scratch + "/restored";
+    const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "restore", g_dir + "/bin",
+                                           "--into", into};
+    for (auto _ : state) {
+        if (!Run_Process(args)) {
+            state.SkipWithError("cf40718 restore failed");
+            break;
+        }
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(into, ec);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start of cf40718 alone.
 void BM_Process_StartCf40718(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "--help"};
     for (auto _ : state)
         Run_Process(args);
 }
 BENCHMARK(BM_Process_StartCf40718)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Process_StartHelper(benchmark::State& state) {
-    const std::vector<std::string> args = {g_self, "--noop"};
-    for (auto _ : state)
-        Run_Process(args);
-}
-BENCHMARK(BM_Process_StartHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's time per iteration, for the ratio at the end.
 class Collecting : public benchmark::ConsoleReporter {
@@ -153,26 +172,15 @@ public:
     }
 };
 
-int Write_Only(const std::string& dir) {
-    // The sizes of the 250-row images with settings: 48 + 15 x 250 + 26 and 10240 bytes.
-    const std::string bank(3824, '\x5A'), bank2(10240, '\x5A');
-    const std::string bin = cf::Join_Path(dir, "bin");
-    if (cf::Write_File_Atomic(cf::Join_Path(bin, "bank.bin"), bank)) return 1;
-    if (cf::Write_File_Atomic(cf::Join_Path(bin, "bank2.bin"), bank2)) return 1;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-only") == 0) return Write_Only(argv[2]);
-    if (argc == 2 && std::strcmp(argv[1], "--noop") == 0) return 0;
-
     std::string tmpl = (std::filesystem::temp_directory_path() / "cf40718-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     g_dir = tmpl;
-    g_self = std::filesystem::read_symlink("/proc/self/exe").string();
-    if (!Make_Config(g_dir)) {
+    g_scratch = g_dir + "-scratch";
+    std::filesystem::create_directories(g_scratch + "/floor/bin");
+    if (!Make_Config(g_dir) || !Run_Process({CF_BIN_DIR "/cf40718", "build-images", g_dir})) {
         std::fprintf(stderr, "cannot write the configuration\n");
         return 1;
     }
@@ -182,15 +190,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto build = reporter.ms.find("BM_Process_BuildImages");
-    auto write = reporter.ms.find("BM_Process_WriteOnly");
-    if (build != reporter.ms.end() && write != reporter.ms.end() && write->second > 0) {
-        double ratio = build->second / write->second;
-        std::printf("\nbuild-images, 250 rows: %.3f ms; write-only process: %.3f ms; "
-                    "ratio %.2f (target <= 1.5): %s\n",
-                    build->second, write->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
+    auto floor = reporter.ms.find("BM_Process_CFloor");
+    const std::pair<const char*, const char*> commands[] = {
+        {"BM_Process_BuildImages", "build-images"},
+        {"BM_Process_Diff", "diff"},
+        {"BM_Process_Restore", "restore"}};
+    for (const auto& [bm, name] : commands) {
+        auto it = reporter.ms.find(bm);
+        if (it == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0) continue;
+        const double ratio = it->second / floor->second;
+        std::printf("cf40718 %s, 250 rows: %.3f ms; C floor: %.3f ms; ratio %.2f (target <= 1.5): "
+                    "%s\n",
+                    name, it->second, floor->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
     }
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
+    std::filesystem::remove_all(g_scratch, ec);
     return 0;
 }

@@ -12,7 +12,7 @@
 #   cmake --install build --component system --prefix /usr/local
 include(GNUInstallDirs)
 
-set(cf_programs cf40718)
+set(cf_programs cf40718 cf40718-listen)
 if(TARGET Quillmarch_NMEA2000_Ethernet)
   list(PREPEND cf_programs Quillmarch_NMEA2000_Ethernet)
 endif()

@@ -6,7 +6,9 @@ import sys
 
 # figure, floor (a benchmark, or None for an absolute target in ms), target ratio or ms, label
 PAIRS = [
-    ("BM_Process_BuildImages", "BM_Process_WriteOnly", 1.5, "build-images, 250 rows (process)"),
+    ("BM_Process_BuildImages", "BM_Process_CFloor", 1.5, "cf40718 build-images, 250 rows (process)"),
+    ("BM_Process_Diff", "BM_Process_CFloor", 1.5, "cf40718 diff, 250 rows (process)"),
+    ("BM_Process_Restore", "BM_Process_CFloor", 1.5, "cf40718 restore, 250 rows (process)"),
     ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
     ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
     ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
@@ -19,11 +21,24 @@ GROWTH = [
      "bus log memory, 1 million vs 10 thousand frames"),
 ]
 
+# Listening to the bus, per live path: frames a second against 20 times a saturated NMEA 2000
+# bus (1,900 frames a second), no frame lost, CPU time per frame, memory growth as the capture grows.
+LISTEN = [
+    ("BM_Listen_VirtualCan", "listen, virtual CAN adapter"),
+    ("BM_Listen_Tcp", "listen, gateway over TCP"),
+    ("BM_Listen_Udp", "listen, gateway over UDP"),
+    ("BM_Listen_Serial", "listen, serial gateway (pseudo-terminal)"),
+]
+LISTEN_RATE = 20 * 1900
+LISTEN_GROWTH_MB = 2.0
+
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
 def load(paths):
     runs, counters = {}, {}
+    global ALL_COUNTERS
+    ALL_COUNTERS = {}
     for path in paths:
         with open(path) as f:
             data = json.load(f)
@@ -33,6 +48,7 @@ def load(paths):
             name = b["name"].split("/")[0]
             runs[name] = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
             counters[name] = {k: v for k, v in b.items() if k.endswith("_MB")}
+            ALL_COUNTERS[name] = b
     return runs, counters
 
 
@@ -69,6 +85,19 @@ def main():
             continue
         rows.append((label, f"{a:.1f} MB", f"{b:.1f} MB ({base[3:]})", f"+{a - b:.1f} MB",
                      f"<= +{extra:.0f} MB", a - b <= extra))
+    for name, label in LISTEN:
+        b = ALL_COUNTERS.get(name)
+        if not b:
+            continue
+        fps, lost = b.get("frames_per_s", 0), b.get("lost", 0)
+        rows.append((label + ", 100 thousand frames", f"{fps:.0f} frames/s, {lost:.0f} lost",
+                     f"{LISTEN_RATE} frames/s (20x a full bus)", f"{fps / LISTEN_RATE:.2f}",
+                     ">= 1, none lost", fps >= LISTEN_RATE and lost == 0))
+        rows.append((label + ", CPU per frame", f"{b.get('cpu_us_per_frame', 0):.2f} us", "", "",
+                     "", None))
+        g = b.get("growth_MB", 0)
+        rows.append((label + ", memory 10 thousand to 100 thousand frames", f"+{g:.1f} MB", "",
+                     "", f"<= +{LISTEN_GROWTH_MB:.0f} MB", g <= LISTEN_GROWTH_MB))
     for name in sorted(runs):
         floor = name + "_Floor"
         if floor in runs:

@@ -35,7 +35,7 @@ chmod 755 "$work"
 deb=$(ls "$build"/package/cf40718_*.deb)
 echo "== $(basename "$deb")"
 listing=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/Quillmarch_NMEA2000_Ethernet ./usr/bin/cf40718 \
+for path in ./usr/bin/Quillmarch_NMEA2000_Ethernet ./usr/bin/cf40718 ./usr/bin/cf40718-listen \
   ./usr/share/cf40718/LANGUAGE/English.lng ./usr/share/cf40718/LANGUAGE/Deutsch.lng \
   ./usr/share/cf40718/LANGUAGE/English.bmp ./usr/share/cf40718/LANGUAGE/DefaultFlag.bmp \
   ./usr/share/applications/cf40718.desktop ./usr/share/icons/hicolor/scalable/apps/cf40718.svg \
@@ -51,7 +51,7 @@ echo "contents and dependencies: ok ($depends)"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for prog in Quillmarch_NMEA2000_Ethernet cf40718; do
+for prog in Quillmarch_NMEA2000_Ethernet cf40718 cf40718-listen; do
   ! readelf -S "$root/usr/bin/$prog" | grep -qE '\.(symtab|debug_info)' || fail "$prog is not stripped"
 done
 

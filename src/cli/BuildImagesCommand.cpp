@@ -1,6 +1,7 @@
 // cf40718 build-images DIR: the images of Update Device, written into DIR/bin.
 
 #include "cli/Command.h"
+#include "core/history/History.h"
 #include "core/image/Images.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
@@ -33,8 +34,12 @@ int Run_Build_Images(const std::vector<std::string>& args) {
     AppState st;
     st.ProjectDir = dir;
     Set_Files(st);
+    history::ConfigSnapshot files;
     image::Images images;
-    if (FileStatus err = image::Build_Images(st, images)) return Fail(err->describe());
+    if (FileStatus err = history::Read_Config_Snapshot(st.ParGenFile, st.RCobDefFile, files))
+        return Fail(err->describe());
+    if (FileStatus err = history::Build_Snapshot(files, st.ParGenFile, st.RCobDefFile, images))
+        return Fail(err->describe());
 
     // Unlike the configurator, which makes bin with the configuration, a folder prepared by a
     // script may lack it.
@@ -42,7 +47,14 @@ int Run_Build_Images(const std::vector<std::string>& args) {
     std::error_code ec;
     if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
         return Fail(bin + ": cannot create the folder" + (ec ? ": " + ec.message() : ""));
-    if (FileStatus err = image::Write_Images(st, images)) return Fail(err->describe());
+    history::RecordOutcome record;
+    if (FileStatus err = history::Write_Images_And_Record(dir, images, files,
+                                                          "cf40718 build-images", record))
+        return Fail(err->describe());
+    if (record.historyError)
+        std::cerr << "cf40718 build-images: warning: the images were written, but not their "
+                     "record in the history folder: "
+                  << record.historyError->describe() << "\n";
     return kExitOk;
 }
 
@@ -56,6 +68,10 @@ const Command kBuildImagesCommand = {
     "DIR, exactly as the configurator's Update Device does, and writes them as DIR/bin/bank.bin\n"
     "and DIR/bin/bank2.bin (each file replaced whole; bin is created when missing). A missing\n"
     "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows.\n\n"
+    "Each pair written is also kept, with the two files it was built from, in DIR/history/\n"
+    "<date and time>/, listed in DIR/history/index.xml (a pair equal to the latest one is not\n"
+    "kept twice; the latest 50 are kept). A history that cannot be written gives one warning\n"
+    "line on standard error and does not change the exit status.\n\n"
     "Exit status 0 on success. When a value cannot be read (a missing or non-numeric attribute\n"
     "or element, a file that is not well-formed XML, more than 250 rows) or a file cannot be\n"
     "written, one line on standard error names the file, the row or element and the fault, the\n"

@@ -13,17 +13,16 @@ extern const Command kBuildImagesCommand; // BuildImagesCommand.cpp
 extern const Command kInspectCommand;     // InspectCommand.cpp
 extern const Command kPgnCommand;         // PgnCommand.cpp
 extern const Command kLearnCommand;       // LearnCommand.cpp
+extern const Command kListenCommand;      // ListenLauncher.cpp
+extern const Command kDiffCommand;        // DiffCommand.cpp
+extern const Command kRestoreCommand;     // RestoreCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     nullptr, // keeps the list valid while it is empty
-    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand, &kLearnCommand,
+    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
+    &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
 };
-
-int Usage_Error(const Command& cmd, const std::string& problem) {
-    std::cerr << "cf40718 " << cmd.name << ": " << problem << "\n" << cmd.usage;
-    return kExitUsage;
-}
 
 static void printHelp(std::ostream& out) {
     out << "usage: cf40718 COMMAND [ARGS...]\n"

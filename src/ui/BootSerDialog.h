@@ -21,6 +21,7 @@ class QToolButton;
 namespace cf::ui {
 
 class TitlePanel;
+class UpdateChangeLine;
 
 class TFBootSer : public QDialog {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     void Set_Lang();
 
     UpdateOptions Options() const;
+    // Page 1's line of what the update changes on the device.
+    UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -21,6 +21,7 @@ class QStackedWidget;
 namespace cf::ui {
 
 class TitlePanel;
+class UpdateChangeLine;
 
 class TFBootTCP : public QDialog {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     // True when the latest ping test found the device and no field was edited since.
     bool Esegui_Ping() const { return Esegui_Ping_; }
     UpdateOptions Options() const;
+    // Page 1's line of what the update changes on the device.
+    UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
     std::array<std::string, 4> Ip_Fields() const;
 
     // Tests: the clock of the ping test (the steady clock otherwise).

@@ -326,37 +326,53 @@ bool TFImport_Bus_Log::Load(const QString& path) {
         MessageBox::error(parentWidget() ? parentWidget() : this, Q(read.error->describe()));
         return false;
     }
-    summary_ = std::move(read.summary);
+    Show_Summary(std::move(read.summary), QFileInfo(path).fileName(), Tx(st_, kTxLogNo29Bit), true);
+    L_BusLog_File->setToolTip(L_BusLog_File->toolTip().isEmpty()
+                                  ? path
+                                  : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
+    return true;
+}
+
+void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
+                                    const QString& nothingText, bool fit) {
+    // Rows ticked before stay ticked when they are still there (a capture updates the list).
+    std::vector<uint32_t> ticked;
+    for (std::size_t i = 0; i < proposals_.size(); ++i)
+        if (model_->Ticked(i))
+            ticked.push_back(proposals_[i].seen.pgn << 8 | proposals_[i].seen.source);
+    summary_ = std::move(summary);
     proposals_ = Learn_Proposals(summary_, &table_, &st_.Texts);
     added_ = {};
     model_->Reset();
+    for (std::size_t i = 0; i < proposals_.size() && !ticked.empty(); ++i)
+        if (std::find(ticked.begin(), ticked.end(),
+                      proposals_[i].seen.pgn << 8 | proposals_[i].seen.source) != ticked.end())
+            model_->Set_Ticked(i, true);
 
     const std::size_t inTable = std::size_t(std::count_if(
         proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
     QStringList lines;
-    QString head =
-        Tx(st_, kTxLogHead,
-           {QFileInfo(path).fileName(), Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
-            Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
+    QString head = Tx(st_, kTxLogHead,
+                      {name, Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
+                       Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
     if (!proposals_.empty()) {
         head = Tx(st_, kTxLogHeadPairs,
                   {head, Plural(st_, proposals_.size(), kTxLogOnePair, kTxLogPairs)});
         if (inTable) head = Tx(st_, kTxLogHeadInTable, {head, QString::number(inTable)});
     }
     lines << head + QLatin1Char('.');
-    if (summary_.frames == 0) lines << Tx(st_, kTxLogNo29Bit);
+    if (summary_.frames == 0 && !nothingText.isEmpty()) lines << nothingText;
     if (const QString skipped = Skipped_Text(st_, summary_, kSkippedLinesShown); !skipped.isEmpty())
         lines << skipped + QLatin1Char('.');
     L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
-    const QString allSkipped = Skipped_Text(st_, summary_, kSkippedLinesKept);
-    L_BusLog_File->setToolTip(allSkipped.isEmpty() ? path : path + QLatin1Char('\n') + allSkipped);
+    L_BusLog_File->setToolTip(Skipped_Text(st_, summary_, kSkippedLinesKept));
 
+    if (!fit) return;
     TV_BusLog->resizeColumnsToContents();
     for (int c = 0; c < kColumnCount; ++c)
         TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
     if (!proposals_.empty()) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
     TV_BusLog->scrollToTop();
-    return true;
 }
 
 bool TFImport_Bus_Log::Set_Ticked(std::size_t proposal, bool on) {
@@ -389,14 +405,14 @@ void TFImport_Bus_Log::Update_Total() {
     L_BusLog_Total->setText(text);
     L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
                                              : QString());
-    Btn_BusLog_Add->setEnabled(!chosen.empty() && !overLimit_);
+    Btn_BusLog_Add->setEnabled(!chosen.empty() && !overLimit_ && Adding_Allowed());
 }
 
 void TFImport_Bus_Log::Btn_AddClick() {
     std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < proposals_.size(); ++i)
         if (model_->Ticked(i)) chosen.push_back(i);
-    if (chosen.empty() || overLimit_) return;
+    if (chosen.empty() || overLimit_ || !Adding_Allowed()) return;
     added_ = Add_Learned_Rows(table_, proposals_, chosen, &st_.Texts);
     if (!added_.leftOut.empty()) {
         QStringList lines;

@@ -72,9 +72,17 @@ public:
     bool Over_Limit() const { return overLimit_; }
     QPushButton* Add_Button() const { return Btn_BusLog_Add; }
 
-private:
+protected:
+    // Shows what a log or a capture held: `name` heads the summary line, `nothingText` says what
+    // to check when no 29-bit frame came. Ticked rows stay ticked. `fit` sizes the columns to
+    // their texts and scrolls to the top (a log, a capture's first and last showing).
+    void Show_Summary(BusLogSummary summary, const QString& name, const QString& nothingText,
+                      bool fit);
+    // False while rows cannot be added yet (a capture still running).
+    virtual bool Adding_Allowed() const { return true; }
     void Update_Total();
 
+private:
     ReceiveTable& table_;
     const AppState& st_;
     BusLogSummary summary_;

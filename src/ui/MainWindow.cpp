@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "core/history/History.h"
 #include "core/image/Images.h"
 #include "core/lang/HomePage.h"
 #include "core/lang/LanguageFile.h"
@@ -24,6 +25,7 @@
 #include "ui/SoftOptionsDialog.h"
 #include "ui/SystemTexts.h"
 #include "ui/TitlePanel.h"
+#include "ui/UpdateChangeLine.h"
 #include "ui/UpdateTexts.h"
 #include "ui/UpdateTimer.h"
 #include "ui/UpdaterStart.h"
@@ -358,17 +360,36 @@ void TFQuillmarcheFirmWare::Open_Project() {
 }
 
 void TFQuillmarcheFirmWare::Update_Device() {
+    // The files are read once: the images and the record come from the same bytes.
+    history::ConfigSnapshot files;
     image::Images images;
-    if (auto err = image::Build_Images(st_, images)) {
+    FileStatus err = st_.ProjectDir.empty()
+                         ? FileError{"", "no configuration is active", 0, 0}
+                         : history::Read_Config_Snapshot(st_.ParGenFile, st_.RCobDefFile, files);
+    if (!err) err = history::Build_Snapshot(files, st_.ParGenFile, st_.RCobDefFile, images);
+    if (err) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
     if (!Confirm_Update()) return;
-    if (auto err = image::Write_Images(st_, images)) {
+    ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images),
+                            st_.ProjectDir, ""};
+    history::RecordOutcome record;
+    err = history::Write_Images_And_Record(st_.ProjectDir, images, files, "Update Device", record);
+    if (err) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
-    Open_Update_Wizard(Select_Type());
+    report.entry = record.entry;
+    // A record that cannot be written is said once per configuration and run; the update goes on.
+    if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
+        MessageBox::error(this, QString::fromStdString(history::Fill_Text(
+                                    history::English_History_Texts().historyNotWritten,
+                                    {record.historyError->describe()})));
+    const int type = Select_Type();
+    (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
+        ->Set_Report(report);
+    Open_Update_Wizard(type);
 }
 
 bool TFQuillmarcheFirmWare::Confirm_Update() {

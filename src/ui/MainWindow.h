@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <set>
 #include <string>
 
 class QAbstractButton;
@@ -99,6 +100,7 @@ private:
 
     AppState& st_;
     Services services_;
+    std::set<std::string> historyReported_; // configurations whose record failed, said once
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -4,6 +4,8 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
+#include "ui/BusListenDialog.h"
+#include "ui/BusListenTexts.h"
 #include "ui/BusLogImportDialog.h"
 #include "ui/EditorGuard.h"
 #include "ui/EditorSafetyTexts.h"
@@ -87,11 +89,15 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
     connect(Btn_ImportBusLog, &QPushButton::clicked, this,
             &TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick);
+    Btn_ListenBus = Button(this, "Btn_ListenBus", Glyph::Receive);
+    connect(Btn_ListenBus, &QPushButton::clicked, this,
+            &TFReceive_NMEA2000_Frame::Btn_ListenBusClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
     buttons->addWidget(Btn_ImportBusLog);
+    buttons->addWidget(Btn_ListenBus);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -122,8 +128,11 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_InsRow->setText(Text(st_, 134));
     Btn_ImportBusLog->setText(Text(st_, kTxImportBusLog));
     Btn_ImportBusLog->setToolTip(Text(st_, kTxImportBusLogTip));
+    Btn_ListenBus->setText(Text(st_, kTxListenBus));
+    Btn_ListenBus->setToolTip(Text(st_, kTxListenBusTip));
     // A button keeps room for its whole caption, however full the strip gets.
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog})
+    for (QPushButton* b :
+         {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog, Btn_ListenBus})
         b->setMinimumWidth(std::max(kButtonMinWidth, b->sizeHint().width()));
     model_->Set_Titles();
 }
@@ -251,8 +260,18 @@ void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     Commit_Edit(Btn_ImportBusLog);
     TFImport_Bus_Log import(table_, st_, this);
     if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
+    Show_Learned_Rows(import.Add_Result().added);
+}
+
+void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
+    Commit_Edit(Btn_ListenBus);
+    TFListen_Bus listen(table_, st_, this);
+    if (listen.exec() != QDialog::Accepted) return;
+    Show_Learned_Rows(listen.Add_Result().added);
+}
+
+void TFReceive_NMEA2000_Frame::Show_Learned_Rows(const std::vector<LearnAdded>& added) {
     model_->Reload();
-    const std::vector<LearnAdded>& added = import.Add_Result().added;
     if (added.empty()) return;
     const auto first =
         std::min_element(added.begin(), added.end(),

@@ -3,6 +3,7 @@
 // core's ReceiveTable. Created once, shown modally any number of times; every showing reloads
 // the device type and RCobDef.xml, OK checks the rows before writing them.
 
+#include "core/buslog/BusLearn.h"
 #include "core/editors/FileFingerprint.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
@@ -39,6 +40,8 @@ public:
     // Asks for a bus log and adds the rows ticked in the import dialog; the first added row
     // becomes the current one.
     void Btn_ImportBusLogClick();
+    // Listens to the bus and adds the rows ticked there, as the import does.
+    void Btn_ListenBusClick();
 
     // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
     int Current_Row() const;
@@ -59,6 +62,7 @@ protected:
 private:
     void Set_Lang();
     void Report_Load_Problems();
+    void Show_Learned_Rows(const std::vector<LearnAdded>& added);
     // Commits a cell still being edited, by taking the focus from its editor to `to`.
     void Commit_Edit(QWidget* to);
     void Select_Row(int row);
@@ -79,6 +83,7 @@ private:
     QPushButton* Btn_DelRow = nullptr;
     QPushButton* Btn_InsRow = nullptr;
     QPushButton* Btn_ImportBusLog = nullptr;
+    QPushButton* Btn_ListenBus = nullptr;
 };
 
 } // namespace cf::ui

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/UpdateChangeLine.h"
 #include "ui/UpdateTexts.h"
 #include "ui/UpdaterStart.h"
 
@@ -87,6 +88,8 @@ WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidge
     layout->setSpacing(4);
     layout->addWidget(title);
     layout->addWidget(pages, 1);
+    b.P_Changes = new UpdateChangeLine(dialog);
+    layout->addWidget(b.P_Changes);
     layout->addWidget(b.P_Button);
     return b;
 }
@@ -97,6 +100,7 @@ void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int p
     buttons.Btn_Cancel->setVisible(page == 1);
     buttons.Btn_Next->setVisible(page == 1);
     buttons.Btn_Update->setVisible(page == 2);
+    if (buttons.P_Changes) buttons.P_Changes->setVisible(page == 1);
     buttons.Btn_Next->setDefault(page == 1);
     buttons.Btn_Update->setDefault(false); // writing the device is never the default
     if (page == 2) {
@@ -137,6 +141,11 @@ void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
     const QString name = QFileInfo(path).fileName();
     showRunLine(wizard, options.L_Run, Update_Text(UpdateText::Running).arg(name));
     platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
+    if (auto* changes = wizard->findChild<UpdateChangeLine*>())
+        changes->Record_Run(program,
+                            {options.CB_Firmware->isChecked(), options.CB_Read_Firm->isChecked(),
+                             options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()},
+                            r);
     if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
         options.L_Run->clear(); // the error box said why
         return;

@@ -21,6 +21,8 @@ class ProcessLauncher;
 
 namespace cf::ui {
 
+class UpdateChangeLine;
+
 struct UpdateOptionsPage {
     QWidget* page = nullptr;
     QLabel* L_Options = nullptr;
@@ -36,12 +38,14 @@ struct WizardButtons {
     QPushButton* Btn_Update = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
+    UpdateChangeLine* P_Changes = nullptr; // above the strip: what the update changes (page 1)
 };
 
 // The options page, a child of `pages`.
 UpdateOptionsPage Build_Update_Options_Page(QStackedWidget* pages);
 
-// The button strip, and the dialog's layout: the title on top, the pages, the strip below.
+// The button strip, and the dialog's layout: the title on top, the pages, the change line and
+// the strip below.
 WizardButtons Build_Wizard_Layout(QDialog* dialog, QWidget* title, QStackedWidget* pages);
 
 // Shows page 1 (Cancel and Next, Next the default button) or page 2 (Execute only, no default

@@ -492,7 +492,7 @@ TEST_F(ReceiveFrameDialogTest, RowNumbersStayInViewWhenScrolledSideways) {
     ASSERT_TRUE(numbers->isVisible());
     EXPECT_TRUE(Grid()->isColumnHidden(0));
     EXPECT_EQ(numbers->width(), 40);
-    dlg->resize(500, dlg->height()); // narrower than the columns
+    Grid()->setColumnWidth(kColMnemonic, 3000); // the columns wider than the window
     QCoreApplication::processEvents();
     QScrollBar* sideways = Grid()->horizontalScrollBar();
     ASSERT_GT(sideways->maximum(), 0);

@@ -291,6 +291,14 @@ void BusLogLearner::Add_Message(const N2kMessage& m, uint64_t lineNumber) {
     s_->message(m, lineNumber);
 }
 
+void BusLogLearner::Add_Skip(LogSkip why, uint64_t lineNumber) {
+    s_->skip(why, lineNumber);
+}
+
+uint64_t BusLogLearner::Frames() const {
+    return s_->sum.frames;
+}
+
 BusLogSummary BusLogLearner::Summary() const {
     BusLogSummary sum = s_->sum;
     sum.pgns.reserve(s_->pairs.size());

@@ -70,8 +70,12 @@ public:
     // reported.
     void Add_Frame(const CanFrame& f, uint64_t lineNumber);
     void Add_Message(const N2kMessage& m, uint64_t lineNumber);
+    // Counts a frame or line that gives nothing to learn, as a skipped line of that kind.
+    void Add_Skip(LogSkip why, uint64_t lineNumber);
 
     BusLogSummary Summary() const;
+    // The frames taken so far, as the summary counts them.
+    uint64_t Frames() const;
 
 private:
     struct State;

@@ -18,6 +18,13 @@ void Load_Config_Files(const std::string& parGenPath, const std::string& rCobDef
     load(rCobDefPath, out.rCobDef);
 }
 
+void Load_Config_Bytes(const std::string& path, const std::optional<std::string>& bytes,
+                       ConfigDocument& out) {
+    out.path = path;
+    out.exists = bytes.has_value();
+    out.error = bytes ? Parse_Xml(*bytes, path, out.doc) : std::nullopt;
+}
+
 size_t Count_Rows(const pugi::xml_node& root) {
     size_t n = 0;
     for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())

@@ -5,6 +5,7 @@
 
 #include "core/workspace/FileError.h"
 
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
@@ -26,6 +27,11 @@ struct ConfigFiles {
 // the first step that needs that file, so that errors come in the order the steps read.
 void Load_Config_Files(const std::string& parGenPath, const std::string& rCobDefPath,
                        ConfigFiles& out);
+
+// The same from bytes already read: nothing stands for a missing file; `path` only names the
+// file in errors.
+void Load_Config_Bytes(const std::string& path, const std::optional<std::string>& bytes,
+                       ConfigDocument& out);
 
 // The rows of RCobDef.xml under `root`: its child elements, in document order.
 size_t Count_Rows(const pugi::xml_node& root);

@@ -81,8 +81,9 @@ std::string valueText(const Field& f, uint32_t v) {
 
 class Decoder {
 public:
-    explicit Decoder(std::string_view bytes)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) {}
+    Decoder(std::string_view bytes, bool report)
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()),
+          report_(report) {}
 
     Inspection run() {
         uint32_t first = size_ >= 4 ? word(0) : 0;
@@ -98,7 +99,9 @@ public:
 
 private:
     // ---- output ----
-    void line(const std::string& s) { out_.report += s + "\n"; }
+    void line(const std::string& s) {
+        if (report_) out_.report += s + "\n";
+    }
     void problem(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
         char buf[256];
         va_list ap;
@@ -203,13 +206,15 @@ private:
         if (!ok) return;
 
         // The rows, and what the other sections must agree with.
+        BankImage decoded;
         std::vector<uint32_t> ids;
         uint32_t total = 0;
         line(format("rows: %zu", rows));
         for (size_t i = 0; i < rows; ++i) {
             size_t at = kSize + bank_row::kSize * i;
             auto r = record<bank_row::Count>(kBankRow, at);
-            line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            if (report_) line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            decoded.rows.push_back(r);
             using namespace bank_row;
             if (unknownBits(r[Flags], kRowFlags))
                 problem("BankRow %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
@@ -228,6 +233,7 @@ private:
         if (h[DeleteMapOffset] != h[CommOffset]) {
             auto c = record<bank_comm::Count>(kBankComm, h[CommOffset]);
             fieldsByLine(kBankComm, h[CommOffset], c.data());
+            decoded.comm = c;
             using namespace bank_comm;
             if (c[RowCount] != rows)
                 problem("BankComm: RowCount %u, but the image holds %zu rows", c[RowCount], rows);
@@ -239,6 +245,8 @@ private:
             line("BankComm: none (the configuration has no ParGen.xml)");
         }
 
+        std::copy(p_ + h[DeleteMapOffset], p_ + h[DeleteMapOffset] + kDeleteMapSize,
+                  decoded.deleteMap.begin());
         std::string cancelled;
         for (size_t i = 0; i < size_t{kDeleteMapSize} * 8; ++i) {
             if (!(p_[h[DeleteMapOffset] + i / 8] & (1u << (i % 8)))) continue;
@@ -256,8 +264,10 @@ private:
         for (size_t i = 0; i < rows; ++i) {
             uint32_t id = word(h[CobIdListOffset] + cob_id::kSize * i);
             listed.push_back(id);
-            line(format("  %3zu: ", i) + Describe_Cob_Id(id));
+            if (report_) line(format("  %3zu: ", i) + Describe_Cob_Id(id));
         }
+        decoded.cobIds = listed;
+        out_.bank = std::move(decoded);
         if (!std::is_sorted(listed.begin(), listed.end()))
             problem("CobIdList: the identifiers are not in ascending order");
         if (peerToPeer)
@@ -282,6 +292,8 @@ private:
         }
         auto v = record<parameter::Count>(kParameterRecord, 0);
         fieldsByLine(kParameterRecord, 0, v.data());
+        Bank2Image decoded;
+        decoded.params = v;
         for (size_t i = 0; i < parameter::Count; ++i) {
             const Field& f = parameter::kFields[i];
             if (f.fixed >= 0 && v[i] != static_cast<uint32_t>(f.fixed))
@@ -326,6 +338,7 @@ private:
         for (size_t i = 0; i < records; ++i) {
             const size_t at = kParameterBlockSize + frame::kSize * i;
             auto r = record<frame::Count>(kFrameRecord, at);
+            decoded.frames[i] = r;
             size_t reserved = reservedNonZero(kFrameRecord, at, &firstBad);
             if (i >= inUse) {
                 bool zero =
@@ -333,7 +346,8 @@ private:
                 if (!zero) problem("FrameRecord %zu: not in use, yet not all zero", i);
                 continue;
             }
-            line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
+            if (report_)
+                line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
             using namespace frame;
             if (unknownBits(r[Flags], kFrameFlags))
                 problem("FrameRecord %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
@@ -348,6 +362,7 @@ private:
             if (reserved) problem("FrameRecord %zu: %zu reserved bytes are not 0", i, reserved);
             total += r[ByteCount];
         }
+        if (size_ == kBank2Size) out_.bank2 = decoded;
         if (inUse > records)
             problem("ParameterRecord: FrameCount %zu, but the file holds %zu records", inUse,
                     records);
@@ -358,6 +373,7 @@ private:
 
     const uint8_t* p_;
     size_t size_;
+    bool report_;
     Inspection out_;
 };
 
@@ -371,8 +387,8 @@ std::string Describe_Cob_Id(uint32_t id) {
     return s + ")";
 }
 
-Inspection Inspect_Image(std::string_view bytes) {
-    Decoder d(bytes);
+Inspection Inspect_Image(std::string_view bytes, bool report) {
+    Decoder d(bytes, report);
     Inspection result = d.run();
     return result;
 }

@@ -9,10 +9,7 @@
 
 namespace cf::image {
 
-FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDefPath,
-                        Images& out) {
-    ConfigFiles files;
-    Load_Config_Files(parGenPath, rCobDefPath, files);
+static FileStatus build(const ConfigFiles& files, Images& out) {
     BankImage bank;
     if (auto err = Build_Bank(files, bank)) return err;
     Bank2Image bank2;
@@ -20,6 +17,22 @@ FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDe
     out.bank = Encode_Bank(bank);
     out.bank2 = Encode_Bank2(bank2);
     return std::nullopt;
+}
+
+FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDefPath,
+                        Images& out) {
+    ConfigFiles files;
+    Load_Config_Files(parGenPath, rCobDefPath, files);
+    return build(files, out);
+}
+
+FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
+                                   const std::optional<std::string>& rCobDef, Images& out,
+                                   const std::string& parGenName, const std::string& rCobDefName) {
+    ConfigFiles files;
+    Load_Config_Bytes(parGenName, parGen, files.parGen);
+    Load_Config_Bytes(rCobDefName, rCobDef, files.rCobDef);
+    return build(files, out);
 }
 
 FileStatus Build_Images(const AppState& st, Images& out) {

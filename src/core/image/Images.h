@@ -4,6 +4,7 @@
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileError.h"
 
+#include <optional>
 #include <string>
 
 namespace cf::image {
@@ -22,6 +23,12 @@ struct Images {
 // error `out` is left as it was and the error names the file, the row or element and what is
 // wrong.
 FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDefPath, Images& out);
+// The same from the two files' bytes, read earlier (nothing for a missing file). The names only
+// appear in errors.
+FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
+                                   const std::optional<std::string>& rCobDef, Images& out,
+                                   const std::string& parGenName = "ParGen.xml",
+                                   const std::string& rCobDefName = "RCobDef.xml");
 // The same with the active configuration's ParGenFile and RCobDefFile; an error when no
 // configuration is active.
 FileStatus Build_Images(const AppState& st, Images& out);

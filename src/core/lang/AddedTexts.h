@@ -178,4 +178,8 @@
     X(kTxAboutDocument, "Document Code :")                                                         \
     X(kTxAboutOk, "OK")                                                                            \
     X(kTxAboutGuide, "User guide")                                                                 \
-    X(kTxAboutLogoTip, "The maker's home page")
+    X(kTxAboutLogoTip, "The maker's home page")                                                    \
+    /* Listening to the bus */                                                                     \
+    X(kTxListenBus, "Listen to the bus\u2026")                                                     \
+    X(kTxListenBusTip,                                                                             \
+      "Listens to a CAN adapter or a gateway and adds rows for the PGNs heard; nothing is sent")

@@ -7,6 +7,21 @@
 
 namespace cf {
 
+// The bus source the receive editor last listened to, each kind's fields kept apart; empty
+// values were never chosen.
+struct BusListenSettings {
+    std::string kind; // "can", "tcp", "udp" or "serial"
+    std::string canPlugin, canInterface;
+    std::string tcpHost, tcpPort;
+    std::string udpPort;
+    std::string serialPort, serialBaud;
+
+    bool Empty() const {
+        return kind.empty() && canPlugin.empty() && canInterface.empty() && tcpHost.empty() &&
+               tcpPort.empty() && udpPort.empty() && serialPort.empty() && serialBaud.empty();
+    }
+};
+
 struct AppState {
     std::string ProjectName; // active or remembered configuration; empty when none
     std::string ProjectDir;  // ProjectsDir/ProjectName; empty exactly when none is active
@@ -29,6 +44,7 @@ struct AppState {
     // The maker's web host (home page, download page, version query). Empty: no link opens
     // and no request is made.
     std::string MakerHost;
+    BusListenSettings BusListen;
 
     // The text table, indexed from 0; filled by the language subsystem.
     std::vector<std::string> Texts;

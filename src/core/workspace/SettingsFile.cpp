@@ -17,7 +17,25 @@ void setDefaults(AppState& st) {
     st.InternetEnabled = false;
     st.UpdateCheckEnabled = false;
     st.MakerHost = kDefaultMakerHost;
+    st.BusListen = {};
 }
+
+// The bus source listened to last: a group that older versions skip.
+constexpr const char* kBusListenGroup = "buslisten";
+struct BusListenField {
+    const char* name;
+    std::string BusListenSettings::*value;
+};
+constexpr BusListenField kBusListenFields[] = {
+    {"kind", &BusListenSettings::kind},
+    {"canplugin", &BusListenSettings::canPlugin},
+    {"caninterface", &BusListenSettings::canInterface},
+    {"tcphost", &BusListenSettings::tcpHost},
+    {"tcpport", &BusListenSettings::tcpPort},
+    {"udpport", &BusListenSettings::udpPort},
+    {"serialport", &BusListenSettings::serialPort},
+    {"serialbaud", &BusListenSettings::serialBaud},
+};
 
 // The text of root/group/value, when both elements are there.
 bool readValue(const pugi::xml_node& root, const char* group, const char* value, std::string& out) {
@@ -55,6 +73,8 @@ FileStatus Load_Setting(AppState& st) {
     if (readValue(root, "lastinternet", "enable_internet", t)) st.InternetEnabled = t == "1";
     if (readValue(root, "lastinternet", "enable_update", t)) st.UpdateCheckEnabled = t == "1";
     if (readValue(root, "makersite", "host", t)) st.MakerHost = t;
+    for (const BusListenField& f : kBusListenFields)
+        if (readValue(root, kBusListenGroup, f.name, t)) st.BusListen.*f.value = t;
     return std::nullopt;
 }
 
@@ -71,6 +91,11 @@ std::string Settings_Bytes(const AppState& st) {
     add(internet, "enable_internet", st.InternetEnabled ? "1" : "0");
     add(internet, "enable_update", st.UpdateCheckEnabled ? "1" : "0");
     add(root.append_child("makersite"), "host", st.MakerHost);
+    if (!st.BusListen.Empty()) { // written once the user has listened, so the file stays as it was
+        pugi::xml_node g = root.append_child(kBusListenGroup);
+        for (const BusListenField& f : kBusListenFields)
+            add(g, f.name, st.BusListen.*f.value);
+    }
     return Xml_Bytes(doc);
 }
 

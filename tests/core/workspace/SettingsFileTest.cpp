@@ -53,6 +53,34 @@ TEST(SettingsFile, RoundTripKeepsTextsUnchanged) {
     EXPECT_EQ(back.MakerHost, "");
 }
 
+TEST(SettingsFile, BusSourceListenedToIsKeptInItsOwnGroup) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    st.LastIpAddress = "10.0.0.7";
+    st.BusListen = {"tcp",           "virtualcan", "tcp://127.0.0.1:35468/can0",
+                    "192.168.2.205", "1457",       "",
+                    "/dev/ttyUSB0",  "38400"};
+    ASSERT_FALSE(Save_Setting(st));
+    const std::string bytes = dir.read("Quillmarch.xml");
+    EXPECT_NE(bytes.find("</makersite><buslisten><kind>tcp</kind><canplugin>virtualcan"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("<udpport></udpport>"), std::string::npos) << bytes;
+    AppState back;
+    back.AppDir = dir.path();
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.BusListen.kind, "tcp");
+    EXPECT_EQ(back.BusListen.canInterface, "tcp://127.0.0.1:35468/can0");
+    EXPECT_EQ(back.BusListen.tcpHost, "192.168.2.205");
+    EXPECT_EQ(back.BusListen.tcpPort, "1457");
+    EXPECT_EQ(back.BusListen.udpPort, "");
+    EXPECT_EQ(back.BusListen.serialPort, "/dev/ttyUSB0");
+    EXPECT_EQ(back.BusListen.serialBaud, "38400");
+    // The other values read as before: the group is one an older version skips.
+    EXPECT_EQ(back.LastIpAddress, st.LastIpAddress);
+}
+
 struct SettingsCase {
     const char* name;
     const char* file;

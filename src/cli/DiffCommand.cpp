@@ -1,0 +1,62 @@
+// cf40718 diff A B: what changes on the device from A to B, one change a line.
+
+#include "cli/Command.h"
+#include "core/history/ImageSource.h"
+
+#include <cstdio>
+
+namespace cf::cli {
+
+extern const Command kDiffCommand;
+
+namespace {
+
+int Run_Diff(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] == '-' && a != "-")
+            return Usage_Error(kDiffCommand, "unknown option '" + a + "'");
+    if (args.size() != 2) return Usage_Error(kDiffCommand, "expects two things to compare");
+    history::DecodedPair a, b;
+    for (size_t i = 0; i < 2; ++i)
+        if (FileStatus err = history::Load_Compared(args[i], i == 0 ? a : b)) {
+            std::fprintf(stderr, "cf40718 diff: %s\n", err->describe().c_str());
+            return kExitUsage;
+        }
+    if (!((a.bank && b.bank) || (a.bank2 && b.bank2))) {
+        auto kind = [](const history::DecodedPair& p) { return p.bank ? "bank.bin" : "bank2.bin"; };
+        return Usage_Error(kDiffCommand, args[0] + " holds a " + kind(a) + " image, " + args[1] +
+                                             " a " + kind(b) + " image: nothing to compare");
+    }
+    const history::ChangeList changes = history::Compare_Pairs(a, b);
+    std::string out;
+    for (const history::Change& c : changes.changes)
+        out += c.line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return changes.empty() ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+const Command kDiffCommand = {
+    "diff",
+    "list what changes on the device from one configuration or image pair to another",
+    "usage: cf40718 diff A B\n\n"
+    "Compares what the device gets from A with what it gets from B and prints each change on\n"
+    "a line: a communication setting with its old and new value, a receive row added, removed,\n"
+    "moved or changed with the fields that differ. A and B are each\n"
+    "  - a configuration folder (ParGen.xml, RCobDef.xml): its images are built in memory, as\n"
+    "    build-images would build them, and nothing is written;\n"
+    "  - a folder of images: a bin folder, an entry of a configuration's history folder, or the\n"
+    "    bank.bin and bank2.bin an updater read back from a device;\n"
+    "  - one image file, bank.bin or bank2.bin (recognised by its content).\n"
+    "Only what both sides hold is compared: an image file is compared with the image of the\n"
+    "same kind on the other side. The comparison reads the decoded images, so a value that does\n"
+    "not reach the images (a mnemonic) is no change, and a value an image keeps in fewer bits\n"
+    "shows as the image holds it; where the two images of a pair hold a setting differently,\n"
+    "bank.bin's value follows in parentheses.\n\n"
+    "Exit status 0 when the device would get the same, 1 when something changes, 2 on a usage\n"
+    "error or when A or B cannot be read, built or decoded (one line on standard error).\n",
+    Run_Diff,
+};
+
+} // namespace cf::cli

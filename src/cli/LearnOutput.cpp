@@ -1,0 +1,122 @@
+#include "cli/LearnOutput.h"
+
+#include "cli/Command.h"
+#include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/AppState.h"
+
+#include <iostream>
+
+namespace cf::cli {
+
+namespace {
+
+std::string Pad(std::string s, size_t width, bool right = false) {
+    if (s.size() >= width) return s;
+    return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
+}
+
+std::string Line_List(const SkippedLines& s) {
+    std::string out = s.firstLines.size() == 1 ? "line " : "lines ";
+    for (size_t i = 0; i < s.firstLines.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(s.firstLines[i]);
+    if (s.count > s.firstLines.size())
+        out += " and " + std::to_string(s.count - s.firstLines.size()) + " more";
+    return out;
+}
+
+std::string Row_Text(const ReceiveEntry& r) {
+    return Pad(r.MultiFrame, 3) + Pad(r.FastPacket, 3) + Pad(r.StartByte, 6, true) +
+           Pad(r.NByte, 6, true);
+}
+
+std::string Pair_Text(const LearnProposal& p) {
+    return "PGN " + std::to_string(p.seen.pgn) + " source " + std::to_string(p.seen.source);
+}
+
+} // namespace
+
+void Print_Summary(const std::string& path, const BusLogSummary& sum) {
+    std::cout << path << ": " << sum.lines << (sum.lines == 1 ? " line, " : " lines, ")
+              << sum.frames << " frame" << (sum.frames == 1 ? "" : "s")
+              << " of 29-bit identifiers, " << sum.pgns.size() << " PGN and source pair"
+              << (sum.pgns.size() == 1 ? "" : "s") << "\n";
+    if (uint64_t skipped = sum.Skipped_Count()) {
+        std::cout << skipped << (skipped == 1 ? " line" : " lines") << " skipped:\n";
+        for (int k = 0; k < kLogSkipKinds; ++k)
+            if (const SkippedLines& s = sum.skipped[k]; s.count)
+                std::cout << "  " << Log_Skip_Text(static_cast<LogSkip>(k)) << ": " << s.count
+                          << " (" << Line_List(s) << ")\n";
+    }
+}
+
+void Print_Table(const std::vector<LearnProposal>& props, bool withTable) {
+    std::cout << "\n"
+              << Pad("PGN", 8) << Pad("Src", 5) << Pad("Frames", 9, true) << "  " << Pad("Rate", 10)
+              << Pad("Bus", 30) << Pad("Catalog", 34) << "TP FP Start   Num  "
+              << "Mnemonic\n";
+    for (const LearnProposal& p : props) {
+        const BusPgnSeen& s = p.seen;
+        std::cout << Pad(std::to_string(s.pgn), 8) << Pad(std::to_string(s.source), 5)
+                  << Pad(std::to_string(s.frames), 9, true) << "  " << Pad(Rate_Text(s.Rate()), 10)
+                  << Pad(Bus_Shape_Text(s), 30) << Pad(Catalog_Shape_Text(p.catalog), 34)
+                  << Row_Text(p.row) << "  " << p.row.Mnemonic << "\n";
+        if (p.marks) std::cout << "        ! " << p.note << "\n";
+        if (withTable && p.inTableRow)
+            std::cout << "        already in row " << p.inTableRow << "\n";
+    }
+}
+
+int Load_Target(const char* command, const std::string& path, ReceiveTable& table) {
+    // A table that cannot be read whole is not written over: its rows would be lost.
+    bool loaded = true;
+    for (const FileError& err : table.Load(path)) {
+        std::cerr << err.describe() << "\n";
+        loaded = false;
+    }
+    if (!loaded) {
+        std::cerr << "cf40718 " << command << ": " << path << " left as it is\n";
+        return kExitFailed;
+    }
+    if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
+        AppState st;
+        Build_Default_Texts(st.Texts);
+        std::cerr << "cf40718 " << command << ": " << path << ": " << Receive_Check_Message(st, *f)
+                  << "\nThe table must pass the editor's check before rows are added.\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int Learn_Into(const std::string& path, ReceiveTable& table,
+               const std::vector<LearnProposal>& props) {
+    // Every proposal, by rate; those already in the table are left out with their row.
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < props.size(); ++i)
+        chosen.push_back(i);
+    const LearnAddResult res = Add_Learned_Rows(table, props, chosen);
+
+    std::cout << "\n";
+    for (const LearnAdded& a : res.added)
+        std::cout << "added in row " << a.row << ": " << Pair_Text(props[a.proposal]) << " ("
+                  << Bus_Shape_Text(props[a.proposal].seen) << ")"
+                  << (props[a.proposal].row.Mnemonic.empty() ? ""
+                                                             : " " + props[a.proposal].row.Mnemonic)
+                  << "\n";
+    for (const LearnLeftOut& l : res.leftOut)
+        std::cout << "left out: " << Pair_Text(props[l.proposal]) << ": " << l.why << "\n";
+    if (res.added.empty()) {
+        std::cout << path << ": nothing added, the file is unchanged\n";
+        return kExitOk;
+    }
+    if (FileStatus err = table.Save(path)) {
+        std::cerr << err->describe() << "\n";
+        return kExitFailed;
+    }
+    std::cout << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
+              << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table)
+              << " of " << kReceiveBufferBytes << " bytes of the receive buffer\n";
+    return kExitOk;
+}
+
+} // namespace cf::cli

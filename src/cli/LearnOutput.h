@@ -1,0 +1,29 @@
+#pragma once
+// What cf40718 learn and cf40718 listen print, and adding the proposed rows to a table: one home
+// for both commands.
+
+#include "core/buslog/BusLearn.h"
+#include "core/editors/ReceiveTable.h"
+
+#include <string>
+#include <vector>
+
+namespace cf::cli {
+
+// "NAME: 120 lines, 118 frames of 29-bit identifiers, 5 PGN and source pairs" and the lines
+// skipped by kind.
+void Print_Summary(const std::string& name, const BusLogSummary& sum);
+
+// The proposals, one line each, with the notes and (withTable) the rows already in the table.
+void Print_Table(const std::vector<LearnProposal>& props, bool withTable);
+
+// Reads the table rows are to be added to; kExitOk, or the exit status when it cannot take any.
+// `command` names the command in the messages.
+int Load_Target(const char* command, const std::string& path, ReceiveTable& table);
+
+// Adds every proposal that fits, prints what was added and left out, and saves the table when a
+// row was added.
+int Learn_Into(const std::string& path, ReceiveTable& table,
+               const std::vector<LearnProposal>& props);
+
+} // namespace cf::cli

@@ -1,0 +1,196 @@
+// cf40718 listen SOURCE [--seconds N] [--save LOG] [--into DIR]: listens to the bus for a while and
+// prints what cf40718 learn prints for a log of the same traffic. Nothing is ever sent.
+// Built as the program cf40718-listen, which cf40718 starts for this command, so that the Qt
+// libraries the live sources need are loaded only when listening.
+
+#include "cli/Command.h"
+#include "cli/LearnOutput.h"
+#include "cli/ListenUsage.h"
+#include "core/buslog/BusCapture.h"
+#include "core/buslog/BusSourceSpec.h"
+#include "core/workspace/FileIo.h"
+#include "platform/bus/BusSource.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <charconv>
+#include <csignal>
+#include <iostream>
+
+namespace cf::cli {
+
+extern const Command kListenCommand;
+
+namespace {
+
+constexpr int kDefaultSeconds = 10;
+constexpr int kMaxSeconds = 7 * 24 * 3600;
+constexpr int kPollMs = 100;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void On_Interrupt(int) {
+    interrupted = 1;
+}
+
+// What to check when nothing came from the source.
+std::string Nothing_Received_Hint(const BusSourceSpec& s) {
+    switch (s.kind) {
+    case BusSourceKind::Can:
+        return "Check that the adapter is connected to the NMEA 2000 bus and runs at 250 kbit/s "
+               "(a SocketCAN interface is set up by the system: "
+               "ip link set can0 type can bitrate 250000).";
+    case BusSourceKind::Tcp:
+    case BusSourceKind::Udp:
+        return "Check the gateway's address and port, and that it sends the bus as text lines "
+               "in a format cf40718 learn reads.";
+    case BusSourceKind::Serial:
+        return "Check the serial device and its baud rate, and that the gateway sends the bus as "
+               "text lines in a format cf40718 learn reads.";
+    }
+    return {};
+}
+
+struct Listened {
+    bool failed = false; // could not be opened
+    QString reason;      // why it could not be opened, or why it ended early
+};
+
+Listened Listen(platform::BusSource& source, int seconds) {
+    Listened out;
+    QEventLoop loop;
+    QObject::connect(&source, &platform::BusSource::Failed, &loop, [&](const QString& why) {
+        out.failed = true;
+        out.reason = why;
+        loop.quit();
+    });
+    QObject::connect(&source, &platform::BusSource::Lost, &loop, [&](const QString& why) {
+        out.reason = why;
+        loop.quit();
+    });
+    QElapsedTimer clock;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (interrupted || (source.Is_Open() && clock.elapsed() >= int64_t{seconds} * 1000))
+            loop.quit();
+    });
+    // The time runs from the moment the source is open (a TCP connection may take a while).
+    QObject::connect(&source, &platform::BusSource::Opened, &loop, [&] {
+        clock.start();
+        std::cerr << "listening to " << source.Name().toStdString() << " for " << seconds
+                  << " s (Ctrl+C stops)\n";
+    });
+    clock.start();
+    poll.start(kPollMs);
+    source.Open();
+    if (!out.failed) loop.exec();
+    source.Close();
+    return out;
+}
+
+int Run_Listen(const std::vector<std::string>& args) {
+    std::string text, save, into;
+    bool haveSave = false, haveInto = false;
+    int seconds = kDefaultSeconds;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--seconds" || a == "--save" || a == "--into") {
+            if (i + 1 >= args.size()) return Usage_Error(kListenCommand, a + " needs a value");
+            const std::string& v = args[++i];
+            if (a == "--seconds") {
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+                if (ec != std::errc() || end != v.data() + v.size() || seconds < 1 ||
+                    seconds > kMaxSeconds)
+                    return Usage_Error(kListenCommand, "--seconds needs a whole number from 1 to " +
+                                                           std::to_string(kMaxSeconds));
+            } else if (a == "--save") {
+                save = v;
+                haveSave = true;
+            } else {
+                into = v;
+                haveInto = true;
+            }
+        } else if (text.empty() && !a.empty() && a[0] != '-') {
+            text = a;
+        } else {
+            return Usage_Error(kListenCommand, "unexpected argument '" + a + "'");
+        }
+    }
+    if (text.empty()) return Usage_Error(kListenCommand, "expects a source");
+    const BusSourceParse parsed = Parse_Bus_Source(text);
+    if (!parsed.spec) return Usage_Error(kListenCommand, text + ": " + parsed.error);
+    const BusSourceSpec& spec = *parsed.spec;
+    const std::string name = Bus_Source_Text(spec);
+
+    // The table is checked before listening: a capture is not wasted on a table that takes nothing.
+    if (haveInto && !Folder_Exists(into)) {
+        std::cerr << "cf40718 listen: " << into << ": not a folder\n";
+        return kExitFailed;
+    }
+    const std::string tablePath = haveInto ? Join_Path(into, "RCobDef.xml") : std::string();
+    ReceiveTable table;
+    if (haveInto)
+        if (int status = Load_Target("listen", tablePath, table)) return status;
+    if (haveSave && Folder_Exists(save)) {
+        std::cerr << "cf40718 listen: " << save << ": a folder, not a file to save to\n";
+        return kExitFailed;
+    }
+
+    static int argc = 1;
+    static char arg0[] = "cf40718";
+    static char* argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+
+    BusCapture capture;
+    std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(spec, capture);
+    interrupted = 0;
+    struct sigaction on {
+    }, before{};
+    on.sa_handler = On_Interrupt;
+    sigemptyset(&on.sa_mask);
+    sigaction(SIGINT, &on, &before);
+    const Listened l = Listen(*source, seconds);
+    sigaction(SIGINT, &before, nullptr);
+    source.reset();
+
+    if (l.failed) {
+        std::cerr << "cf40718 listen: " << name << ": cannot be opened: " << l.reason.toStdString()
+                  << "\n";
+        return kExitFailed;
+    }
+    if (!l.reason.isEmpty())
+        std::cout << name << ": " << l.reason.toStdString()
+                  << "; the capture ends with what was received\n";
+
+    int status = kExitOk;
+    if (haveSave) {
+        if (FileStatus err = capture.Save(save)) {
+            std::cerr << err->describe() << "\n";
+            status = kExitFailed;
+        } else {
+            std::cout << save << ": " << capture.Frames()
+                      << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";
+        }
+    }
+    const BusLogSummary sum = capture.Summary();
+    Print_Summary(name, sum);
+    if (sum.pgns.empty()) {
+        std::cout << "No frame of a 29-bit identifier received: nothing to learn. "
+                  << Nothing_Received_Hint(spec) << "\n";
+        return kExitFailed;
+    }
+    std::vector<LearnProposal> props = Learn_Proposals(sum, haveInto ? &table : nullptr);
+    Print_Table(props, haveInto);
+    if (haveInto) {
+        if (int s = Learn_Into(tablePath, table, props)) return s;
+    }
+    return status;
+}
+
+} // namespace
+
+const Command kListenCommand = {"listen", kListenSummary, kListenUsage, Run_Listen};
+
+} // namespace cf::cli

@@ -1,0 +1,49 @@
+// cf40718 listen: starts the program cf40718-listen beside this one with the same arguments.
+// Listening needs the Qt libraries of the live sources; the other commands start without them.
+
+#include "cli/Command.h"
+#include "cli/ListenUsage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace cf::cli {
+
+extern const Command kListenCommand;
+
+namespace {
+
+// The folder of this program, from the kernel's link to it.
+std::string Program_Folder() {
+    std::string buf(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    buf.resize(static_cast<size_t>(n));
+    const size_t slash = buf.rfind('/');
+    return slash == std::string::npos ? std::string(".") : buf.substr(0, slash);
+}
+
+int Run_Listen_Program(const std::vector<std::string>& args) {
+    const std::string program = Program_Folder() + "/cf40718-listen";
+    std::vector<char*> argv;
+    std::string arg0 = "cf40718-listen";
+    argv.push_back(arg0.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::cout.flush();
+    execv(program.c_str(), argv.data());
+    std::cerr << "cf40718 listen: cannot start " << program << ": " << std::strerror(errno)
+              << "\n";
+    return kExitFailed;
+}
+
+} // namespace
+
+const Command kListenCommand = {"listen", kListenSummary, kListenUsage, Run_Listen_Program};
+
+} // namespace cf::cli

@@ -1,0 +1,80 @@
+// cf40718 restore FOLDER --into DIR: the configuration files given back from a pair of images.
+
+#include "cli/Command.h"
+#include "core/history/Restore.h"
+#include "core/image/Images.h"
+#include "core/workspace/FileIo.h"
+
+#include <cstdio>
+
+namespace cf::cli {
+
+extern const Command kRestoreCommand;
+
+namespace {
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "cf40718 restore: %s\n", line.c_str());
+    return kExitFailed;
+}
+
+int Run_Restore(const std::vector<std::string>& args) {
+    std::string from, into;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--into") {
+            if (i + 1 >= args.size()) return Usage_Error(kRestoreCommand, "--into needs a folder");
+            if (!into.empty()) return Usage_Error(kRestoreCommand, "--into given twice");
+            into = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Usage_Error(kRestoreCommand, "unknown option '" + args[i] + "'");
+        } else if (from.empty()) {
+            from = args[i];
+        } else {
+            return Usage_Error(kRestoreCommand, "expects one folder of images");
+        }
+    }
+    if (from.empty()) return Usage_Error(kRestoreCommand, "expects one folder of images");
+    if (into.empty()) return Usage_Error(kRestoreCommand, "expects --into DIR");
+
+    std::string bank, bank2;
+    if (!Folder_Exists(from)) return Fail(from + ": not a folder");
+    if (FileStatus err = Read_File(Join_Path(from, image::kBankFile), bank))
+        return Fail(err->describe());
+    if (FileStatus err = Read_File(Join_Path(from, image::kBank2File), bank2))
+        return Fail(err->describe());
+
+    history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);
+    if (!conf.ok()) return Fail(from + ": refused: " + conf.refusal);
+    if (FileStatus err = history::Write_Restored(conf, into)) return Fail(err->describe());
+
+    std::string out = "restored " + from + " into " + into + ": " +
+                      (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
+    for (const std::string& d : conf.defaults)
+        out += "default: " + d + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kRestoreCommand = {
+    "restore",
+    "give back a configuration from a pair of device images",
+    "usage: cf40718 restore FOLDER --into DIR\n\n"
+    "Reads bank.bin and bank2.bin from FOLDER (a bin folder, an entry of a configuration's\n"
+    "history folder, or the images an updater read back from a device) and writes ParGen.xml\n"
+    "and RCobDef.xml into the new configuration folder DIR, with its bin folder, such that\n"
+    "`cf40718 build-images DIR` writes the same two images byte for byte. DIR must not exist or\n"
+    "be empty. Numbers are written in decimal. Values the images do not hold get the editor's\n"
+    "defaults and are named, one line each starting with \"default: \": the device model, the\n"
+    "mnemonics, the start byte and number of bytes of single-frame rows. Images built without\n"
+    "ParGen.xml give back RCobDef.xml alone.\n\n"
+    "A pair whose images are damaged, disagree with each other, or hold a value no configuration\n"
+    "file gives is refused with the reason, and nothing is written. Before writing, the files are\n"
+    "built again in memory and must give the same bytes.\n\n"
+    "Exit status 0 on success; 1 when the pair is refused or a file cannot be read or written;\n"
+    "2 on a usage error.\n",
+    Run_Restore,
+};
+
+} // namespace cf::cli

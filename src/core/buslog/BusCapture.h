@@ -1,0 +1,59 @@
+#pragma once
+// A capture of live bus traffic: what a CAN adapter, a gateway's connection or a serial line hands
+// over, learned as it comes and kept as candump -L lines for saving. Every frame taken gets the
+// time it arrived, so that a saved capture reads back to the same rates. Memory does not grow
+// with the capture: the frames wait in an unnamed temporary file until they are saved.
+
+#include "core/buslog/BusLearn.h"
+#include "core/workspace/FileError.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cf {
+
+class BusCapture {
+public:
+    BusCapture();
+    ~BusCapture();
+    BusCapture(const BusCapture&) = delete;
+    BusCapture& operator=(const BusCapture&) = delete;
+
+    // A frame from a CAN adapter. Without a time it gets the time now.
+    void Add_Frame(CanFrame f);
+    // A frame from a CAN adapter that carries nothing to learn (11-bit, error, remote, CAN FD).
+    void Add_Skip(LogSkip why);
+    // Bytes of a stream of text lines (TCP, serial); a line may span several calls.
+    void Add_Bytes(std::string_view bytes);
+    // One datagram: one or more whole lines.
+    void Add_Datagram(std::string_view bytes);
+    // The stream ended: a last line without its line end is taken too.
+    void End_Stream();
+
+    uint64_t Frames() const { return frames_; } // frames taken, by the learner's count
+    uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
+    BusLogSummary Summary() const;
+
+    // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
+    // of the text formats that carry them (not frames) are learned but not saved.
+    FileStatus Save(const std::string& path) const;
+
+    // The time now, microseconds since 1970.
+    static int64_t Now_Us();
+
+private:
+    void Line(std::string_view line, int64_t nowUs);
+    void Keep(const CanFrame& f);
+
+    BusLogLearner learner_;
+    uint64_t lines_ = 0;
+    uint64_t frames_ = 0;
+    std::string partial_;   // the stream's line so far
+    bool overlong_ = false; // the stream's line went past kMaxLogLine: the rest is dropped
+    std::FILE* spool_ = nullptr;
+    bool spoolFailed_ = false;
+};
+
+} // namespace cf

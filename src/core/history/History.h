@@ -1,0 +1,95 @@
+#pragma once
+// The record of every image pair written into a configuration's bin folder: each pair with the
+// two configuration files it was built from, in PROJECTS/NAME/history/<date and time>/, and an
+// index (history/index.xml) of when each was written and which updater then ran, with which
+// options and how it ended. The updaters never see it: bin keeps only the two images.
+
+#include "core/history/HistoryTexts.h"
+#include "core/image/Images.h"
+#include "core/workspace/FileError.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cf::history {
+
+inline constexpr char kHistoryFolder[] = "history";
+inline constexpr char kIndexFile[] = "index.xml";
+inline constexpr size_t kHistoryLimit = 50; // entries kept; older ones go, oldest first
+
+// The two configuration files as read for one build (nothing for a missing file).
+struct ConfigSnapshot {
+    std::optional<std::string> parGen, rCobDef;
+};
+
+// Reads the active configuration's two files.
+FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
+                                ConfigSnapshot& out);
+
+// Builds the images from the snapshot; errors name the files by their paths.
+FileStatus Build_Snapshot(const ConfigSnapshot& files, const std::string& parGenPath,
+                          const std::string& rCobDefPath, image::Images& out);
+
+// One run of an updater after the pair was written.
+struct UpdateRun {
+    std::string at;      // local date and time
+    std::string updater; // the program's file name
+    std::string options; // the four option tokens, "FW FR PW PR"
+    std::string result;  // "exit status 0", "not started: ...", "still running at the bound"
+    std::optional<int> exitStatus;
+};
+
+struct HistoryEntry {
+    std::string folder;               // its folder's name under history/
+    std::string written;              // when the pair was first written
+    std::string by;                   // who wrote it first: "Update Device", "cf40718 build-images"
+    std::vector<UpdateRun> updates;
+};
+
+// The index, oldest entry first. A missing index is an empty record.
+FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>& out);
+
+// What Write_Images_And_Record did besides writing the images.
+struct RecordOutcome {
+    std::string entry;        // the folder of the entry that holds the pair now in bin
+    FileStatus historyError;  // the record could not be written; the images were written
+};
+
+// Writes the images into bin (Write_Images) and keeps the record: the pair bin held before, when
+// the record does not know it yet, then the new pair with the configuration files. A pair equal
+// to the latest entry is not kept twice (the index is left as it is). The record keeps the latest
+// kHistoryLimit entries, never dropping the pair last written to the device. The images' own
+// error is returned; a record that cannot be written never stops the write and lands in
+// `outcome.historyError`.
+FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
+                                   const ConfigSnapshot& files, const std::string& by,
+                                   RecordOutcome& outcome);
+
+// Notes an updater run in the entry's index record.
+FileStatus Record_Update(const std::string& projectDir, const std::string& entry,
+                         const UpdateRun& run);
+
+// The pair last written to the device: the newest entry with an updater run that wrote the
+// configuration (option PW) and ended with exit status 0. False when there is none or its
+// images cannot be read.
+bool Last_Device_Pair(const std::string& projectDir, image::Images& out);
+
+// What new images change on the device: the summary line and one line per change, against the
+// pair last written to the device ("first update of this configuration" when there is none).
+struct DeviceChanges {
+    std::string summary;
+    std::vector<std::string> lines;
+};
+DeviceChanges Changes_Since_Last_Update(const std::string& projectDir, const image::Images& images,
+                                        const HistoryTexts& t = English_History_Texts());
+
+// The four option tokens and the outcome of a run, as the index keeps them. `exitStatus` is
+// nothing unless the updater ended by exiting.
+UpdateRun Updater_Run(const std::string& updaterPath, const std::string& optionTokens,
+                      const std::string& result, std::optional<int> exitStatus);
+
+// The local date and time now, "2026-12-14 18:42:44".
+std::string Now_Text();
+
+} // namespace cf::history

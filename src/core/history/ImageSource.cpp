@@ -1,0 +1,97 @@
+#include "core/history/ImageSource.h"
+
+#include "core/image/ImageDecoder.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/Workspace.h"
+
+namespace cf::history {
+
+namespace {
+
+FileError error(const std::string& path, const std::string& what) {
+    return FileError{path, what, 0, 0};
+}
+
+const char* kindName(image::ImageKind k) {
+    return k == image::ImageKind::Bank ? "bank.bin" : "bank2.bin";
+}
+
+// Decodes one image into the pair; `expected` Unknown takes either kind.
+FileStatus decodeOne(const std::string& bytes, const std::string& name, image::ImageKind expected,
+                     DecodedPair& out) {
+    image::Inspection r = image::Inspect_Image(bytes, false);
+    if (r.kind == image::ImageKind::Unknown)
+        return error(name, r.problems.empty() ? "not a device image" : r.problems.front());
+    if (expected != image::ImageKind::Unknown && r.kind != expected)
+        return error(name, std::string("holds a ") + kindName(r.kind) + " image, not a " +
+                               kindName(expected) + " image");
+    if (!r.consistent())
+        return error(name, std::string("the ") + kindName(r.kind) +
+                               " image is damaged or inconsistent: " + r.problems.front());
+    if (r.kind == image::ImageKind::Bank)
+        out.bank = std::move(r.bank);
+    else
+        out.bank2 = std::move(r.bank2);
+    return std::nullopt;
+}
+
+FileStatus readIfThere(const std::string& path, std::optional<std::string>& out) {
+    out.reset();
+    if (!File_Exists(path)) return std::nullopt;
+    std::string bytes;
+    if (auto err = Read_File(path, bytes)) return err;
+    out = std::move(bytes);
+    return std::nullopt;
+}
+
+} // namespace
+
+FileStatus Decode_Pair(const std::optional<std::string>& bank,
+                       const std::optional<std::string>& bank2, DecodedPair& out,
+                       const std::string& bankName, const std::string& bank2Name) {
+    DecodedPair p;
+    if (bank)
+        if (auto err = decodeOne(*bank, bankName, image::ImageKind::Bank, p)) return err;
+    if (bank2)
+        if (auto err = decodeOne(*bank2, bank2Name, image::ImageKind::Bank2, p)) return err;
+    out = std::move(p);
+    return std::nullopt;
+}
+
+FileStatus Decode_Pair(const image::Images& images, DecodedPair& out) {
+    return Decode_Pair(images.bank, images.bank2, out);
+}
+
+FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
+    if (File_Exists(path)) {
+        std::string bytes;
+        if (auto err = Read_File(path, bytes)) return err;
+        DecodedPair p;
+        if (auto err = decodeOne(bytes, path, image::ImageKind::Unknown, p)) return err;
+        out = std::move(p);
+        return std::nullopt;
+    }
+    if (!Folder_Exists(path)) return error(path, "no such file or folder");
+
+    const std::string bankPath = Join_Path(path, image::kBankFile);
+    const std::string bank2Path = Join_Path(path, image::kBank2File);
+    if (File_Exists(bankPath) || File_Exists(bank2Path)) {
+        std::optional<std::string> bank, bank2;
+        if (auto err = readIfThere(bankPath, bank)) return err;
+        if (auto err = readIfThere(bank2Path, bank2)) return err;
+        return Decode_Pair(bank, bank2, out, bankPath, bank2Path);
+    }
+
+    AppState st;
+    st.ProjectDir = path;
+    Set_Files(st);
+    if (!File_Exists(st.ParGenFile) && !File_Exists(st.RCobDefFile) &&
+        !Folder_Exists(Join_Path(path, image::kBinFolder)))
+        return error(path, "holds neither device images nor a configuration");
+    image::Images images;
+    if (auto err = image::Build_Images(st, images)) return err;
+    return Decode_Pair(images.bank, images.bank2, out, bankPath + " (built)",
+                       bank2Path + " (built)");
+}
+
+} // namespace cf::history

@@ -1,0 +1,97 @@
+#include "ui/UpdateChangeLine.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+const history::HistoryTexts& texts() {
+    return history::English_History_Texts();
+}
+} // namespace
+
+UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
+    setObjectName("P_Changes");
+    L_Changes = new QLabel(this);
+    L_Changes->setObjectName("L_Changes");
+    L_Changes->setWordWrap(true);
+    // Room for the longest summary from the start, so the wizard's fixed size holds it.
+    L_Changes->setMinimumHeight(3 * L_Changes->fontMetrics().lineSpacing());
+    L_Changes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Btn_Details = new QPushButton(Q(texts().detailsButton), this);
+    Btn_Details->setObjectName("Btn_Details");
+    Btn_Details->setAutoDefault(false);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 10, 0);
+    row->addWidget(L_Changes, 1);
+    row->addWidget(Btn_Details, 0, Qt::AlignTop);
+    connect(Btn_Details, &QPushButton::clicked, this, &UpdateChangeLine::Show_Details);
+    Set_Report({});
+}
+
+void UpdateChangeLine::Set_Report(const UpdateReport& report) {
+    report_ = report;
+    L_Changes->setText(
+        report_.changes.summary.empty()
+            ? QString()
+            : Q(history::Fill_Text(texts().changesLabel, {report_.changes.summary})));
+    Btn_Details->setVisible(!report_.changes.lines.empty());
+}
+
+void UpdateChangeLine::Show_Details() {
+    QDialog dialog(this);
+    dialog.setObjectName("FUpdateChanges");
+    dialog.setWindowTitle(Q(texts().detailsTitle));
+    auto* intro = new QLabel(Q(texts().detailsIntro), &dialog);
+    intro->setWordWrap(true);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("LB_Changes");
+    for (const std::string& line : report_.changes.lines)
+        list->addItem(Q(line));
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* close = buttons->addButton(Q(texts().closeButton), QDialogButtonBox::AcceptRole);
+    close->setObjectName("Btn_Close");
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(intro);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+    dialog.resize(560, 320);
+    dialog.exec();
+}
+
+void UpdateChangeLine::Record_Run(const std::string& updaterPath, const UpdateOptions& options,
+                                  const platform::LaunchResult& result) const {
+    if (report_.entry.empty()) return;
+    using Outcome = platform::LaunchResult::Outcome;
+    std::string text;
+    std::optional<int> status;
+    switch (result.outcome) {
+    case Outcome::NotStarted:
+        text = "not started: " + result.reason;
+        break;
+    case Outcome::StillRunning:
+        text = "still running when the wait ended";
+        break;
+    case Outcome::Ended:
+        if (result.exitCode >= 0) status = result.exitCode;
+        text = status ? "exit status " + std::to_string(*status) : "ended without an exit status";
+        break;
+    }
+    // A record that cannot be written was reported when the images were written; the update
+    // has run either way.
+    (void)history::Record_Update(
+        report_.projectDir, report_.entry,
+        history::Updater_Run(updaterPath, Option_Tokens(options), text, status));
+}
+
+} // namespace cf::ui

@@ -1,0 +1,147 @@
+// cf40718 diff and restore, and the record build-images keeps, run as scripts run them.
+
+#include "cli/CliRun.h"
+#include "core/history/HistoryFixture.h"
+#include "core/workspace/TempDir.h"
+
+#include <filesystem>
+
+using namespace cf;
+using namespace cf::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class HistoryCommands : public ::testing::Test {
+protected:
+    CliRun Run(std::vector<std::string> args) { return Run_Cli(std::move(args), dir.path()); }
+    // A configuration folder with its files.
+    std::string Conf(const std::string& name, const Config& c) {
+        fs::create_directories(dir / name);
+        c.writeTo(dir / name);
+        return dir / name;
+    }
+    TempDir dir;
+};
+
+TEST_F(HistoryCommands, DiffComparesWhatTheDeviceGets) {
+    Config changed = Three_Rows();
+    changed.settings->IP[3] = "7";
+    changed.rows->push_back(Entry("130306", "5"));
+    Config renamed = Three_Rows();
+    (*renamed.rows)[0].Mnemonic = "renamed";
+    const std::string a = Conf("a", Three_Rows()), b = Conf("b", changed),
+                      same = Conf("same", renamed);
+    ASSERT_EQ(Run({"build-images", b}).status, 0);
+    const std::vector<std::string> entries = [&] {
+        std::vector<std::string> e;
+        for (const auto& f : fs::directory_iterator(b + "/history"))
+            if (f.is_directory()) e.push_back(f.path().string());
+        return e;
+    }();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string changes =
+        "IP address: 192.168.0.5 -> 192.168.0.7\n"
+        "row 4 added: PGN 130306 from source 5, single frame, cancel data no, on request no, "
+        "request time 1000 ms\n";
+    struct Case {
+        std::string a, b;
+        int status;
+        std::string out;
+    } cases[] = {
+        {a, b, 1, changes},                              // two configuration folders
+        {a, b + "/bin", 1, changes},                     // a configuration and a bin folder
+        {a, entries[0], 1, changes},                     // and a history entry
+        {a + "/", same, 0, ""},                          // a mnemonic reaches no image
+        {a, b + "/bin/bank2.bin", 1, changes},           // one image against its kind
+        {b + "/bin/bank.bin", b + "/bin/bank.bin", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Run({"diff", c.a, c.b});
+        EXPECT_EQ(r.status, c.status) << c.a << " " << c.b << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(HistoryCommands, DiffUsageAndReadErrorsExitTwo) {
+    const std::string a = Conf("a", Three_Rows());
+    ASSERT_EQ(Run({"build-images", a}).status, 0);
+    dir.write("junk.bin", "not an image");
+    fs::create_directories(dir / "bad");
+    dir.write("bad/ParGen.xml", "<GeneralParameter>");
+    fs::create_directories(dir / "nothing");
+    const std::vector<std::vector<std::string>> calls = {
+        {"diff"},
+        {"diff", a},
+        {"diff", a, a, a},
+        {"diff", "--fast", a, a},
+        {"diff", a, dir / "missing"},
+        {"diff", a, dir / "junk.bin"},
+        {"diff", a, dir / "bad"},
+        {"diff", a, dir / "nothing"},
+        {"diff", a + "/bin/bank.bin", a + "/bin/bank2.bin"},
+    };
+    for (const auto& call : calls) {
+        const CliRun r = Run(call);
+        EXPECT_EQ(r.status, 2) << call.size() << " " << call.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("cf40718 diff: "), std::string::npos) << r.err;
+    }
+    const CliRun help = Run({"diff", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: cf40718 diff A B"), std::string::npos);
+}
+
+TEST_F(HistoryCommands, RestoreGivesBackAConfigurationThatBuildsTheSameBytes) {
+    Config c = Three_Rows();
+    c.settings->Device_Type = 1;
+    c.settings->EN_GAT = true;
+    const std::string a = Conf("a", c);
+    ASSERT_EQ(Run({"build-images", a}).status, 0);
+    CliRun r = Run({"restore", a + "/bin", "--into", dir / "back"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("default: Device_Type: 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("default: Mnemonic of every row: empty"), std::string::npos) << r.out;
+    ASSERT_EQ(Run({"build-images", dir / "back"}).status, 0);
+    EXPECT_EQ(dir.read("back/bin/bank.bin"), dir.read("a/bin/bank.bin"));
+    EXPECT_EQ(dir.read("back/bin/bank2.bin"), dir.read("a/bin/bank2.bin"));
+    EXPECT_EQ(Run({"diff", a, dir / "back"}).status, 0);
+
+    // Into a folder that is not empty, or from a pair that does not hold together: refused,
+    // nothing written.
+    r = Run({"restore", a + "/bin", "--into", dir / "back"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not empty"), std::string::npos) << r.err;
+    fs::create_directories(dir / "mixed");
+    fs::copy_file(dir / "a/bin/bank.bin", dir / "mixed/bank.bin");
+    Config other = c;
+    other.settings->PORT = "1";
+    dir.write("mixed/bank2.bin", Build(other).bank2);
+    r = Run({"restore", dir / "mixed", "--into", dir / "never"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("refused: the two images disagree"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "never"));
+
+    for (const std::vector<std::string>& call :
+         std::vector<std::vector<std::string>>{{"restore", a + "/bin"},
+                                               {"restore", "--into", dir / "x"},
+                                               {"restore", a + "/bin", "--into"},
+                                               {"restore", a + "/bin", "--bad", "--into", "y"}})
+        EXPECT_EQ(Run(call).status, 2) << call.back();
+}
+
+TEST_F(HistoryCommands, BuildImagesKeepsTheRecordAndWarnsWhenItCannot) {
+    const std::string a = Conf("a", Three_Rows());
+    ASSERT_EQ(Run({"build-images", a}).status, 0);
+    EXPECT_TRUE(File_Exists(a + "/history/index.xml"));
+    const std::string b = Conf("b", Three_Rows());
+    dir.write("b/history", "a file where the folder goes");
+    const CliRun r = Run({"build-images", b});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("warning: the images were written, but not their record"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.read("b/bin/bank2.bin"), dir.read("a/bin/bank2.bin"));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// A live capture: lines cut anywhere by a stream, datagrams, frames from an adapter, what is not a
+// frame counted by kind, and a saved capture reading back to the same proposals.
+
+#include "core/buslog/BusCapture.h"
+#include "core/buslog/BusSourceSpec.h"
+#include "core/buslog/BusTraffic.h"
+#include "core/workspace/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace cf {
+namespace {
+
+using test::Boat_Round;
+using test::Raw_Line;
+
+std::string Boat_Text(int rounds) {
+    std::string s;
+    for (int r = 0; r < rounds; ++r)
+        for (const test::TrafficFrame& f : Boat_Round(r))
+            s += Raw_Line(f) + "\r\n";
+    return s;
+}
+
+// PGN, source, framing, length, frames: what decides a proposal.
+std::vector<std::string> Shapes(const BusLogSummary& s) {
+    std::vector<std::string> out;
+    for (const BusPgnSeen& p : s.pgns)
+        out.push_back(std::to_string(p.pgn) + "/" + std::to_string(p.source) + " " +
+                      Bus_Shape_Text(p) + " " + std::to_string(p.frames));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::vector<std::string> kBoatShapes3 = {
+    "126996/5 ISO transport, 134 bytes 63",
+    "129025/3 single frame, 8 bytes 3",
+    "129029/3 fast packet, 43 bytes 21",
+};
+
+TEST(BusCapture, StreamCutAnywhereGivesTheSameFrames) {
+    const std::string text = Boat_Text(3);
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{50}, text.size()}) {
+        BusCapture c;
+        for (size_t at = 0; at < text.size(); at += piece)
+            c.Add_Bytes(std::string_view(text).substr(at, piece));
+        c.End_Stream();
+        EXPECT_EQ(Shapes(c.Summary()), kBoatShapes3) << "pieces of " << piece;
+        EXPECT_EQ(c.Frames(), 3u * test::kBoatRoundFrames);
+        EXPECT_EQ(c.Summary().Skipped_Count(), 0u);
+    }
+}
+
+TEST(BusCapture, WhatIsNotAFrameIsCountedByKind) {
+    BusCapture c;
+    c.Add_Bytes("hello gateway\n\n");
+    c.Add_Bytes(std::string(kMaxLogLine, 'x')); // one line far too long, in two pieces
+    c.Add_Bytes(std::string(kMaxLogLine, 'y') + "\n");
+    c.Add_Bytes("can0 123#0102\n");          // 11-bit
+    c.Add_Bytes(Raw_Line(Boat_Round(0)[0])); // the last line has no line end
+    c.End_Stream();
+    c.Add_Datagram("");
+    c.Add_Datagram("junk\n" + Raw_Line(Boat_Round(0)[0]) + "\n");
+    c.Add_Skip(LogSkip::ErrorFrame);
+    CanFrame f;
+    f.id = 0x09F80103;
+    f.length = 8;
+    c.Add_Frame(f);
+
+    const BusLogSummary s = c.Summary();
+    EXPECT_EQ(c.Frames(), 3u);
+    EXPECT_EQ(s.lines, 10u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::NotAFrame)].count, 2u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::EmptyLine)].count, 2u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::LineTooLong)].count, 1u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::StandardId)].count, 1u);
+    EXPECT_EQ(s.skipped[size_t(LogSkip::ErrorFrame)].count, 1u);
+    ASSERT_EQ(s.pgns.size(), 1u);
+    EXPECT_TRUE(s.pgns[0].timed); // frames get the time they arrived
+}
+
+TEST(BusCapture, SavedCaptureReadsBackToTheSameProposals) {
+    test::TempDir dir;
+    BusCapture c;
+    c.Add_Bytes("a line that is no frame\n" + Boat_Text(3));
+    c.End_Stream();
+    const std::string path = dir / "capture.log";
+    ASSERT_FALSE(c.Save(path));
+    const BusLogRead back = Read_Bus_Log(path);
+    ASSERT_FALSE(back.error);
+    EXPECT_EQ(back.summary.Skipped_Count(), 0u);
+    const std::vector<LearnProposal> live = Learn_Proposals(c.Summary());
+    const std::vector<LearnProposal> read = Learn_Proposals(back.summary);
+    ASSERT_EQ(read.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(read[i].seen.pgn, live[i].seen.pgn);
+        EXPECT_EQ(read[i].seen.source, live[i].seen.source);
+        EXPECT_EQ(read[i].seen.frames, live[i].seen.frames);
+        EXPECT_EQ(read[i].seen.messages, live[i].seen.messages);
+        EXPECT_EQ(Rate_Text(read[i].seen.Rate()), Rate_Text(live[i].seen.Rate()));
+        EXPECT_EQ(read[i].row.MultiFrame, live[i].row.MultiFrame);
+        EXPECT_EQ(read[i].row.FastPacket, live[i].row.FastPacket);
+        EXPECT_EQ(read[i].row.NByte, live[i].row.NByte);
+    }
+    // The first line as candump -L writes it.
+    const std::string first = dir.read("capture.log").substr(0, 52);
+    EXPECT_NE(first.find(") can0 09F80103#1032541A90785604\n"), std::string::npos) << first;
+}
+
+TEST(BusCapture, WholeMessagesOfGatewayLinesAreLearnedNotSaved) {
+    test::TempDir dir;
+    BusCapture c;
+    c.Add_Bytes("A173321.107 23FF7 1F513 012F3070002F30709F\n");
+    const BusLogSummary s = c.Summary();
+    ASSERT_EQ(s.pgns.size(), 1u);
+    EXPECT_EQ(s.pgns[0].pgn, 0x1F513u);
+    EXPECT_TRUE(s.pgns[0].timed);
+    ASSERT_FALSE(c.Save(dir / "capture.log"));
+    EXPECT_EQ(dir.read("capture.log"), "");
+}
+
+TEST(BusCapture, NothingReceivedSavesAnEmptyLog) {
+    test::TempDir dir;
+    BusCapture c;
+    ASSERT_FALSE(c.Save(dir / "empty.log"));
+    EXPECT_EQ(dir.read("empty.log"), "");
+    EXPECT_TRUE(c.Save(dir / "no-such-folder/x.log"));
+}
+
+struct SourceCase {
+    const char* text;
+    const char* canonical; // nullptr: refused
+};
+
+class BusSourceText : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(BusSourceText, ReadsAndWritesBack) {
+    const BusSourceParse p = Parse_Bus_Source(GetParam().text);
+    if (!GetParam().canonical) {
+        EXPECT_FALSE(p.spec);
+        EXPECT_FALSE(p.error.empty());
+        return;
+    }
+    ASSERT_TRUE(p.spec) << p.error;
+    EXPECT_EQ(Bus_Source_Text(*p.spec), GetParam().canonical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusSourceText,
+    ::testing::Values(SourceCase{"can:socketcan:can0", "can:socketcan:can0"},
+                      SourceCase{"can:virtualcan:tcp://127.0.0.1:4000/can1",
+                                 "can:virtualcan:tcp://127.0.0.1:4000/can1"},
+                      SourceCase{"tcp:192.168.2.205:1457", "tcp:192.168.2.205:1457"},
+                      SourceCase{"udp:2000", "udp:2000"},
+                      SourceCase{"udp:127.0.0.1:2000", "udp:127.0.0.1:2000"},
+                      SourceCase{"serial:/dev/ttyUSB0", "serial:/dev/ttyUSB0"},
+                      SourceCase{"serial:/dev/ttyUSB0:115200", "serial:/dev/ttyUSB0"},
+                      SourceCase{"serial:/dev/ttyUSB0:38400", "serial:/dev/ttyUSB0:38400"},
+                      SourceCase{"can:socketcan", nullptr}, SourceCase{"can::can0", nullptr},
+                      SourceCase{"tcp:host", nullptr}, SourceCase{"tcp:host:0", nullptr},
+                      SourceCase{"tcp:host:65536", nullptr}, SourceCase{"tcp::1457", nullptr},
+                      SourceCase{"udp:", nullptr}, SourceCase{"udp:port", nullptr},
+                      SourceCase{"serial:", nullptr},
+                      SourceCase{"serial:/dev/ttyUSB0:fast", nullptr},
+                      SourceCase{"file:boat.log", nullptr}, SourceCase{"", nullptr}));
+
+} // namespace
+} // namespace cf
