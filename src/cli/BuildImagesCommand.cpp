@@ -4,6 +4,7 @@
 #include "core/history/History.h"
 #include "core/image/Images.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
 
@@ -34,23 +35,28 @@ int Run_Build_Images(const std::vector<std::string>& args) {
     AppState st;
     st.ProjectDir = dir;
     Set_Files(st);
-    history::ConfigSnapshot files;
-    image::Images images;
-    if (FileStatus err = history::Read_Config_Snapshot(st.ParGenFile, st.RCobDefFile, files))
-        return Fail(err->describe());
-    if (FileStatus err = history::Build_Snapshot(files, st.ParGenFile, st.RCobDefFile, images))
-        return Fail(err->describe());
-
-    // Unlike the configurator, which makes bin with the configuration, a folder prepared by a
-    // script may lack it.
-    const std::string bin = Join_Path(dir, image::kBinFolder);
-    std::error_code ec;
-    if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
-        return Fail(bin + ": cannot create the folder" + (ec ? ": " + ec.message() : ""));
+    // One writer at a time: the files are read and the pair written under the configuration's
+    // lock, after any pair an earlier run left half in place is finished.
     history::RecordOutcome record;
-    if (FileStatus err = history::Write_Images_And_Record(dir, images, files,
-                                                          "cf40718 build-images", record))
-        return Fail(err->describe());
+    FileStatus err = With_Configuration_Lock(dir, [&]() -> FileStatus {
+        if (FileStatus e = image::Finish_Interrupted_Images(dir)) return e;
+        history::ConfigSnapshot files;
+        image::Images images;
+        if (FileStatus e = history::Read_Config_Snapshot(st.ParGenFile, st.RCobDefFile, files))
+            return e;
+        if (FileStatus e = history::Build_Snapshot(files, st.ParGenFile, st.RCobDefFile, images))
+            return e;
+        // Unlike the configurator, which makes bin with the configuration, a folder prepared by
+        // a script may lack it.
+        const std::string bin = Join_Path(dir, image::kBinFolder);
+        std::error_code ec;
+        if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
+            return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,
+                             0};
+        return history::Write_Images_And_Record(dir, images, files, "cf40718 build-images",
+                                                record);
+    });
+    if (err) return Fail(err->describe());
     if (record.historyError)
         std::cerr << "cf40718 build-images: warning: the images were written, but not their "
                      "record in the history folder: "
@@ -67,7 +73,11 @@ const Command kBuildImagesCommand = {
     "Builds the two device images from ParGen.xml and RCobDef.xml of the configuration folder\n"
     "DIR, exactly as the configurator's Update Device does, and writes them as DIR/bin/bank.bin\n"
     "and DIR/bin/bank2.bin (each file replaced whole; bin is created when missing). A missing\n"
-    "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows.\n\n"
+    "ParGen.xml or RCobDef.xml is no error: the images then hold the defaults or no rows; one\n"
+    "that is there but is no readable file (a folder, a FIFO, a device, a link loop, a path\n"
+    "that cannot be reached or read) is an error. The two files are put in place as one pair,\n"
+    "and while they are written no other run changes the configuration: one that finds it\n"
+    "busy for a few seconds gives up with exit status 1 and changes nothing.\n\n"
     "Each pair written is also kept, with the two files it was built from, in DIR/history/\n"
     "<date and time>/, listed in DIR/history/index.xml (a pair equal to the latest one is not\n"
     "kept twice; the latest 50 are kept). A history that cannot be written gives one warning\n"

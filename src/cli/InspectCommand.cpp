@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "core/image/ImageDecoder.h"
+#include "core/image/ImageLayout.h"
 #include "core/workspace/FileIo.h"
 
 #include <iostream>
@@ -18,7 +19,9 @@ int Run_Inspect(const std::vector<std::string>& args) {
         return Usage_Error(kInspectCommand, "unknown option '" + args[0] + "'");
     const std::string& path = args[0];
     std::string bytes;
-    if (FileStatus err = Read_File(path, bytes)) {
+    // A device image is never longer than a bank2.bin: input that goes on past it (a device,
+    // an endless pipe) is refused as soon as the byte after that arrives.
+    if (FileStatus err = Read_Bounded(path, bytes, image::kBank2Size)) {
         std::cerr << "cf40718 inspect: " << err->describe() << "\n";
         return kExitFailed;
     }
@@ -53,7 +56,7 @@ const Command kInspectCommand = {
     "checks the header offsets, the length, the sections against each other and, for bank2.bin,\n"
     "the fixed fields and the checksum of the parameter block.\n\n"
     "Exit status 0 when the image is consistent; 1 when it is not (each problem is also printed\n"
-    "on standard error) or when the file cannot be read.\n",
+    "on standard error) or when the file cannot be read or is longer than any image.\n",
     Run_Inspect,
 };
 

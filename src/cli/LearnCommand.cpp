@@ -8,6 +8,7 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
 #include <cstdio>
@@ -40,8 +41,16 @@ int Run_Learn(const std::vector<std::string>& args) {
     }
     const std::string tablePath = haveInto ? Join_Path(into, "RCobDef.xml") : std::string();
     ReceiveTable table;
-    if (haveInto)
+    // The table is read, added to and written under the configuration's lock, so that no two
+    // runs add to the same rows and lose each other's.
+    ConfigurationLock lock;
+    if (haveInto) {
+        if (FileStatus err = lock.Acquire(into)) {
+            std::cerr << "cf40718 learn: " << err->describe() << "\n";
+            return kExitFailed;
+        }
         if (int status = Load_Target("learn", tablePath, table)) return status;
+    }
     if (Folder_Exists(log)) {
         std::cerr << "cf40718 learn: " << log << ": a folder, not a bus log\n";
         return kExitFailed;

@@ -375,7 +375,8 @@ void TFQuillmarcheFirmWare::Update_Device() {
     ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images),
                             st_.ProjectDir, ""};
     history::RecordOutcome record;
-    err = history::Write_Images_And_Record(st_.ProjectDir, images, files, "Update Device", record);
+    err = history::Write_Images_And_Record_Locked(st_.ProjectDir, images, files, "Update Device",
+                                                  record);
     if (err) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;

@@ -1,6 +1,7 @@
 #include "ui/ParGenDialog.h"
 
 #include "core/editors/ParGenChecks.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "ui/EditorGuard.h"
 #include "ui/EditorSafetyTexts.h"
@@ -405,7 +406,7 @@ void TFParGen::FormShow() {
     loadError_.clear();
     // Taken before reading: a write in between makes OK ask, never pass unnoticed.
     shown_ = Take_Fingerprint(st_.ParGenFile);
-    if (File_Exists(st_.ParGenFile)) {
+    if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
         if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
             loadError_ = QString::fromStdString(err->describe());
@@ -451,7 +452,8 @@ bool TFParGen::Controllo_Dati() {
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
     if (!Confirm_Overwrite(this, st_.ParGenFile, shown_)) return;
-    if (FileStatus err = Write_ParGen(Settings(), st_.ParGenFile)) {
+    if (FileStatus err = With_Configuration_Lock(
+            st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }

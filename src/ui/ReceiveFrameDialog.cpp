@@ -2,6 +2,7 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/BusListenDialog.h"
@@ -141,7 +142,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     loadProblems_.clear();
 
     deviceType_ = 0;
-    if (File_Exists(st_.ParGenFile)) {
+    if (!File_Missing(st_.ParGenFile)) {
         FileStatus err;
         deviceType_ = Read_Device_Type(st_.ParGenFile, &err);
         if (err) loadProblems_ << QString::fromStdString(err->describe());
@@ -225,7 +226,8 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
         }
     }
     if (!Confirm_Overwrite(this, st_.RCobDefFile, shown_)) return;
-    if (FileStatus err = table_.Save(st_.RCobDefFile)) {
+    if (FileStatus err = With_Configuration_Lock(
+            st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/XmlFile.h"
 
@@ -177,6 +178,16 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
         out.push_back(std::move(e));
     }
     return std::nullopt;
+}
+
+FileStatus Write_Images_And_Record_Locked(const std::string& projectDir,
+                                          const image::Images& images,
+                                          const ConfigSnapshot& files, const std::string& by,
+                                          RecordOutcome& outcome) {
+    return With_Configuration_Lock(projectDir, [&]() -> FileStatus {
+        if (FileStatus err = image::Finish_Interrupted_Images(projectDir)) return err;
+        return Write_Images_And_Record(projectDir, images, files, by, outcome);
+    });
 }
 
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,

@@ -62,9 +62,16 @@ struct RecordOutcome {
 // kHistoryLimit entries, never dropping the pair last written to the device. The images' own
 // error is returned; a record that cannot be written never stops the write and lands in
 // `outcome.historyError`.
+// The caller holds the configuration's lock (ConfigurationLock).
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,
                                    RecordOutcome& outcome);
+// The same under the configuration's lock, after finishing a pair an earlier run left half in
+// place: Update Device's writing of images it has built (and perhaps asked about) before.
+FileStatus Write_Images_And_Record_Locked(const std::string& projectDir,
+                                          const image::Images& images,
+                                          const ConfigSnapshot& files, const std::string& by,
+                                          RecordOutcome& outcome);
 
 // Notes an updater run in the entry's index record.
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,

@@ -1,9 +1,14 @@
 #include "core/workspace/FileIo.h"
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,91 +26,388 @@ bool Folder_Exists(const std::string& path) {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
+bool File_Missing(const std::string& path) {
+    if (path.empty()) return true;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 std::string Join_Path(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
 
-static FileError errnoError(const std::string& path, const char* what, int err) {
+namespace {
+
+FileError errnoError(const std::string& path, const char* what, int err) {
     return FileError{path, std::string(what) + ": " + std::strerror(err), 0, 0};
 }
 
-FileStatus Read_File(const std::string& path, std::string& out) {
+const char* kindOf(mode_t m) {
+    if (S_ISDIR(m)) return "a folder";
+    if (S_ISFIFO(m)) return "a FIFO";
+    if (S_ISCHR(m)) return "a character device";
+    if (S_ISBLK(m)) return "a block device";
+    if (S_ISSOCK(m)) return "a socket";
+    if (S_ISLNK(m)) return "a symbolic link";
+    return "something other than a file";
+}
+
+FileError notAFile(const std::string& path, mode_t m) {
+    return FileError{path, std::string("is ") + kindOf(m) + ", not a file", 0, 0};
+}
+
+// Why `path` could not be opened: a dangling link is named as such, since "no such file" for
+// a name the user can see listed would mislead.
+FileError openError(const std::string& path, int err) {
+    struct stat st {};
+    if (err == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return FileError{path, "is a symbolic link to a file that does not exist", 0, 0};
+    return errnoError(path, "cannot open the file", err);
+}
+
+// Reads until the end, or until more than `maxBytes` came.
+FileStatus readAll(int fd, const std::string& path, std::string& out, size_t maxBytes,
+                   const char* tooLong) {
+    char buf[65536];
+    for (;;) {
+        const size_t room = maxBytes - std::min(maxBytes, out.size()) + 1;
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errnoError(path, "cannot read the file", errno);
+        }
+        if (n == 0) return std::nullopt;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {
+            out.clear();
+            return FileError{path, tooLong + std::to_string(maxBytes) + " bytes", 0, 0};
+        }
+    }
+}
+
+// Opens for reading without waiting on a FIFO that has no writer; the descriptor blocks again
+// once open.
+int openForReading(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+} // namespace
+
+FileStatus Read_File(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errnoError(path, "cannot open the file", errno);
+    int fd = openForReading(path);
+    if (fd < 0) return openError(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return errnoError(path, "cannot examine the file", err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(path, st.st_mode);
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileError{path,
+                         "is " + std::to_string(st.st_size) + " bytes long, more than the " +
+                             std::to_string(maxBytes) + " bytes read from such a file",
+                         0, 0};
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    FileStatus err = readAll(fd, path, out, maxBytes, "grew while read past ");
+    ::close(fd);
+    return err;
+}
+
+FileStatus Read_Bounded(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    int fd = openForReading(path);
+    if (fd < 0) return openError(path, errno);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return FileError{path, "is a folder, not a file", 0, 0};
+        return notAFile(path, st.st_mode);
     }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return errnoError(path, "cannot read the file", err);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
+    FileStatus err = readAll(fd, path, out, maxBytes, "is longer than ");
     ::close(fd);
-    return std::nullopt;
+    return err;
 }
 
-static mode_t newFileMode() {
-    static const mode_t mask = [] {
-        mode_t m = ::umask(022);
-        ::umask(m);
-        return m;
-    }();
-    return 0666 & ~mask;
+// ---- Temporary files and their removal on SIGINT and SIGTERM
+
+namespace {
+
+constexpr char kTempMark[] = ".~cf";
+constexpr int kTempSlots = 8;
+
+// The temporary files this process has open, for the signal handler: fixed storage, written
+// only by the one thread that writes files, read by the handler.
+struct TempSlot {
+    volatile sig_atomic_t used = 0;
+    char path[PATH_MAX] = {};
+};
+TempSlot g_temp[kTempSlots];
+bool g_handlersInstalled = false;
+
+extern "C" void removeTempFilesAndDie(int sig) {
+    const int savedErrno = errno;
+    for (TempSlot& s : g_temp)
+        if (s.used) ::unlink(s.path);
+    errno = savedErrno;
+    ::signal(sig, SIG_DFL);
+    ::raise(sig); // delivered, with its default action, when the handler returns
 }
 
-FileStatus Write_File_Atomic(const std::string& path, std::string_view bytes) {
-    fs::path target(path);
-    fs::path folder = target.parent_path();
-    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                       target.filename().string() + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+// Installs the handler for SIGINT and SIGTERM where nobody else handles them.
+void installHandlers() {
+    if (g_handlersInstalled) return;
+    g_handlersInstalled = true;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction cur {};
+        if (::sigaction(sig, nullptr, &cur) != 0 || cur.sa_handler != SIG_DFL) continue;
+        struct sigaction sa {};
+        sa.sa_handler = removeTempFilesAndDie;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+void rememberTemp(const std::string& path) {
+    if (path.size() >= PATH_MAX) return;
+    installHandlers();
+    for (TempSlot& s : g_temp)
+        if (!s.used) {
+            std::memcpy(s.path, path.c_str(), path.size() + 1);
+            s.used = 1;
+            return;
+        }
+}
+
+std::string randomSuffix() {
+    static std::mt19937_64 rng(std::random_device{}() ^
+                               static_cast<uint64_t>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count()));
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s(6, 'x');
+    for (char& c : s)
+        c = kChars[rng() % (sizeof kChars - 1)];
+    return s;
+}
+
+bool isAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+int Create_Temp_File(const std::string& folder, const std::string& finalName,
+                     std::string& tempPath) {
+    const std::string base = Join_Path(folder.empty() ? std::string(".") : folder,
+                                       "." + finalName + kTempMark +
+                                           std::to_string(static_cast<long>(::getpid())) + "-");
+    // No interrupt between the file's creation and its note for the handler.
+    HoldInterrupts hold;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        // 0666: the kernel takes the umask off, as for any new file.
+        int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            rememberTemp(tempPath);
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    tempPath.clear();
+    return -1;
+}
+
+void Remove_On_Interrupt(const std::string& path) {
+    rememberTemp(path);
+}
+
+void Forget_Temp_File(const std::string& tempPath) {
+    for (TempSlot& s : g_temp)
+        if (s.used && tempPath == s.path) {
+            s.used = 0;
+            return;
+        }
+}
+
+bool Is_Temp_File_Name(const std::string& name, long* pid) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    size_t i = mark + sizeof kTempMark - 1;
+    const size_t digits = i;
+    long value = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits < 10)
+        value = value * 10 + (name[i++] - '0');
+    if (i == digits || i >= name.size() || name[i] != '-') return false;
+    ++i;
+    if (name.size() - i != 6) return false;
+    for (; i < name.size(); ++i)
+        if (!isAlnum(name[i])) return false;
+    if (pid) *pid = value;
+    return true;
+}
+
+void Remove_Stale_Temp_Files(const std::string& folder) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(::getpid());
+    while (dirent* e = ::readdir(d)) {
+        long pid = 0;
+        if (!Is_Temp_File_Name(e->d_name, &pid) || pid == self || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue; // still running
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+HoldInterrupts::HoldInterrupts() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+HoldInterrupts::~HoldInterrupts() {
+    ::sigprocmask(SIG_SETMASK, &old_, nullptr);
+}
+
+void Sync_Folder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// ---- The atomic writer
+
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes,
+                               Replacement& out) {
+    out = Replacement{};
+    // What is replaced: the file itself, or the regular file a symbolic link leads to.
+    std::string target = path;
+    struct stat old {};
+    bool existed = false;
+    if (::lstat(path.c_str(), &old) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            char* real = ::realpath(path.c_str(), nullptr);
+            if (!real) {
+                const int err = errno;
+                if (err == ENOENT)
+                    return FileError{
+                        path, "is a symbolic link to a file that does not exist; not replaced",
+                        0, 0};
+                return errnoError(path, "cannot follow the symbolic link", err);
+            }
+            target = real;
+            std::free(real);
+            if (::stat(target.c_str(), &old) != 0)
+                return errnoError(path, "cannot examine the file", errno);
+            if (!S_ISREG(old.st_mode))
+                return FileError{path,
+                                 std::string("is a symbolic link to ") + kindOf(old.st_mode) +
+                                     ", not to a file; not replaced",
+                                 0, 0};
+        } else if (!S_ISREG(old.st_mode)) {
+            return FileError{
+                path, std::string("is ") + kindOf(old.st_mode) + ", not a file; not replaced", 0,
+                0};
+        }
+        existed = true;
+    } else if (errno != ENOENT) {
+        return errnoError(path, "cannot examine the file", errno);
+    }
+
+    fs::path t(target);
+    const std::string folder = t.has_parent_path() ? t.parent_path().string() : std::string(".");
+    Remove_Stale_Temp_Files(folder);
+    std::string tmp;
+    int fd = Create_Temp_File(folder, t.filename().string(), tmp);
     if (fd < 0) return errnoError(path, "cannot create the file", errno);
 
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmpl.c_str());
+    auto fail = [&](const char* what, int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        Forget_Temp_File(tmp);
         return errnoError(path, what, err);
     };
 
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of the file");
+    if (existed) {
+        // The system's own answer for the user running the program: a file it may not write is
+        // not replaced, even where the folder would allow the rename.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return fail("cannot write the file", errno);
+        // Owner and group where allowed (a user may still give the file a group of their own),
+        // then the permissions, which a change of owner may have cut.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return fail("cannot set the permissions of the file", errno);
+    }
 
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail("cannot write the file");
+            return fail("cannot write the file", errno);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail("cannot write the file");
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        return errnoError(path, "cannot write the file", err);
+    if (::fsync(fd) != 0) return fail("cannot write the file", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot write the file", errno);
+    out.path = path;
+    out.target = target;
+    out.temp = tmp;
+    return std::nullopt;
+}
+
+FileStatus Commit_Replacement(Replacement& r) {
+    if (::rename(r.temp.c_str(), r.target.c_str()) != 0) {
+        const int err = errno;
+        Discard_Replacement(r);
+        return errnoError(r.path, "cannot replace the file", err);
     }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        return errnoError(path, "cannot replace the file", err);
-    }
+    Forget_Temp_File(r.temp);
+    r.temp.clear();
+    return std::nullopt;
+}
+
+void Discard_Replacement(Replacement& r) {
+    if (r.temp.empty()) return;
+    ::unlink(r.temp.c_str());
+    Forget_Temp_File(r.temp);
+    r.temp.clear();
+}
+
+std::string Folder_Of(const std::string& path) {
+    fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+FileStatus Write_File_Atomic(const std::string& path, std::string_view bytes) {
+    Replacement r;
+    if (FileStatus err = Prepare_Replacement(path, bytes, r)) return err;
+    if (FileStatus err = Commit_Replacement(r)) return err;
+    Sync_Folder(Folder_Of(r.target));
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/workspace/FileError.h"
 
+#include <csignal>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,15 +13,85 @@ namespace cf {
 bool File_Exists(const std::string& path);   // a regular file (or a link to one)
 bool Folder_Exists(const std::string& path); // a directory (or a link to one)
 
-// Reads the whole file into `out`.
-FileStatus Read_File(const std::string& path, std::string& out);
+// True only when nothing at all of that name exists. A folder, a FIFO, a device, a link (even
+// a broken one or a loop) or a path that cannot be examined is not missing: reading it gives
+// an error instead of the defaults of a missing file.
+bool File_Missing(const std::string& path);
+
+// The largest configuration file the tool reads: far above any file of 250 rows, and small
+// enough that a stray huge file is refused before it is parsed.
+inline constexpr size_t kMaxConfigFileBytes = 16u << 20;
+
+// Reads the whole file into `out`. Only a regular file (or a link to one) is read, and one
+// longer than `maxBytes` is refused, with its size in the message, without reading it.
+FileStatus Read_File(const std::string& path, std::string& out,
+                     size_t maxBytes = kMaxConfigFileBytes);
+
+// Reads at most `maxBytes` from any readable path, a pipe or a device included; input that goes
+// on past `maxBytes` is refused as soon as the byte after the limit arrives.
+FileStatus Read_Bounded(const std::string& path, std::string& out, size_t maxBytes);
 
 // Replaces the file at `path` with `bytes`: the bytes go to a temporary file in the same folder,
 // which is flushed to disk and then renamed over the old file. On any failure the old file is
 // left as it was, the temporary file is removed and the error is returned.
+//  - An existing file the running user may not write is refused, and so is anything that is not
+//    a regular file (a folder, a FIFO, a device, a broken link or a link loop).
+//  - A symbolic link to a regular file is written through: its target is replaced, the link
+//    stays a link.
+//  - The replaced file keeps its permissions and, where the system allows, its owner and group;
+//    a new file gets the permissions the umask gives.
+//  - Stale temporary files of killed runs in that folder are removed first.
 FileStatus Write_File_Atomic(const std::string& path, std::string_view bytes);
+
+// Write_File_Atomic in two steps, for files that are to be put in place together: Prepare makes
+// the checks and leaves the new bytes, flushed to disk, in a temporary file beside the file they
+// replace; Commit renames it over that file (or a link's target); Discard removes it.
+struct Replacement {
+    std::string path;   // as the caller named it, for errors
+    std::string target; // the file that is replaced: `path`, or the target of a link
+    std::string temp;   // the temporary file; empty once committed or discarded
+};
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out);
+FileStatus Commit_Replacement(Replacement& r); // the temporary file is discarded on failure
+void Discard_Replacement(Replacement& r);
+
+// The folder part of a path ("." for a bare name).
+std::string Folder_Of(const std::string& path);
 
 // Joins a folder and a name with the platform's separator.
 std::string Join_Path(const std::string& folder, const std::string& name);
+
+// ---- Temporary files
+
+// Creates a new, empty temporary file for `finalPath` in `folder` (mode 0666 less the umask) and
+// sets `tempPath`; the file is removed when the process is ended by SIGINT or SIGTERM until
+// Forget_Temp_File is called for it. Returns the open descriptor, or -1 with errno set.
+int Create_Temp_File(const std::string& folder, const std::string& finalName,
+                     std::string& tempPath);
+// Removes `path` too when the process is ended by SIGINT or SIGTERM, until Forget_Temp_File.
+void Remove_On_Interrupt(const std::string& path);
+// The temporary file is no longer removed by SIGINT or SIGTERM (it was renamed or removed, or
+// something else now owns it).
+void Forget_Temp_File(const std::string& tempPath);
+// True when `name` is a temporary file name this tool makes; `pid` receives its maker's id.
+bool Is_Temp_File_Name(const std::string& name, long* pid = nullptr);
+// Removes the temporary files in `folder` whose maker is no longer running.
+void Remove_Stale_Temp_Files(const std::string& folder);
+
+// Holds SIGINT and SIGTERM while it lives (they are delivered when it ends), so that a short
+// sequence of renames is never cut in the middle by them.
+class HoldInterrupts {
+public:
+    HoldInterrupts();
+    ~HoldInterrupts();
+    HoldInterrupts(const HoldInterrupts&) = delete;
+    HoldInterrupts& operator=(const HoldInterrupts&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// Flushes a folder's entries (a rename or a new name in it) to disk; errors are ignored.
+void Sync_Folder(const std::string& folder);
 
 } // namespace cf

@@ -5,6 +5,7 @@
 #include "core/workspace/XmlFile.h"
 
 #include <cstdio>
+#include <string_view>
 #include <pugixml.hpp>
 
 namespace cf {
@@ -63,6 +64,10 @@ ReceiveTableRead Read_RCobDef(const std::string& path) {
 
     size_t index = 0;
     for (pugi::xml_node row : doc.first_child().children()) {
+        // Blanks alone between the root's tags (<COBID> </COBID>) are no row.
+        if (row.type() == pugi::node_pcdata &&
+            std::string_view(row.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+            continue;
         ++index;
         auto rowError = [&](const std::string& what) {
             result.error = FileError{path, "row " + std::to_string(index) + ": " + what, 0, 0};

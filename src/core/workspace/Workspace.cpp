@@ -63,10 +63,13 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
         return kTextNameInvalid;
     }
     std::string dir = Join_Path(st.ProjectsDir, name);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(dir, ec))) return kTextNameExists;
+    // Only a folder of that name "already exists"; a file or a broken link of that name is in
+    // the way of a new folder like any other reason it cannot be made.
+    if (Folder_Exists(dir)) return kTextNameExists;
+    if (!File_Missing(dir)) return kTextNameInvalid;
     if (::mkdir(dir.c_str(), 0777) != 0)
-        return errno == EEXIST ? kTextNameExists : kTextNameInvalid;
+        return errno == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
+    std::error_code ec;
     fs::create_directories(Join_Path(dir, "bin"), ec); // a failure shows when images are written
     st.ProjectName = name;
     st.ProjectDir = dir;

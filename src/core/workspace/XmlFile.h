@@ -9,12 +9,17 @@
 namespace cf {
 
 // Parses bytes as the tool reads its files: comments are nodes, so `doc.first_child()` is the
-// document's first node; a byte-order mark selects the encoding. On a parse error the document
-// is emptied and the error carries the path, the parser's message, line and column.
+// document's first node; a byte-order mark selects the encoding; an element whose only content
+// is blanks keeps them as its text. Only a well-formed document is taken: besides what the
+// parser refuses, text outside the root element, a second root element, a raw "<" or "&" in an
+// attribute value, a repeated attribute and a reference to an entity that XML does not define
+// are errors. On an error the document is emptied and the error carries the path, the reason,
+// line and column.
 FileStatus Parse_Xml(const std::string& bytes, const std::string& path, pugi::xml_document& doc);
 
-// Loads the file at `path`. `exists` tells whether there was a file at all (a missing file is
-// no error; the caller applies its defaults).
+// Loads the file at `path`. `exists` is false only when nothing of that name exists (no error;
+// the caller applies its defaults). Anything else that is not a readable regular file of at
+// most kMaxConfigFileBytes is an error naming the file and the reason.
 FileStatus Load_Xml_File(const std::string& path, pugi::xml_document& doc, bool& exists);
 
 // The bytes the tool writes: no declaration, no indentation, no trailing line break.

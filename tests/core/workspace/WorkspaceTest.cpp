@@ -1,10 +1,17 @@
 #include "TempDir.h"
 
 #include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
+#include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace cf {
 
@@ -57,6 +64,33 @@ TEST_F(WorkspaceTest, CreateMakesTheNewConfigurationActive) {
     EXPECT_TRUE(fs::is_empty(dir / "PROJECTS/Boat /bin"));
     EXPECT_EQ(Create_Configuration(st, "Boat "), kTextNameExists);
     EXPECT_FALSE(Create_Configuration(st, "Boat")); // the blank makes it another name
+}
+
+// Text 31 is for a folder of that name only (a link to one counts as one); any other entry of
+// that name stands in the way of the new folder and gets text 30, and is left as it was.
+TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesText31) {
+    fs::create_directory(dir / "elsewhere");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        int text;
+    } cases[] = {
+        {"Folder", [](const std::string& p) { fs::create_directory(p); }, kTextNameExists},
+        {"LinkToFolder",
+         [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); }, kTextNameExists},
+        {"File", [](const std::string& p) { std::ofstream(p) << "x"; }, kTextNameInvalid},
+        {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
+         kTextNameInvalid},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, kTextNameInvalid},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::string("PROJECTS/") + c.name);
+        c.make(path);
+        const auto before = fs::symlink_status(path).type();
+        EXPECT_EQ(Create_Configuration(st, c.name), c.text) << c.name;
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << c.name;
+        EXPECT_FALSE(Has_Active_Configuration(st)) << c.name;
+    }
 }
 
 TEST_F(WorkspaceTest, CreateWithoutProjectsFolderFails) {
@@ -113,6 +147,49 @@ TEST(FileIo, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// Only a missing file is missing: anything else of that name that is no readable file is an
+// error for each of the three readers, naming the file and the reason.
+TEST(FileIo, OddFileKindsAreErrorsForEveryReader) {
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> make; // null: nothing there
+        const char* reason;
+    } kinds[] = {
+        {"Missing", nullptr, nullptr},
+        {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+        {"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, "is a FIFO"},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); },
+         std::strerror(ELOOP)},
+        {"LinkToDevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "is a character device"},
+        {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
+         "is a symbolic link to a file that does not exist"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        for (const char* f : {"ParGen.xml", "RCobDef.xml", "Quillmarch.xml"})
+            if (k.make) k.make(dir / f);
+        ParGenSettings s;
+        AppState st;
+        st.AppDir = dir.path();
+        const std::pair<std::string, FileStatus> results[] = {
+            {dir / "ParGen.xml", Read_ParGen(dir / "ParGen.xml", s)},
+            {dir / "RCobDef.xml", Read_RCobDef(dir / "RCobDef.xml").error},
+            {dir / "Quillmarch.xml", Load_Setting(st)},
+        };
+        for (const auto& [path, err] : results) {
+            if (!k.reason) {
+                EXPECT_FALSE(err) << path;
+                continue;
+            }
+            ASSERT_TRUE(err) << path;
+            EXPECT_EQ(err->path, path);
+            EXPECT_NE(err->message.find(k.reason), std::string::npos) << err->message;
+        }
+    }
 }
 
 TEST(FileIo, RefusedWriteKeepsTheOldFile) {

@@ -1,0 +1,420 @@
+// The command-line tool against what an adversary does to a configuration: odd file kinds in
+// place of its files, runs side by side, runs killed or interrupted at any moment, endless or
+// huge input. No good image or table is replaced, no run's rows are lost, the image pair is
+// always from one build, and nothing of the tool is left lying about.
+
+#include "cli/CliRun.h"
+#include "core/image/ImageFixture.h"
+#include "core/workspace/AsUser.h"
+
+#include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
+#include "core/workspace/ConfigLock.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/RCobDefFile.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace cf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+using test::TempDir;
+
+const std::string kExample = std::string(CF_TEST_DATA) + "/image/example2";
+const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
+
+// The tool's leftovers under `root`: temporary files, a pair record, a lock file; with `pid`,
+// only the temporary files of that run and a pair record.
+std::vector<std::string> Litter(const std::string& root, pid_t pid = 0) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        long maker = 0;
+        const bool temp = Is_Temp_File_Name(name, &maker);
+        if ((temp && (!pid || maker == pid)) || name == image::kPairRecordFile ||
+            (!pid && name == kLockFileName))
+            out.push_back(it->path().lexically_relative(root).string());
+    }
+    return out;
+}
+
+// The regular files under `root` with their bytes, and every entry by kind: what a run that
+// must write nothing leaves exactly as it was.
+std::map<std::string, std::string> State(const std::string& root) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string rel = it->path().lexically_relative(root).string();
+        const fs::file_type type = fs::symlink_status(it->path(), ec).type();
+        out[rel] = "kind " + std::to_string(static_cast<int>(type));
+        if (type == fs::file_type::regular) Read_File(it->path().string(), out[rel]);
+    }
+    return out;
+}
+
+std::string Bytes(const std::string& path) {
+    std::string b;
+    Read_File(path, b);
+    return b;
+}
+
+uint32_t Word(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
+}
+
+// Both images decode as consistent and describe the same rows: one build's pair.
+::testing::AssertionResult One_Build(const std::string& bank, const std::string& bank2) {
+    if (!image::Inspect_Image(bank).consistent() || !image::Inspect_Image(bank2).consistent())
+        return ::testing::AssertionFailure() << "an image is not consistent";
+    const uint32_t rows = (Word(bank, 4) - 16) / 11;
+    if (Word(bank2, 0x138) != rows)
+        return ::testing::AssertionFailure()
+               << "bank.bin has " << rows << " rows, bank2.bin " << Word(bank2, 0x138);
+    std::multiset<uint32_t> a, b;
+    for (uint32_t i = 0; i < rows; ++i) {
+        a.insert(Word(bank, Word(bank, 12) + 4 * i));
+        b.insert(Word(bank2, 2048 + 32 * i));
+    }
+    if (a != b) return ::testing::AssertionFailure() << "the identifiers differ";
+    return ::testing::AssertionSuccess();
+}
+
+// A configuration folder like example 2, with the images of a first build in bin.
+void Make_Configuration(const std::string& conf) {
+    fs::copy(kExample, conf);
+    fs::create_directory(conf + "/bin");
+    image::Images img;
+    ASSERT_FALSE(image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", img));
+    ASSERT_FALSE(image::Write_Images(conf, img));
+}
+
+// A bus log of one single-frame PGN from one source, a few frames.
+std::string Log_Of(uint32_t pgn, uint32_t source) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%08X", (6u << 26) | (pgn << 8) | source);
+    std::string log;
+    for (int i = 0; i < 5; ++i)
+        log += "(1765700000." + std::to_string(100000 + i * 100000) + ") can0 " + id +
+               "#0102030405060708\n";
+    return log;
+}
+
+// ---- Odd file kinds: every reader names the file and the reason, and nothing is written
+
+struct Kind {
+    const char* name;
+    std::function<void(const std::string& base, const std::string& path)> make;
+    std::string reason;
+};
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> k{
+        {"Folder", [](const std::string&, const std::string& p) { fs::create_directory(p); },
+         "is a folder, not a file"},
+        {"Fifo", [](const std::string&, const std::string& p) { ::mkfifo(p.c_str(), 0666); },
+         "is a FIFO, not a file"},
+        {"LinkLoop", [](const std::string&, const std::string& p) { fs::create_symlink(p, p); },
+         std::strerror(ELOOP)},
+        {"LinkToDevice",
+         [](const std::string&, const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "is a character device, not a file"},
+        {"LinkIntoClosedFolder",
+         [](const std::string& base, const std::string& p) {
+             fs::create_directory(base + "/closed");
+             fs::copy_file(p + ".good", base + "/closed/file.xml");
+             fs::permissions(base + "/closed", fs::perms::none);
+             fs::create_symlink(base + "/closed/file.xml", p);
+         },
+         std::strerror(EACCES)},
+        {"Unreadable",
+         [](const std::string&, const std::string& p) {
+             fs::copy_file(p + ".good", p);
+             fs::permissions(p, fs::perms::owner_write);
+         },
+         std::strerror(EACCES)},
+    };
+    return k;
+}
+
+TEST(FileKinds, EveryReaderRefusesAnOddFileAndWritesNothing) {
+    const char* const files[] = {"ParGen.xml", "RCobDef.xml"};
+    const char* const commands[] = {"check", "build-images", "learn"};
+    for (const Kind& kind : Kinds())
+        for (const char* file : files)
+            for (const char* command : commands) {
+                // learn --into reads the table only.
+                if (std::string(command) == "learn" && std::string(file) == "ParGen.xml")
+                    continue;
+                SCOPED_TRACE(std::string(kind.name) + " " + file + " " + command);
+                TempDir dir;
+                const std::string conf = dir / "conf", scratch = dir / "scratch";
+                Make_Configuration(conf);
+                fs::create_directory(scratch);
+                fs::copy_file(kBoatLog, dir / "boat.log");
+                for (const std::string& d : {dir.path(), conf, conf + "/bin", scratch})
+                    fs::permissions(d, fs::perms::all);
+                const std::string path = conf + "/" + file;
+                fs::rename(path, dir / "good");
+                fs::copy_file(dir / "good", path + ".good");
+                kind.make(dir.path(), path);
+                fs::remove(path + ".good");
+                const auto before = State(conf);
+
+                std::vector<std::string> args{command};
+                if (std::string(command) == "learn")
+                    args = {"learn", dir / "boat.log", "--into", conf};
+                else
+                    args.push_back(conf);
+                std::string failure;
+                const std::string result = test::Run_Unprivileged(
+                    [&] {
+                        CliRun r = test::Run_Cli(args, scratch);
+                        return std::to_string(r.status) + "\n" + r.err;
+                    },
+                    failure);
+                if (fs::exists(dir / "closed"))
+                    fs::permissions(dir / "closed", fs::perms::owner_all);
+                if (!failure.empty()) GTEST_SKIP() << failure;
+                EXPECT_EQ(result.substr(0, 2), "1\n") << result;
+                EXPECT_NE(result.find(path + ": "), std::string::npos) << result;
+                EXPECT_NE(result.find(kind.reason), std::string::npos) << result;
+                EXPECT_EQ(State(conf), before);
+                EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+            }
+}
+
+// ---- Bounded reads
+
+TEST(BoundedReads, EndlessAndHugeInputIsRefusedAtOnce) {
+    TempDir dir;
+    CliRun r = test::Run_Cli({"inspect", "/dev/zero"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cf40718 inspect: /dev/zero: is longer than 10240 bytes\n");
+
+    // A table of a gigabyte (sparse: it takes no room) is refused by its size, unread.
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const auto before = State(conf);
+    ASSERT_EQ(::truncate((conf + "/RCobDef.xml").c_str(), 1l << 30), 0);
+    for (const char* command : {"check", "build-images"}) {
+        r = test::Run_Cli({command, conf}, dir.path());
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find(conf + "/RCobDef.xml: is 1073741824 bytes long"), std::string::npos)
+            << r.err;
+    }
+    ASSERT_EQ(::truncate((conf + "/RCobDef.xml").c_str(), 0), 0);
+    fs::remove(conf + "/RCobDef.xml");
+    fs::copy_file(kExample + "/RCobDef.xml", conf + "/RCobDef.xml");
+    EXPECT_EQ(State(conf), before);
+}
+
+// ---- Runs side by side and runs cut short
+
+struct Started {
+    pid_t pid = -1;
+    std::string out, err;
+};
+
+// Starts the tool without waiting; SIGINT and SIGTERM at their default actions.
+Started Start(std::vector<std::string> args, const std::string& outputs) {
+    Started s;
+    s.out = outputs + ".out";
+    s.err = outputs + ".err";
+    args.insert(args.begin(), std::string(CF_BIN_DIR) + "/cf40718");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t def;
+    sigemptyset(&def);
+    sigaddset(&def, SIGINT);
+    sigaddset(&def, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &def);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&s.pid, argv[0], &fa, &attr, argv.data(), environ) != 0) s.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    return s;
+}
+
+// Waits for it: the exit status, or -1 when a signal ended it.
+int Wait(const Started& s, CliRun* r = nullptr) {
+    int ws = 0;
+    if (s.pid <= 0 || ::waitpid(s.pid, &ws, 0) != s.pid) return -2;
+    if (r) {
+        Read_File(s.out, r->out);
+        Read_File(s.err, r->err);
+        r->status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    }
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+}
+
+std::set<std::string> Table_Pgns(const std::string& conf) {
+    std::set<std::string> pgns;
+    for (const ReceiveEntry& e : Read_RCobDef(conf + "/RCobDef.xml").rows)
+        pgns.insert(e.PGN);
+    return pgns;
+}
+
+// Two learn --into with different logs and a build-images, all at once: each learn adds its
+// row or says the configuration is busy and changes nothing; the table ends with the rows of
+// every learn that succeeded, and the pair in bin is one build's.
+TEST(Concurrency, NoRunLosesAnotherRunsRows) {
+    TempDir dir;
+    const std::string logA = dir.write("a.log", Log_Of(127250, 1));
+    const std::string logB = dir.write("b.log", Log_Of(128267, 2));
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::string conf = dir / ("conf" + std::to_string(round));
+        Make_Configuration(conf);
+        const std::set<std::string> initial = Table_Pgns(conf);
+        Started a = Start({"learn", logA, "--into", conf}, dir / "a");
+        Started b = Start({"learn", logB, "--into", conf}, dir / "b");
+        Started build = Start({"build-images", conf}, dir / "build");
+        CliRun ra, rb, rbuild;
+        Wait(a, &ra);
+        Wait(b, &rb);
+        Wait(build, &rbuild);
+
+        std::set<std::string> expected = initial;
+        for (const auto& [r, pgn] : {std::pair{&ra, "127250"}, std::pair{&rb, "128267"}}) {
+            if (r->status == 0)
+                expected.insert(pgn);
+            else
+                EXPECT_NE(r->err.find("the configuration is busy"), std::string::npos) << r->err;
+        }
+        EXPECT_EQ(Table_Pgns(conf), expected);
+        EXPECT_TRUE(rbuild.status == 0 ||
+                    rbuild.err.find("the configuration is busy") != std::string::npos)
+            << rbuild.err;
+        EXPECT_TRUE(One_Build(Bytes(conf + "/bin/bank.bin"),
+                              Bytes(conf + "/bin/bank2.bin")));
+        EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+    }
+}
+
+// A lock held elsewhere makes a writer wait a bounded time, then give up changing nothing.
+TEST(Concurrency, HeldLockMeansBusyAndNothingChanged) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const auto before = State(conf);
+    ConfigurationLock held;
+    ASSERT_FALSE(held.Acquire(conf));
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"build-images", conf},
+          std::vector<std::string>{"learn", kBoatLog, "--into", conf}}) {
+        CliRun r = test::Run_Cli(args, dir.path());
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find(conf + ": the configuration is busy"), std::string::npos) << r.err;
+    }
+    held.Release();
+    EXPECT_EQ(State(conf), before);
+}
+
+// Runs of build-images and learn --into ended at random moments by SIGKILL, SIGTERM or SIGINT.
+// After each, once an interrupted pair is finished (as the next writer or the start of Update
+// Device does), bin holds the old pair or the new one, each file whole, and the table is the old
+// one or the new one. An interrupt leaves nothing behind; the leftovers of a kill are gone
+// after the next run. Bounded in runs and in time.
+TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const std::string log = dir.write("learn.log", Log_Of(127250, 1));
+    // Tables of one to four rows, none of them the row the log calls for.
+    std::vector<std::string> tables;
+    std::vector<ReceiveEntry> rows;
+    for (int k = 0; k < 4; ++k) {
+        rows.push_back(ReceiveEntry{std::to_string(0x1F800 + k), std::to_string(k), "N", "N", "1",
+                                    "8", "N", "N", "1000", "row " + std::to_string(k)});
+        tables.push_back(RCobDef_Bytes(rows));
+    }
+
+    // How long one run takes: the kills fall anywhere in it.
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(Wait(Start({"build-images", conf}, dir / "run")), 0);
+    const auto runUs = std::max<long>(
+        200, std::chrono::duration_cast<std::chrono::microseconds>(
+                 std::chrono::steady_clock::now() - t0)
+                 .count());
+
+    std::mt19937 rng(40718);
+    const int signals[] = {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGINT};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    int runs = 0;
+    for (; runs < 300 && std::chrono::steady_clock::now() < deadline; ++runs) {
+        SCOPED_TRACE(runs);
+        const bool learn = runs % 3 == 2;
+        const std::string table = tables[runs % tables.size()];
+        ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml", table));
+        const std::string oldBank = Bytes(conf + "/bin/bank.bin");
+        const std::string oldBank2 = Bytes(conf + "/bin/bank2.bin");
+        image::Images fresh;
+        ASSERT_FALSE(image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", fresh));
+
+        Started s = learn ? Start({"learn", log, "--into", conf}, dir / "run")
+                          : Start({"build-images", conf}, dir / "run");
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (runUs * 3 / 2)));
+        const int sig = signals[rng() % 5];
+        ::kill(s.pid, sig);
+        const int status = Wait(s);
+        ASSERT_NE(status, -2);
+        if (sig != SIGKILL || status != -1)
+            EXPECT_EQ(Litter(conf, s.pid), std::vector<std::string>{}) << "signal " << sig;
+
+        ASSERT_FALSE(image::Finish_Interrupted_Images(conf));
+        const std::string bank = Bytes(conf + "/bin/bank.bin");
+        const std::string bank2 = Bytes(conf + "/bin/bank2.bin");
+        const bool old = bank == oldBank && bank2 == oldBank2;
+        const bool now = bank == fresh.bank && bank2 == fresh.bank2;
+        EXPECT_TRUE(old || (now && !learn)) << "a pair from two builds";
+        ASSERT_TRUE(One_Build(bank, bank2));
+
+        // The table: as it was, or (for learn) its rows and the one learned after them.
+        const ReceiveTableRead read = Read_RCobDef(conf + "/RCobDef.xml");
+        ASSERT_FALSE(read.error) << read.error->describe();
+        const size_t oldRows = runs % tables.size() + 1;
+        const bool added = learn && read.rows.size() == oldRows + 1 &&
+                           std::equal(rows.begin(), rows.begin() + oldRows, read.rows.begin());
+        EXPECT_TRUE(Bytes(conf + "/RCobDef.xml") == table || added);
+    }
+    RecordProperty("runs", runs);
+
+    // The next runs, to the end: whatever the kills left is gone.
+    ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml", tables[0]));
+    EXPECT_EQ(Wait(Start({"learn", log, "--into", conf}, dir / "run")), 0);
+    EXPECT_EQ(Wait(Start({"build-images", conf}, dir / "run")), 0);
+    EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace cf
