@@ -1,10 +1,12 @@
 # Two ways to install, one install component each:
-#   portable  one folder holding both programs, the shipped languages, the icon and a script that
-#             puts a desktop entry for that folder into the menu. The workspace folders are
-#             created beside the executable at its first start. Packed as a .tar.gz.
+#   portable  one folder holding both programs, the shipped languages, the user guide, the icon
+#             and a script that puts a desktop entry for that folder into the menu. The
+#             workspace folders are created beside the executable at its first start. Packed as
+#             a .tar.gz.
 #   system    the layout of a Linux system: the programs in bin/, the languages and flags in
-#             share/cf40718/LANGUAGE, the desktop entry and the icon where desktops look for
-#             them. Each user's workspace is created in their data folder. Packed as a .deb.
+#             share/cf40718/LANGUAGE, the user guide in share/doc/cf40718/guide, the desktop
+#             entry and the icon where desktops look for them. Each user's workspace is created
+#             in their data folder. Packed as a .deb.
 # Both carry the licence and notice of the PGN data compiled into the programs.
 #   cmake --install build --component portable --prefix FOLDER
 #   cmake --install build --component system --prefix /usr/local
@@ -36,6 +38,7 @@ endforeach()
 install(TARGETS ${cf_programs} RUNTIME DESTINATION . COMPONENT portable)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/LANGUAGE DESTINATION . COMPONENT portable OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg DESTINATION . COMPONENT portable)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION . COMPONENT portable)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/install-desktop-entry.sh DESTINATION .
         COMPONENT portable)
 install(FILES ${cf_pgns_license} DESTINATION licenses/canboat-pgns RENAME LICENSE
@@ -50,6 +53,9 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/LANGUAGE DESTINATION ${CMAKE_INSTALL_D
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
+# The user guide, opened from the About box.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718
+        COMPONENT system)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT system)
 install(FILES ${cf_pgns_license} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME LICENSE

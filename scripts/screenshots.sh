@@ -6,7 +6,7 @@
 # The windows are drawn offscreen, so no display (and no Xvfb) is needed, on a sample workspace
 # in a temporary folder with the shipped languages. The main window is also copied to
 # docs/main-window.png and the bus log import to docs/bus-log-import.png, the pictures the
-# README shows.
+# README shows, and the windows the user guide shows to docs/guide/images/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -18,5 +18,11 @@ QT_QPA_PLATFORM=offscreen "$build/bin/cf_screenshots" "$out" "$build/bin/LANGUAG
 mkdir -p docs
 cp "$out/main-window.png" docs/main-window.png
 cp "$out/TFImport_Bus_Log.png" docs/bus-log-import.png
+mkdir -p docs/guide/images
+for shot in main-window FNew_Project TFParGen TFReceive_NMEA2000_Frame TFImport_Bus_Log FBootTCP \
+            FBootSer FSoftOptions; do
+  cp "$out/$shot.png" "docs/guide/images/$shot.png"
+done
 echo "docs/main-window.png"
 echo "docs/bus-log-import.png"
+echo "docs/guide/images/"

@@ -16,14 +16,16 @@ public:
     virtual ~UrlOpener() = default;
 
     // Asks the desktop to open `url` in the default browser and returns at once. Only http and
-    // https addresses without blanks or control characters are opened. False, after calling
-    // `failed`, for any other address and when the opener program cannot be started; `failed`
-    // may also come later, when the opener ends without having started a browser.
+    // https addresses, and file addresses of a web page (the user guide), without blanks or
+    // control characters are opened. False, after calling `failed`, for any other address and
+    // when the opener program cannot be started; `failed` may also come later, when the opener
+    // ends without having started a browser.
     virtual bool Open(const std::string& url, const UrlFailed& failed) = 0;
 };
 
 // True for an address Open accepts: "http://" or "https://" (any letter case) followed by at
-// least one character, none of them a blank or a control character.
+// least one character, or "file:///" followed by the path of a page ending in ".html"; none of
+// its characters a blank or a control character.
 bool Is_Openable_Url(const std::string& url);
 
 // Starts the desktop's opener program (xdg-open) with the address as its one argument: no

@@ -4,11 +4,13 @@
 #include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
+#include "ui/UiTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QUrl>
 
 namespace cf::ui {
 
@@ -36,7 +38,6 @@ TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       st_(st), urls_(urls) {
     setObjectName("FAbout");
-    setWindowTitle("About...");
 
     I_Logo = new QToolButton(this);
     I_Logo->setObjectName("I_Logo");
@@ -47,27 +48,33 @@ TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
     I_Logo->setGeometry(8, 8, 85, 85);
 
     const int x = 104, value = 212;
-    L_Software = label(this, "L_Software", "Software Quillmarch ", x, 10, true);
+    L_Software = label(this, "L_Software", QString(), x, 10, true);
     L_SW_Desc = label(this, "L_SW_Desc", QString(), x, 28, true);
-    label(this, "L_SW_Code_Caption", "Software Code : ", x, 54);
+    L_SW_Code_Caption = label(this, "L_SW_Code_Caption", QString(), x, 54);
     L_SW_Code = label(this, "L_SW_Code", QString(), value, 54);
-    label(this, "L_Version_Caption", "Version :", x, 72);
+    L_Version_Caption = label(this, "L_Version_Caption", QString(), x, 72);
     L_Version = label(this, "L_Version", QString(), value, 72);
-    label(this, "L_Doc_Code_Caption", "Document Code :", x, 90);
+    L_Doc_Code_Caption = label(this, "L_Doc_Code_Caption", QString(), x, 90);
     L_Doc_Code = label(this, "L_Doc_Code", QString(), value, 90);
+    // The user guide beside the document code it names.
+    L_Guide = label(this, "L_Guide", QString(), 310, 90);
+    L_Guide->setTextFormat(Qt::RichText);
+    L_Guide->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     L_Web = label(this, "L_Web", QString(), 8, 118);
     L_Web->setTextFormat(Qt::RichText);
     L_Web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
-    Btn_OK = new QPushButton(Glyph_Icon(Glyph::Ok), "OK", this);
+    Btn_OK = new QPushButton(Glyph_Icon(Glyph::Ok), QString(), this);
     Btn_OK->setObjectName("Btn_OK");
     Btn_OK->setDefault(true);
     Btn_OK->setGeometry(310, 110, 88, 30);
 
     connect(I_Logo, &QToolButton::clicked, this, &TFAbout::Open_Home_Page);
     connect(L_Web, &QLabel::linkActivated, this, &TFAbout::Open_Home_Page);
+    connect(L_Guide, &QLabel::linkActivated, this, &TFAbout::Open_User_Guide);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    Set_Lang();
     FormShow();
     Install_Keyboard(this);
 }
@@ -77,7 +84,42 @@ void TFAbout::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
+void TFAbout::Set_Lang() {
+    setWindowTitle(Tx(st_, kTxAboutTitle));
+    L_Software->setText(Tx(st_, kTxAboutSoftware));
+    L_SW_Code_Caption->setText(Tx(st_, kTxAboutCode));
+    L_Version_Caption->setText(Tx(st_, kTxAboutVersion));
+    L_Doc_Code_Caption->setText(Tx(st_, kTxAboutDocument));
+    I_Logo->setToolTip(Tx(st_, kTxAboutLogoTip));
+    Btn_OK->setText(Tx(st_, kTxAboutOk));
+    for (QLabel* l : {L_Software, L_SW_Code_Caption, L_Version_Caption, L_Doc_Code_Caption})
+        l->adjustSize();
+    Show_Guide_Link();
+}
+
+QString TFAbout::User_Guide_Path() const {
+    return QString::fromStdString(User_Guide_File(st_.ProgramDir));
+}
+
+void TFAbout::Show_Guide_Link() {
+    // Shown only when the guide is there (a build without it offers nothing to open).
+    const bool there = !User_Guide_Path().isEmpty();
+    L_Guide->setText(
+        there
+            ? QStringLiteral("<a href=\"guide\">%1</a>").arg(Tx(st_, kTxAboutGuide).toHtmlEscaped())
+            : QString());
+    L_Guide->setVisible(there);
+    L_Guide->adjustSize();
+}
+
+void TFAbout::Open_User_Guide() {
+    const std::string url =
+        QUrl::fromLocalFile(User_Guide_Path()).toString(QUrl::FullyEncoded).toStdString();
+    Open_Link(this, urls_, url);
+}
+
 void TFAbout::FormShow() {
+    Show_Guide_Link();
     L_SW_Desc->setText(QString::fromStdString(st_.ProductDescription));
     L_SW_Code->setText(kSoftwareCode);
     L_Version->setText(kSoftwareVersion);

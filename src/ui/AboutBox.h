@@ -1,6 +1,6 @@
 #pragma once
-// The About box: fixed labels, the product's code, version and document code, and the links to
-// the maker's home page.
+// The About box: the product's code, version and document code, the link to the user guide and
+// the links to the maker's home page.
 
 #include "core/workspace/AppState.h"
 
@@ -26,11 +26,18 @@ public:
     void FormShow();
     // Opens the maker's home page (the picture and the web label).
     void Open_Home_Page();
+    // Opens the user guide beside the program (AppDir/guide/index.html) in the browser.
+    void Open_User_Guide();
+    // Puts the texts of the table into the box; the main window's Change_Language calls it.
+    void Set_Lang();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString User_Guide_Path() const;
+    void Show_Guide_Link();
+
     const AppState& st_;
     platform::UrlOpener* urls_;
     QToolButton* I_Logo;
@@ -40,6 +47,10 @@ private:
     QLabel* L_Version;
     QLabel* L_Doc_Code;
     QLabel* L_Web;
+    QLabel* L_SW_Code_Caption;
+    QLabel* L_Version_Caption;
+    QLabel* L_Doc_Code_Caption;
+    QLabel* L_Guide;
     QPushButton* Btn_OK;
 };
 

@@ -105,7 +105,7 @@ std::function<QString(QWidget*)> TFListen_Bus::Pick_Capture_File = [](QWidget* p
 };
 
 TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
-    : TFImport_Bus_Log(table, parent), st_(st) {
+    : TFImport_Bus_Log(table, st, parent), st_(st) {
     setObjectName("TFListen_Bus");
     setWindowTitle(S(T::kTitle));
 

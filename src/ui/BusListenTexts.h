@@ -4,9 +4,7 @@
 
 namespace cf::ui::listen_text {
 
-inline constexpr char kEditorButton[] = "Listen to the bus\u2026";
-inline constexpr char kEditorButtonTip[] =
-    "Listens to a CAN adapter or a gateway and adds rows for the PGNs heard; nothing is sent";
+// The receive editor's button and its tooltip are entries of the text table already.
 inline constexpr char kTitle[] = "Listen to the bus";
 inline constexpr char kSource[] = "Source:";
 inline constexpr char kKindCan[] = "CAN adapter";

@@ -5,6 +5,7 @@
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
+#include "ui/UiTexts.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -31,49 +32,50 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QString Plural(uint64_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+// "1 line" / "12 lines": the entry for one, or the one for more with the number.
+QString Plural(const AppState& st, uint64_t n, int one, int many) {
+    return n == 1 ? Tx(st, one) : Tx(st, many, {QString::number(n)});
 }
 
 // "11-bit identifier 3 (lines 5, 9, 12)", naming at most `shown` line numbers.
-QString Skip_Kind_Text(LogSkip kind, const SkippedLines& sk, std::size_t shown) {
+QString Skip_Kind_Text(const AppState& st, LogSkip kind, const SkippedLines& sk,
+                       std::size_t shown) {
     QStringList lines;
     const std::size_t n = std::min(sk.firstLines.size(), shown);
     for (std::size_t i = 0; i < n; ++i)
         lines << QString::number(sk.firstLines[i]);
     if (sk.count > n) lines << QStringLiteral("...");
-    return QStringLiteral("%1 %2 (%3 %4)")
-        .arg(QLatin1String(Log_Skip_Text(kind)))
-        .arg(sk.count)
-        .arg(QLatin1String(sk.count == 1 ? "line" : "lines"))
-        .arg(lines.join(QStringLiteral(", ")));
+    return Tx(st, kTxLogSkipKind,
+              {Q(Log_Skip_Text(kind, &st.Texts)), QString::number(sk.count),
+               Tx(st, sk.count == 1 ? kTxLogSkipLine : kTxLogSkipLines,
+                  {lines.join(QStringLiteral(", "))})});
 }
 
 // "12 lines skipped: 11-bit identifier 3 (lines 5, 9, 12), not a CAN frame line 9 (...)".
-QString Skipped_Text(const BusLogSummary& s, std::size_t shown) {
+QString Skipped_Text(const AppState& st, const BusLogSummary& s, std::size_t shown) {
     const uint64_t total = s.Skipped_Count();
     if (total == 0) return {};
     QStringList kinds;
     for (int k = 0; k < kLogSkipKinds; ++k)
-        if (s.skipped[k].count) kinds << Skip_Kind_Text(LogSkip(k), s.skipped[k], shown);
-    return QStringLiteral("%1 skipped: %2")
-        .arg(Plural(total, "line", "lines"), kinds.join(QStringLiteral(", ")));
+        if (s.skipped[k].count) kinds << Skip_Kind_Text(st, LogSkip(k), s.skipped[k], shown);
+    return Tx(st, kTxLogSkipped,
+              {Plural(st, total, kTxLogOneLine, kTxLogLines), kinds.join(QStringLiteral(", "))});
 }
 
 // "Product Information: fast packet, 134 bytes", or "not in the catalog".
-QString Catalog_Text(const PgnInfo* info) {
-    const QString shape = Q(Catalog_Shape_Text(info));
+QString Catalog_Text(const AppState& st, const PgnInfo* info) {
+    const QString shape = Q(Catalog_Shape_Text(info, &st.Texts));
     return info ? Q(Pgn_Title(*info)) + QStringLiteral(": ") + shape : shape;
 }
 
-QString Framing_Cell(const ReceiveEntry& row) {
-    if (Is_Check_Set(row.MultiFrame)) return QStringLiteral("TP");
-    if (Is_Check_Set(row.FastPacket)) return QStringLiteral("FP");
-    return QStringLiteral("single");
+QString Framing_Cell(const AppState& st, const ReceiveEntry& row) {
+    if (Is_Check_Set(row.MultiFrame)) return Tx(st, kTxLogFramingTP);
+    if (Is_Check_Set(row.FastPacket)) return Tx(st, kTxLogFramingFP);
+    return Tx(st, kTxLogFramingSingle);
 }
 
-QString Pair_Text(const LearnProposal& p) {
-    return QStringLiteral("PGN %1 from source %2").arg(p.seen.pgn).arg(p.seen.source);
+QString Pair_Text(const AppState& st, const LearnProposal& p) {
+    return Tx(st, kTxLogPair, {QString::number(p.seen.pgn), QString::number(p.seen.source)});
 }
 
 // The wait cursor while a log is read.
@@ -89,8 +91,9 @@ struct WaitCursor {
 // The proposals as a list with a check box per row; the dialog owns the proposals.
 class BusLogProposalModel : public QAbstractTableModel {
 public:
-    BusLogProposalModel(const std::vector<LearnProposal>& proposals, QObject* parent)
-        : QAbstractTableModel(parent), proposals_(proposals) {}
+    BusLogProposalModel(const std::vector<LearnProposal>& proposals, const AppState& st,
+                        QObject* parent)
+        : QAbstractTableModel(parent), proposals_(proposals), st_(st) {}
 
     void Reset() {
         beginResetModel();
@@ -160,7 +163,7 @@ public:
         if (col == TFImport_Bus_Log::kColAdd) {
             if (p.inTableRow)
                 return role == Qt::DisplayRole
-                           ? QVariant(QStringLiteral("in row %1").arg(p.inTableRow))
+                           ? QVariant(Tx(st_, kTxLogInRow, {QString::number(p.inTableRow)}))
                            : QVariant();
             if (role == Qt::CheckStateRole)
                 return Ticked(std::size_t(index.row())) ? Qt::Checked : Qt::Unchecked;
@@ -179,14 +182,14 @@ public:
         case TFImport_Bus_Log::kColFrames:
             return QString::number(p.seen.frames);
         case TFImport_Bus_Log::kColBus:
-            return Q(Bus_Shape_Text(p.seen));
+            return Q(Bus_Shape_Text(p.seen, &st_.Texts));
         case TFImport_Bus_Log::kColCatalog:
-            return Catalog_Text(p.catalog);
+            return Catalog_Text(st_, p.catalog);
         case TFImport_Bus_Log::kColMark:
             if (!p.marks) return {};
             return p.note.empty() ? QStringLiteral("!") : Q(p.note);
         case TFImport_Bus_Log::kColFraming:
-            return Framing_Cell(p.row);
+            return Framing_Cell(st_, p.row);
         case TFImport_Bus_Log::kColStartByte:
             return Q(p.row.StartByte);
         case TFImport_Bus_Log::kColNumBytes:
@@ -200,75 +203,60 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal) return {};
-        static const char* const titles[TFImport_Bus_Log::kColumnCount] = {
-            "Add",     "PGN",  "Source",  "Rate",       "Frames",    "On the bus",
-            "Catalog", "Note", "Framing", "Start Byte", "Num Bytes", "Mnemonic"};
-        static const char* const tips[TFImport_Bus_Log::kColumnCount] = {
-            "Tick the rows to add to the table",
-            "Parameter group number",
-            "Source address of the device that sent it",
-            "Messages per second in the log",
-            "CAN frames in the log, transport frames included",
-            "Framing and payload length seen on the bus",
-            "Name, framing and length in the PGN catalog",
-            "Where the bus and the catalog disagree",
-            "Proposed row: Transport Protocol (TP), Fast Packet (FP) or a single frame",
-            "Proposed row: Start Byte",
-            "Proposed row: Num Bytes",
-            "Proposed row: Mnemonic"};
+        // Titles and tooltips are consecutive entries of the text table, one per column.
+        static_assert(kTxLogColMnemonic - kTxLogColAdd + 1 == TFImport_Bus_Log::kColumnCount);
+        static_assert(kTxLogTipMnemonic - kTxLogTipAdd + 1 == TFImport_Bus_Log::kColumnCount);
         if (section < 0 || section >= TFImport_Bus_Log::kColumnCount) return {};
-        if (role == Qt::DisplayRole) return QLatin1String(titles[section]);
-        if (role == Qt::ToolTipRole) return QLatin1String(tips[section]);
+        if (role == Qt::DisplayRole) return Tx(st_, kTxLogColAdd + section);
+        if (role == Qt::ToolTipRole) return Tx(st_, kTxLogTipAdd + section);
         return {};
     }
 
 private:
-    static QVariant Tool_Tip(const LearnProposal& p, int col) {
+    QVariant Tool_Tip(const LearnProposal& p, int col) const {
         if (p.inTableRow)
-            return QStringLiteral("%1 is already in row %2 of the table")
-                .arg(Pair_Text(p))
-                .arg(p.inTableRow);
+            return Tx(st_, kTxLogPairInTable, {Pair_Text(st_, p), QString::number(p.inTableRow)});
         switch (col) {
         case TFImport_Bus_Log::kColPgn:
-            return Q(Pgn_Hex(p.seen.pgn)) +
-                   (p.seen.addressed ? QStringLiteral(", addressed to one device") : QString());
+            return p.seen.addressed ? Tx(st_, kTxLogAddressed, {Q(Pgn_Hex(p.seen.pgn))})
+                                    : Q(Pgn_Hex(p.seen.pgn));
         case TFImport_Bus_Log::kColSource:
-            return QStringLiteral("priority %1").arg(p.seen.priority);
+            return Tx(st_, kTxLogPriority, {QString::number(p.seen.priority)});
         case TFImport_Bus_Log::kColRate:
         case TFImport_Bus_Log::kColFrames:
-            return QStringLiteral("%1 in %2")
-                .arg(Plural(p.seen.messages, "message", "messages"),
-                     Plural(p.seen.frames, "frame", "frames"));
+            return Tx(st_, kTxLogMessagesInFrames,
+                      {Plural(st_, p.seen.messages, kTxLogOneMessage, kTxLogMessages),
+                       Plural(st_, p.seen.frames, kTxLogOneFrame, kTxLogFrames)});
         case TFImport_Bus_Log::kColCatalog:
-            return p.catalog ? Q(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog))
+            return p.catalog ? Q(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
                              : QVariant();
         case TFImport_Bus_Log::kColMark:
             return p.note.empty() ? QVariant() : Q(p.note);
         case TFImport_Bus_Log::kColFraming:
-            return QStringLiteral("Transport Protocol %1, Fast Packet %2")
-                .arg(Q(p.row.MultiFrame), Q(p.row.FastPacket));
+            return Tx(st_, kTxLogFramingTip, {Q(p.row.MultiFrame), Q(p.row.FastPacket)});
         default:
             return {};
         }
     }
 
     const std::vector<LearnProposal>& proposals_;
+    const AppState& st_;
     std::vector<bool> ticked_;
 };
 
-std::function<QString(QWidget*)> TFImport_Bus_Log::Pick_Log_File = [](QWidget* parent) {
-    static QString lastFolder; // the next pick starts where the last one ended, for this run
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Import from bus log"), lastFolder,
-        QStringLiteral("Bus logs (*.log *.candump *.txt);;All files (*)"));
-    if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
-    return path;
-};
+std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
+    [](QWidget* parent, const AppState& st) {
+        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
+                                                          Tx(st, kTxLogFileFilter));
+        if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
+        return path;
+    };
 
-TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, QWidget* parent)
-    : QDialog(parent), table_(table) {
+TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent)
+    : QDialog(parent), table_(table), st_(st) {
     setObjectName("TFImport_Bus_Log");
-    setWindowTitle(QStringLiteral("Import from bus log"));
+    setWindowTitle(Tx(st_, kTxLogTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 
@@ -277,7 +265,7 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, QWidget* parent)
     L_BusLog_File->setWordWrap(true);
     L_BusLog_File->setTextFormat(Qt::PlainText);
 
-    model_ = new BusLogProposalModel(proposals_, this);
+    model_ = new BusLogProposalModel(proposals_, st_, this);
     TV_BusLog = new QTableView(this);
     TV_BusLog->setObjectName("TV_BusLog");
     TV_BusLog->setModel(model_);
@@ -300,14 +288,12 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, QWidget* parent)
     L_BusLog_Total->setObjectName("L_BusLog_Total");
     L_BusLog_Total->setWordWrap(true);
 
-    Btn_BusLog_Add =
-        new QPushButton(Glyph_Icon(Glyph::InsertRow), QStringLiteral("Add rows"), this);
+    Btn_BusLog_Add = new QPushButton(Glyph_Icon(Glyph::InsertRow), Tx(st_, kTxLogAddRows), this);
     Btn_BusLog_Add->setObjectName("Btn_BusLog_Add");
     Btn_BusLog_Add->setAutoDefault(false);
     Btn_BusLog_Add->setMinimumWidth(110);
-    Btn_BusLog_Add->setToolTip(QStringLiteral(
-        "Adds the ticked rows after the table's last row; nothing is saved until OK"));
-    Btn_BusLog_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QStringLiteral("Cancel"), this);
+    Btn_BusLog_Add->setToolTip(Tx(st_, kTxLogAddRowsTip));
+    Btn_BusLog_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), Tx(st_, kTxLogCancel), this);
     Btn_BusLog_Cancel->setObjectName("Btn_BusLog_Cancel");
     Btn_BusLog_Cancel->setAutoDefault(false);
     Btn_BusLog_Cancel->setMinimumWidth(110);
@@ -340,10 +326,7 @@ bool TFImport_Bus_Log::Load(const QString& path) {
         MessageBox::error(parentWidget() ? parentWidget() : this, Q(read.error->describe()));
         return false;
     }
-    Show_Summary(std::move(read.summary), QFileInfo(path).fileName(),
-                 QStringLiteral("The log holds no 29-bit frame: NMEA 2000 sends every message "
-                                "with a 29-bit identifier, so there is nothing to learn from it."),
-                 true);
+    Show_Summary(std::move(read.summary), QFileInfo(path).fileName(), Tx(st_, kTxLogNo29Bit), true);
     L_BusLog_File->setToolTip(L_BusLog_File->toolTip().isEmpty()
                                   ? path
                                   : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
@@ -358,7 +341,7 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
         if (model_->Ticked(i))
             ticked.push_back(proposals_[i].seen.pgn << 8 | proposals_[i].seen.source);
     summary_ = std::move(summary);
-    proposals_ = Learn_Proposals(summary_, &table_);
+    proposals_ = Learn_Proposals(summary_, &table_, &st_.Texts);
     added_ = {};
     model_->Reset();
     for (std::size_t i = 0; i < proposals_.size() && !ticked.empty(); ++i)
@@ -369,20 +352,20 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
     const std::size_t inTable = std::size_t(std::count_if(
         proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
     QStringList lines;
-    QString head = QStringLiteral("%1: %2 read, %3 of 29-bit identifiers taken")
-                       .arg(name, Plural(summary_.lines, "line", "lines"),
-                            Plural(summary_.frames, "frame", "frames"));
+    QString head = Tx(st_, kTxLogHead,
+                      {name, Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
+                       Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
     if (!proposals_.empty()) {
-        head += QStringLiteral(", %1").arg(
-            Plural(proposals_.size(), "PGN and source", "PGNs and sources"));
-        if (inTable) head += QStringLiteral(" (%1 already in the table)").arg(inTable);
+        head = Tx(st_, kTxLogHeadPairs,
+                  {head, Plural(st_, proposals_.size(), kTxLogOnePair, kTxLogPairs)});
+        if (inTable) head = Tx(st_, kTxLogHeadInTable, {head, QString::number(inTable)});
     }
     lines << head + QLatin1Char('.');
     if (summary_.frames == 0 && !nothingText.isEmpty()) lines << nothingText;
-    if (const QString skipped = Skipped_Text(summary_, kSkippedLinesShown); !skipped.isEmpty())
+    if (const QString skipped = Skipped_Text(st_, summary_, kSkippedLinesShown); !skipped.isEmpty())
         lines << skipped + QLatin1Char('.');
     L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
-    L_BusLog_File->setToolTip(Skipped_Text(summary_, kSkippedLinesKept));
+    L_BusLog_File->setToolTip(Skipped_Text(st_, summary_, kSkippedLinesKept));
 
     if (!fit) return;
     TV_BusLog->resizeColumnsToContents();
@@ -412,15 +395,12 @@ void TFImport_Bus_Log::Update_Total() {
     std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < proposals_.size(); ++i)
         if (model_->Ticked(i)) chosen.push_back(i);
-    const LearnTotal total = Learn_Total(table_, proposals_, chosen);
+    const LearnTotal total = Learn_Total(table_, proposals_, chosen, &st_.Texts);
     overLimit_ = !total.problem.empty();
 
-    QString text =
-        QStringLiteral("Receive buffer with the ticked rows: %1 of %2 bytes, %3 of %4 rows")
-            .arg(total.bytes)
-            .arg(kReceiveBufferBytes)
-            .arg(total.rows)
-            .arg(kReceiveRows);
+    QString text = Tx(st_, kTxLogTotal,
+                      {QString::number(total.bytes), QString::number(kReceiveBufferBytes),
+                       QString::number(total.rows), QString::number(kReceiveRows)});
     if (overLimit_) text += QStringLiteral(": ") + Q(total.problem);
     L_BusLog_Total->setText(text);
     L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
@@ -433,15 +413,16 @@ void TFImport_Bus_Log::Btn_AddClick() {
     for (std::size_t i = 0; i < proposals_.size(); ++i)
         if (model_->Ticked(i)) chosen.push_back(i);
     if (chosen.empty() || overLimit_ || !Adding_Allowed()) return;
-    added_ = Add_Learned_Rows(table_, proposals_, chosen);
+    added_ = Add_Learned_Rows(table_, proposals_, chosen, &st_.Texts);
     if (!added_.leftOut.empty()) {
         QStringList lines;
-        lines << (added_.added.empty() ? QStringLiteral("No row was added:")
-                                       : QStringLiteral("%1 added, %2 left out:")
-                                             .arg(Plural(added_.added.size(), "row", "rows"))
-                                             .arg(added_.leftOut.size()));
+        lines << (added_.added.empty()
+                      ? Tx(st_, kTxLogNoRowAdded)
+                      : Tx(st_, kTxLogAddedLeftOut,
+                           {Plural(st_, added_.added.size(), kTxLogOneRow, kTxLogRows),
+                            QString::number(added_.leftOut.size())}));
         for (const LearnLeftOut& l : added_.leftOut)
-            lines << QStringLiteral("%1: %2").arg(Pair_Text(proposals_[l.proposal]), Q(l.why));
+            lines << QStringLiteral("%1: %2").arg(Pair_Text(st_, proposals_[l.proposal]), Q(l.why));
         if (added_.added.empty())
             MessageBox::error(this, lines.join(QLatin1Char('\n')));
         else

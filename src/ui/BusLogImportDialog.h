@@ -6,6 +6,7 @@
 
 #include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/workspace/AppState.h"
 
 #include <QDialog>
 #include <QString>
@@ -42,11 +43,12 @@ public:
     };
 
     // Asks the user for a log file; an empty text when none was chosen. Tests replace it.
-    static std::function<QString(QWidget* parent)> Pick_Log_File;
+    static std::function<QString(QWidget* parent, const AppState& st)> Pick_Log_File;
 
     // `table` is the editor's table: read for the rows already there and the limits, and changed
     // only by Add.
-    explicit TFImport_Bus_Log(ReceiveTable& table, QWidget* parent = nullptr);
+    // The texts come from the text table of `st`.
+    TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent = nullptr);
     ~TFImport_Bus_Log() override;
 
     // Reads the log and fills the list. A file that cannot be read is reported and gives false.
@@ -82,6 +84,7 @@ protected:
 
 private:
     ReceiveTable& table_;
+    const AppState& st_;
     BusLogSummary summary_;
     std::vector<LearnProposal> proposals_;
     LearnAddResult added_;

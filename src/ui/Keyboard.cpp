@@ -1,5 +1,7 @@
 #include "ui/Keyboard.h"
 
+#include "ui/AccessibleNames.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
@@ -173,6 +175,7 @@ void Assign_Access_Keys(QWidget* window) {
         sc->setKey(key);
         Set_Tip(b, key);
     }
+    Name_Controls(window); // screen readers read the same captions
 }
 
 QKeySequence Access_Key(const QAbstractButton* button) {

@@ -18,8 +18,9 @@ namespace cf::ui {
 // change language. Call once from the window's constructor.
 void Install_Keyboard(QWidget* window);
 
-// Assigns (or re-assigns after the captions changed) the access keys of `window`'s buttons, and
-// escapes a literal '&' in button captions, group box titles, tab titles and buddy labels.
+// Assigns (or re-assigns after the captions changed) the access keys of `window`'s buttons,
+// escapes a literal '&' in button captions, group box titles, tab titles and buddy labels, and
+// names the focusable controls for screen readers (Name_Controls).
 void Assign_Access_Keys(QWidget* window);
 
 // The access key given to `button`, empty if it has none.

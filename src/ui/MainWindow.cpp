@@ -282,6 +282,9 @@ void TFQuillmarcheFirmWare::Set_Lang() {
 
 void TFQuillmarcheFirmWare::Change_Language() {
     Set_Lang();
+    Show_Configuration_Lines();
+    if (LL_Update_->isVisible()) Show_Update_Link();
+    if (FAbout) FAbout->Set_Lang();
     if (FBootTCP) FBootTCP->Set_Lang();
     if (FBootSer) FBootSer->Set_Lang();
     if (FNew_Project) FNew_Project->Set_Lang();
@@ -302,11 +305,15 @@ void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
         LL_Update_->hide();
         return;
     }
+    Show_Update_Link();
+    LL_Update_->show();
+}
+
+void TFQuillmarcheFirmWare::Show_Update_Link() {
     const QString url = QString::fromStdString(Download_Page_Url(st_.MakerHost));
     LL_Update_->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), tx(19).toHtmlEscaped()));
     LL_Update_->adjustSize();
-    LL_Update_->show();
 }
 
 void TFQuillmarcheFirmWare::LL_UpdateLinkClick(const QString& link) {

@@ -54,8 +54,8 @@ public:
     bool Save_Setting();
     // Puts the texts of the table into the controls (the configuration lines excepted).
     void Set_Lang();
-    // Re-applies the texts of the table to the main window and the dialogs that follow a change
-    // of language.
+    // Re-applies the texts of the table to the main window (its configuration lines and update
+    // link included) and the dialogs that follow a change of language.
     void Change_Language();
     // Enables Timer_Update exactly when both internet switches are on; enabling a running timer
     // does not restart its countdown.
@@ -93,6 +93,8 @@ private:
     // After each tick of Timer_Update: LL_Update shows text 19 as a link to the download page
     // when a newer version exists, and is hidden otherwise.
     void Timer_UpdateChecked(bool newer);
+    // LL_Update's link to the download page, in the current language.
+    void Show_Update_Link();
     void LL_UpdateLinkClick(const QString& link);
     QString tx(int i) const;
 

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <algorithm>
 
 namespace cf::ui {
 
@@ -17,7 +20,8 @@ constexpr int kNumberRole = Qt::UserRole + 1; // the text that goes into the cel
 constexpr int kNameRole = Qt::UserRole + 2;   // the name the line stands for
 } // namespace
 
-PgnCellDelegate::PgnCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+PgnCellDelegate::PgnCellDelegate(const AppState& st, QObject* parent)
+    : QStyledItemDelegate(parent), st_(st) {}
 
 QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
@@ -46,7 +50,7 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         if (!guard) return;
         Update_Choices(text);
         if (choices_->rowCount() > 0) {
-            completer->complete();
+            Show_Choices(guard);
             // Nothing is chosen until the user moves into the list: Enter keeps what was typed.
             completer->popup()->setCurrentIndex(QModelIndex());
         } else
@@ -90,7 +94,10 @@ void PgnCellDelegate::Update_Choices(const QString& text) const {
         for (size_t i = 0; i < names.size(); ++i) {
             if (m.name >= 0 && static_cast<int>(i) != m.name) continue;
             const QString name = QString::fromUtf8(names[i]);
-            auto* item = new QStandardItem(QStringLiteral("%1  %2").arg(m.info->pgn).arg(name));
+            auto* item = new QStandardItem(
+                QStringLiteral("%1  %2  (%3)")
+                    .arg(QString::number(m.info->pgn), name,
+                         QString::fromStdString(Framing_Text(m.info->framing, &st_.Texts))));
             item->setData(QString::number(m.info->pgn), kNumberRole);
             item->setData(name, kNameRole);
             item->setEditable(false);
@@ -98,6 +105,22 @@ void PgnCellDelegate::Update_Choices(const QString& text) const {
             if (choices_->rowCount() >= kMaxChoices) return;
         }
     }
+}
+
+void PgnCellDelegate::Show_Choices(QWidget* editor) const {
+    QAbstractItemView* popup = completer_->popup();
+    const QFontMetrics fm(popup->font());
+    int text = 0;
+    for (int r = 0; r < choices_->rowCount(); ++r)
+        text = std::max(text, fm.horizontalAdvance(choices_->item(r)->text()));
+    // The lines, their margins, the frame and a scroll bar.
+    const int frame = 2 * popup->frameWidth();
+    const int bar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, popup);
+    int width = std::max(editor->width(), text + 4 * fm.averageCharWidth() + frame + bar);
+    if (QScreen* screen = editor->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    // The completer keeps the list within the screen, moving it left where it must.
+    completer_->complete(QRect(0, 0, width, editor->height()));
 }
 
 void PgnCellDelegate::Choose(QLineEdit* editor, const QPersistentModelIndex& cell,

@@ -1,7 +1,11 @@
 #pragma once
 // The editor of the receive grid's PGN cells: a line edit with a completer over the PGN catalog.
-// Typing part of a name or of a number lists the matching PGNs; picking one puts its number in
-// the cell and tells which entry, and which of its names, was picked.
+// Typing part of a name or of a number lists the matching PGNs, each line with the number, the
+// whole name and the framing (the list is as wide as its longest line needs, however narrow the
+// column); picking one puts its number in the cell and tells which entry, and which of its names,
+// was picked.
+
+#include "core/workspace/AppState.h"
 
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -15,7 +19,8 @@ namespace cf::ui {
 class PgnCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit PgnCellDelegate(QObject* parent = nullptr);
+    // The framing shown beside each name comes from the text table of `st`.
+    explicit PgnCellDelegate(const AppState& st, QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -35,8 +40,11 @@ signals:
 
 private:
     void Update_Choices(const QString& text) const;
+    // Opens the list under `editor`, wide enough for its longest line, within the screen.
+    void Show_Choices(QWidget* editor) const;
     void Choose(QLineEdit* editor, const QPersistentModelIndex& cell, const QModelIndex& choice);
 
+    const AppState& st_;
     mutable QCompleter* completer_ = nullptr;
     mutable QStandardItemModel* choices_ = nullptr;
 };

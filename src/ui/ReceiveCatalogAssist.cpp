@@ -4,6 +4,7 @@
 #include "core/editors/ReceiveChecks.h"
 #include "ui/PgnCellDelegate.h"
 #include "ui/ReceiveTableModel.h"
+#include "ui/UiTexts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,12 +15,12 @@
 
 namespace cf::ui {
 
-const char* const ReceiveCatalogAssist::kFillText = "Fill from catalog";
-
 namespace {
 
-QString Warning_Count_Text(size_t n) {
-    return n == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(n);
+constexpr int kMeterMinWidth = 190;
+
+QString Warning_Count_Text(const AppState& st, size_t n) {
+    return n == 1 ? Tx(st, kTxOneWarning) : Tx(st, kTxWarnings, {QString::number(n)});
 }
 
 } // namespace
@@ -37,21 +38,19 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     connect(L_Pgn_Status, &QLabel::linkActivated, this, [this] { Fill_Current_Row(); });
     main->insertWidget(main->indexOf(view) + 1, L_Pgn_Status);
 
-    Btn_FillCatalog = new QPushButton(QString::fromLatin1(kFillText), dialog);
+    const AppState& st = model_->state();
+    Btn_FillCatalog = new QPushButton(Tx(st, kTxFillFromCatalog), dialog);
     Btn_FillCatalog->setObjectName("Btn_FillCatalog");
     Btn_FillCatalog->setAutoDefault(false);
-    Btn_FillCatalog->setToolTip(
-        QStringLiteral("Fills the empty cells of the current row from the PGN catalog: framing, "
-                       "Start Byte, Num Bytes and Mnemonic. Nothing typed is overwritten."));
+    Btn_FillCatalog->setToolTip(Tx(st, kTxFillFromCatalogTip));
     connect(Btn_FillCatalog, &QPushButton::clicked, this, [this] { Fill_Current_Row(); });
 
     PB_Buffer = new QProgressBar(dialog);
     PB_Buffer->setObjectName("PB_Buffer");
     PB_Buffer->setRange(0, static_cast<int>(kReceiveBufferBytes));
     PB_Buffer->setTextVisible(true);
-    PB_Buffer->setMinimumWidth(190);
-    PB_Buffer->setToolTip(QStringLiteral("Bytes of the device's receive buffer the table uses: "
-                                         "8 for a single-frame row, Num Bytes for the others"));
+    PB_Buffer->setMinimumWidth(kMeterMinWidth);
+    PB_Buffer->setToolTip(Tx(st, kTxBufferMeterTip));
 
     L_Warnings = new QLabel(dialog);
     L_Warnings->setObjectName("L_Warnings");
@@ -67,7 +66,7 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     buttons->insertWidget(at, PB_Buffer);
     buttons->insertWidget(at, Btn_FillCatalog);
 
-    delegate_ = new PgnCellDelegate(this);
+    delegate_ = new PgnCellDelegate(model_->state(), this);
     view_->setItemDelegateForColumn(kColPGN, delegate_);
     connect(delegate_, &PgnCellDelegate::Picked, this,
             [this](const QModelIndex& index, unsigned pgn, const QString& name) {
@@ -99,13 +98,14 @@ void ReceiveCatalogAssist::Refresh() {
         warnedRows_ = std::move(warned);
         emit model_->dataChanged(model_->index(0, 0), model_->index(kReceiveRows - 1, 0),
                                  {Qt::DecorationRole, Qt::BackgroundRole, Qt::ToolTipRole});
+        emit model_->headerDataChanged(Qt::Vertical, 0, kReceiveRows - 1);
     }
     const size_t count = model_->notes().Warnings().size();
     L_Warnings->setVisible(count > 0);
-    L_Warnings->setText(Warning_Count_Text(count));
+    L_Warnings->setText(Warning_Count_Text(model_->state(), count));
     QStringList all;
     for (const ConfigWarning& w : model_->notes().Warnings())
-        all << QString::fromStdString(w.text);
+        all << QString::fromStdString(Config_Warning_Text(w, &model_->state().Texts));
     L_Warnings->setToolTip(all.join('\n'));
     Update_Meter();
     Update_Status();
@@ -115,9 +115,12 @@ void ReceiveCatalogAssist::Update_Meter() {
     const int64_t total = Receive_Buffer_Total(table_);
     const bool over = total > kReceiveBufferBytes;
     PB_Buffer->setValue(static_cast<int>(std::clamp<int64_t>(total, 0, kReceiveBufferBytes)));
-    QString text = QStringLiteral("%1 / %2 bytes").arg(total).arg(kReceiveBufferBytes);
-    if (over) text += QStringLiteral(": over the limit");
+    const QString text = Tx(model_->state(), over ? kTxBufferMeterOver : kTxBufferMeter,
+                            {QString::number(total), QString::number(kReceiveBufferBytes)});
     PB_Buffer->setFormat(text);
+    // The meter grows with its text rather than cutting it (the strip makes room).
+    PB_Buffer->setMinimumWidth(
+        std::max(kMeterMinWidth, PB_Buffer->fontMetrics().horizontalAdvance(text) + 24));
     if (PB_Buffer->property("overLimit").toBool() != over) {
         PB_Buffer->setProperty("overLimit", over);
         PB_Buffer->setStyleSheet(
@@ -139,10 +142,11 @@ void ReceiveCatalogAssist::Update_Status() {
         fillable = Fill_From_Catalog(copy, *info, Picked_Name(row, *info));
     }
     if (info && Row_Wants_Catalog_Fill(entry))
-        html +=
-            QStringLiteral(" &mdash; <a href=\"fill\">%1</a>").arg(QString::fromLatin1(kFillText));
+        html += QStringLiteral(" &mdash; <a href=\"fill\">%1</a>")
+                    .arg(Tx(model_->state(), kTxFillFromCatalog).toHtmlEscaped());
+    const QString prefix = Tx(model_->state(), kTxWarningPrefix).toHtmlEscaped();
     for (const QString& w : notes.Row_Warnings(row))
-        html += QStringLiteral("<br><b>Warning:</b> ") + w.toHtmlEscaped();
+        html += QStringLiteral("<br><b>%1</b> ").arg(prefix) + w.toHtmlEscaped();
     L_Pgn_Status->setText(html);
     Btn_FillCatalog->setEnabled(fillable);
 }
@@ -185,6 +189,9 @@ bool ReceiveCatalogAssist::Fill_Row(int row) {
     set(kColStartByte, before.StartByte, after.StartByte);
     set(kColNumBytes, before.NByte, after.NByte);
     set(kColMnemonic, before.Mnemonic, after.Mnemonic);
+    set(kColCancelData, before.Delete, after.Delete);
+    set(kColOnRequest, before.OnRequest, after.OnRequest);
+    set(kColTime, before.OnReq_Time, after.OnReq_Time);
     return true;
 }
 

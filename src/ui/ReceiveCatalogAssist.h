@@ -48,8 +48,6 @@ public:
 
     PgnCellDelegate* Delegate() const { return delegate_; }
 
-    static const char* const kFillText; // "Fill from catalog"
-
 private:
     void Refresh();
     void Update_Status();

@@ -1,6 +1,7 @@
 #include "ui/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
@@ -14,6 +15,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ReceiveCatalogAssist.h"
 #include "ui/ReceiveTableModel.h"
+#include "ui/RowNumberHeader.h"
 #include "ui/TitlePanel.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 337;
 constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
 constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
+constexpr int kButtonMinWidth = 110;
 
 QString Text(const AppState& st, int i) {
     return QString::fromStdString(st.text(i));
@@ -45,7 +48,7 @@ QPushButton* Button(QWidget* parent, const char* name, Glyph glyph) {
     auto* b = new QPushButton(Glyph_Icon(glyph), QString(), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false); // Enter commits a cell edit, it does not press a button
-    b->setMinimumWidth(110);
+    b->setMinimumWidth(kButtonMinWidth);
     return b;
 }
 
@@ -65,7 +68,6 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     sga = new QTableView(this);
     sga->setObjectName("sga");
     sga->setModel(model_);
-    sga->verticalHeader()->hide(); // column 0 numbers the rows
     sga->verticalHeader()->setDefaultSectionSize(22);
     sga->setSelectionMode(QAbstractItemView::ContiguousSelection);
     sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -74,16 +76,14 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     sga->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c <= kReceiveColumns; ++c)
         sga->setColumnWidth(c, kColumnWidths[c]);
+    // The row numbers stay in sight while the grid scrolls sideways.
+    Show_Row_Numbers_In_Header(sga, kColumnWidths[0]);
 
     Btn_OK = Button(this, "Btn_OK", Glyph::Ok);
     Btn_Cancel = Button(this, "Btn_Cancel", Glyph::Cancel);
     Btn_DelRow = Button(this, "Btn_DelRow", Glyph::DeleteRow);
     Btn_InsRow = Button(this, "Btn_InsRow", Glyph::InsertRow);
-    // English only, like the catalog's controls: the text table has no entry for it.
     Btn_ImportBusLog = Button(this, "Btn_ImportBusLog", Glyph::Open);
-    Btn_ImportBusLog->setText(QStringLiteral("Import from bus log\u2026"));
-    Btn_ImportBusLog->setToolTip(QStringLiteral(
-        "Reads a CAN bus log (candump or gateway RAW) and adds rows for the PGNs it holds"));
     connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
@@ -91,8 +91,6 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     connect(Btn_ImportBusLog, &QPushButton::clicked, this,
             &TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick);
     Btn_ListenBus = Button(this, "Btn_ListenBus", Glyph::Receive);
-    Btn_ListenBus->setText(QString::fromUtf8(listen_text::kEditorButton));
-    Btn_ListenBus->setToolTip(QString::fromUtf8(listen_text::kEditorButtonTip));
     connect(Btn_ListenBus, &QPushButton::clicked, this,
             &TFReceive_NMEA2000_Frame::Btn_ListenBusClick);
 
@@ -115,6 +113,10 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
     resize(kClientWidth, kClientHeight);
     Set_Lang();
+    // No column title is cut: a column is at least as wide as its title.
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        sga->setColumnWidth(
+            c, std::max(sga->columnWidth(c), sga->horizontalHeader()->sectionSizeHint(c)));
     Install_Keyboard(this);
 }
 
@@ -125,6 +127,14 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_Cancel->setText(Text(st_, 132));
     Btn_DelRow->setText(Text(st_, 133));
     Btn_InsRow->setText(Text(st_, 134));
+    Btn_ImportBusLog->setText(Text(st_, kTxImportBusLog));
+    Btn_ImportBusLog->setToolTip(Text(st_, kTxImportBusLogTip));
+    Btn_ListenBus->setText(Text(st_, kTxListenBus));
+    Btn_ListenBus->setToolTip(Text(st_, kTxListenBusTip));
+    // A button keeps room for its whole caption, however full the strip gets.
+    for (QPushButton* b :
+         {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog, Btn_ListenBus})
+        b->setMinimumWidth(std::max(kButtonMinWidth, b->sizeHint().width()));
     model_->Set_Titles();
 }
 
@@ -246,11 +256,11 @@ void TFReceive_NMEA2000_Frame::reject() {
 }
 
 void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
-    const QString path = TFImport_Bus_Log::Pick_Log_File(this);
+    const QString path = TFImport_Bus_Log::Pick_Log_File(this, st_);
     if (path.isEmpty()) return;
     // A cell still being edited is committed first, so the import sees the table as shown.
     Commit_Edit(Btn_ImportBusLog);
-    TFImport_Bus_Log import(table_, this);
+    TFImport_Bus_Log import(table_, st_, this);
     if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
     Show_Learned_Rows(import.Add_Result().added);
 }

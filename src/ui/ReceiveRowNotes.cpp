@@ -2,6 +2,7 @@
 
 #include "core/catalog/PgnCatalog.h"
 #include "core/workspace/NumberRule.h"
+#include "ui/UiTexts.h"
 
 namespace cf::ui {
 
@@ -30,7 +31,7 @@ const std::vector<ConfigWarning>& ReceiveRowNotes::Warnings() const {
 QStringList ReceiveRowNotes::Row_Warnings(int row) const {
     QStringList out;
     for (const ConfigWarning& w : Warnings())
-        if (w.row == row || w.otherRow == row) out << Q(w.text);
+        if (w.row == row || w.otherRow == row) out << Q(Config_Warning_Text(w, &st_.Texts));
     return out;
 }
 
@@ -38,16 +39,16 @@ QString ReceiveRowNotes::Tool_Tip(int row) const {
     const int pgn = Pgn_Number(table_.cell(row, kColPGN));
     if (pgn < 0) return {};
     QStringList lines;
-    const QString number = QStringLiteral("PGN %1 (%2)").arg(pgn).arg(Q(Pgn_Hex(pgn)));
+    const QString number = QString::number(pgn), hex = Q(Pgn_Hex(pgn));
     if (const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(pgn))) {
-        lines << number + QStringLiteral(": ") + Q(Pgn_Summary(*info));
+        lines << Tx(st_, kTxPgnTip, {number, hex, Q(Pgn_Summary(*info, &st_.Texts))});
         for (const char* name : info->names())
             lines << QString::fromUtf8(name);
     } else {
-        lines << number + QStringLiteral(": unknown to the catalog");
+        lines << Tx(st_, kTxPgnTipUnknown, {number, hex});
     }
     for (const QString& w : Row_Warnings(row))
-        lines << QStringLiteral("Warning: ") + w;
+        lines << Tx(st_, kTxWarningPrefix) + QLatin1Char(' ') + w;
     return lines.join('\n');
 }
 
@@ -55,11 +56,11 @@ QString ReceiveRowNotes::Status_Line(int row) const {
     const std::string& text = table_.cell(row, kColPGN);
     const int pgn = Pgn_Number(text);
     if (pgn < 0) return {};
-    const QString head = QStringLiteral("Row %1: PGN %2 ").arg(row).arg(pgn);
+    const QString rowText = QString::number(row), number = QString::number(pgn);
     const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(pgn));
-    if (!info) return head + QStringLiteral("is unknown to the catalog");
-    return head + Q(Pgn_Title(*info)) + QStringLiteral(" (") + Q(Pgn_Summary(*info)) +
-           QStringLiteral(")");
+    if (!info) return Tx(st_, kTxRowStatusUnknown, {rowText, number});
+    return Tx(st_, kTxRowStatus,
+              {rowText, number, Q(Pgn_Title(*info)), Q(Pgn_Summary(*info, &st_.Texts))});
 }
 
 } // namespace cf::ui

@@ -5,6 +5,7 @@
 
 #include "core/catalog/ConfigWarnings.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/workspace/AppState.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ namespace cf::ui {
 
 class ReceiveRowNotes {
 public:
-    explicit ReceiveRowNotes(const ReceiveTable& table) : table_(table) {}
+    // The texts come from the text table of `st`.
+    ReceiveRowNotes(const ReceiveTable& table, const AppState& st) : table_(table), st_(st) {}
 
     // The table changed: the next question recomputes the warnings.
     void Invalidate() { fresh_ = false; }
@@ -33,6 +35,7 @@ public:
 
 private:
     const ReceiveTable& table_;
+    const AppState& st_;
     mutable std::vector<ConfigWarning> warnings_;
     mutable bool fresh_ = false;
 };

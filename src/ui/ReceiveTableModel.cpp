@@ -1,5 +1,7 @@
 #include "ui/ReceiveTableModel.h"
 
+#include "core/lang/TextTable.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -8,10 +10,12 @@ namespace cf::ui {
 
 namespace {
 constexpr int kFirstTitleText = 135; // "N°", then one title per data column
+// One tooltip per column, column 0 first.
+static_assert(kTxTipMnemonic - kTxTipRowNumber == kReceiveColumns);
 } // namespace
 
 ReceiveTableModel::ReceiveTableModel(ReceiveTable& table, const AppState& st, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), st_(st), notes_(table) {
+    : QAbstractTableModel(parent), table_(table), st_(st), notes_(table, st) {
     Set_Titles();
     // Every change of the table passes through one of these.
     connect(this, &QAbstractItemModel::dataChanged, this, [this] { notes_.Invalidate(); });
@@ -76,12 +80,22 @@ Qt::ItemFlags ReceiveTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    // The tooltip repeats a column's title, which a longer translation may not fit.
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (orientation == Qt::Vertical) {
+        // The row numbers, as column 0 shows them: a view that keeps them in sight while it
+        // scrolls sideways shows them in its vertical header.
+        if (section < 0 || section >= kReceiveRows) return {};
+        if (role == Qt::DisplayRole || role == Qt::DecorationRole || role == Qt::ToolTipRole ||
+            role == Qt::TextAlignmentRole)
+            return data(index(section, 0), role);
+        return {};
+    }
     if (section < 0 || section > kReceiveColumns) return {};
-    return titles_.value(section);
+    if (role == Qt::DisplayRole) return titles_.value(section);
+    // The title (which a longer translation may not fit), then what the column means.
+    if (role == Qt::ToolTipRole)
+        return titles_.value(section) + QLatin1Char('\n') +
+               QString::fromStdString(st_.text(kTxTipRowNumber + section));
+    return {};
 }
 
 void ReceiveTableModel::Set_Titles() {

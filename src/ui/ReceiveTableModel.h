@@ -42,6 +42,7 @@ public:
     ReceiveTable& table() { return table_; }
     // The catalog's names and warnings for the rows, kept up to date with every change.
     const ReceiveRowNotes& notes() const { return notes_; }
+    const AppState& state() const { return st_; }
 
 private:
     void Rows_Changed(int firstTableRow, int lastTableRow);

@@ -4,6 +4,7 @@
 #include "core/workspace/FileIo.h"
 #include "ui/MessageBox.h"
 #include "ui/SystemTexts.h"
+#include "ui/UiTexts.h"
 #include "ui/UpdateTexts.h"
 
 #include <QApplication>
@@ -17,10 +18,11 @@
 namespace cf::ui {
 
 namespace {
-void reportNotStarted(QWidget* parent, const std::string& program, const std::string& reason) {
+void reportNotStarted(QWidget* parent, const AppState& st, const std::string& program,
+                      const std::string& reason) {
     MessageBox::error(parent,
-                      QStringLiteral("Cannot start the updater \"%1\": %2")
-                          .arg(QString::fromStdString(program), QString::fromStdString(reason)));
+                      Tx(st, kTxUpdaterNotStarted,
+                         {QString::fromStdString(program), QString::fromStdString(reason)}));
 }
 // Where to put a missing updater, and where else it was looked for.
 std::string Updater_Missing_Reason(const AppState& st, const std::string& program) {
@@ -101,7 +103,7 @@ platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher*
     if (result.outcome == platform::LaunchResult::Outcome::NotStarted && !File_Exists(NomeSW))
         result.reason += "; " + Updater_Missing_Reason(st, NomeSW);
     if (result.outcome == platform::LaunchResult::Outcome::NotStarted)
-        reportNotStarted(parent, NomeSW, result.reason);
+        reportNotStarted(parent, st, NomeSW, result.reason);
     return result;
 }
 

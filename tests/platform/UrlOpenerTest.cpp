@@ -52,11 +52,14 @@ int zombieChildren() {
 
 TEST(UrlOpener, AcceptsOnlyPlainWebAddresses) {
     for (const char* ok : {"http://www.quillmarch.example/HOME/default.asp?frompg=CF40718",
-                           "HTTPS://host/a#frag", "http://h/?a=1&b=$(x);c|d`e`"})
+                           "HTTPS://host/a#frag", "http://h/?a=1&b=$(x);c|d`e`",
+                           "file:///opt/CF40718/guide/index.html", "FILE:///a%20b/Guide.HTML"})
         EXPECT_TRUE(Is_Openable_Url(ok)) << ok;
-    for (const char* bad : {"", "http://", "https://", "file:///etc/passwd", "-h", "--help",
-                            "javascript:alert(1)", "ftp://host/", "http://a b", "http://a\nb",
-                            "http://a\tb", "http://a\x7f", " http://a", "www.example.org"})
+    for (const char* bad :
+         {"", "http://", "https://", "file:///etc/passwd", "file:///.html", "file:///a/run.desktop",
+          "file://host/a.html", "file:///a b.html", "-h", "--help", "javascript:alert(1)",
+          "ftp://host/", "http://a b", "http://a\nb", "http://a\tb", "http://a\x7f", " http://a",
+          "www.example.org"})
         EXPECT_FALSE(Is_Openable_Url(bad)) << bad;
 }
 

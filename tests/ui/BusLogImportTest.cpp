@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         savedPicker_ = TFImport_Bus_Log::Pick_Log_File;
-        TFImport_Bus_Log::Pick_Log_File = [this](QWidget*) {
+        TFImport_Bus_Log::Pick_Log_File = [this](QWidget*, const AppState&) {
             ++picks;
             return QString::fromStdString(pickAnswer);
         };
@@ -115,7 +115,7 @@ protected:
     std::string fileBefore;
 
 private:
-    std::function<QString(QWidget*)> savedPicker_;
+    std::function<QString(QWidget*, const AppState&)> savedPicker_;
 };
 
 TEST_F(BusLogImportTest, BoatLogListsByRateAndAddsTickedRowsAfterTheTable) {

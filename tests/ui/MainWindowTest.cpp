@@ -4,11 +4,14 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
+#include "platform/UrlOpener.h"
+#include "ui/AboutBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <filesystem>
 
 namespace cf::ui::test {
@@ -144,7 +147,11 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
     fs::create_directories(ws / "LANGUAGE");
     ws.write("LANGUAGE/Francais.lng", "STR15 = Nouvelle configuration\nSTR25 = Cr\xE9"
                                       "er\nSTR33 = Ouvrir\n");
-    ws.write("LANGUAGE/Deutsch.lng", "STR15 = Neue Konfiguration\nSTR25 = Neu\n");
+    ws.write("LANGUAGE/Deutsch.lng", "STR15 = Neue Konfiguration\nSTR25 = Neu\nSTR9 = Keine\n"
+                                     "STR10 = Schritt 1\nSTR19 = Neue Version\nSTR" +
+                                         std::to_string(kTxAboutTitle) +
+                                         " = \xDC"
+                                         "ber\n");
     AppState saved;
     saved.LanguageName = "Francais";
     ws.write("Quillmarch.xml", Settings_Bytes(saved));
@@ -154,14 +161,20 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
                                                                      "er"));
     EXPECT_EQ(window->FOpenConf->windowTitle(), "Ouvrir");
 
+    emit window->Timer_Update()->checked(true); // a newer version: the link shows
     st.LanguageName = "Deutsch";
     Load_Language(st);
     window->Change_Language();
     EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
     EXPECT_EQ(window->FNew_Project->windowTitle(), "Neu");
     EXPECT_EQ(window->FOpenConf->windowTitle(), Text(33)); // English again
-    // The configuration lines change language only at the next New, Open or start.
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), "None Configuration Opened ");
+    // The configuration lines, the update link and the About box follow at once.
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), "Keine");
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Schritt 1");
+    EXPECT_TRUE(window->LL_Update()->text().contains(">Neue Version</a>"))
+        << window->LL_Update()->text().toStdString();
+    EXPECT_EQ(window->FAbout->windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                               "ber"));
 }
 
 TEST_F(MainWindowTest, MissingLanguageFileFallsBackToEnglishAndIsSaved) {
@@ -207,6 +220,34 @@ TEST_F(MainWindowTest, MakersLinksOpenTheHomePageOrNothing) {
     window->L_TarnwickClick();
     EXPECT_EQ(urls.opened,
               std::vector<std::string>{"http://q.example/HOME/default.asp?frompg=CF40718"});
+}
+
+// The About box opens the user guide beside the program as a file address, and offers nothing
+// when no guide is there.
+TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
+    Start();
+    auto* guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isHidden());
+    window.reset();
+
+    fs::create_directories(ws / "guide");
+    ws.write("guide/index.html", "<html><body>Guide</body></html>");
+    st = AppState{};
+    Start();
+    window->FAbout->show();
+    QCoreApplication::processEvents();
+    guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    ASSERT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->text().contains(">User guide</a>")) << guide->text().toStdString();
+    emit guide->linkActivated("guide");
+    ASSERT_EQ(urls.opened.size(), 1u);
+    const std::string url = urls.opened[0];
+    EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromStdString(ws / "guide/index.html"))
+                       .toString(QUrl::FullyEncoded)
+                       .toStdString());
+    EXPECT_TRUE(platform::Is_Openable_Url(url)) << url; // the real opener takes it
+    window->FAbout->hide();
 }
 
 TEST_F(MainWindowTest, ClosingIsNeverRefusedWhenTheSettingsCannotBeWritten) {

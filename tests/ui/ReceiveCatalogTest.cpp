@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -106,7 +107,7 @@ TEST_F(ReceiveCatalogTest, TypingWindAndPickingWindDataFillsTheEmptyRow) {
     QAbstractItemView* popup = completer->popup();
     ASSERT_TRUE(popup->isVisible());
     ASSERT_GT(popup->model()->rowCount(), 3);
-    EXPECT_EQ(popup->model()->index(0, 0).data().toString(), "130306  Wind Data");
+    EXPECT_EQ(popup->model()->index(0, 0).data().toString(), "130306  Wind Data  (single frame)");
 
     popup->setCurrentIndex(popup->model()->index(0, 0));
     QTest::keyClick(popup, Qt::Key_Return);
@@ -270,6 +271,64 @@ TEST_F(ReceiveCatalogTest, WarningsStandBesideTheirRowsAndNeverBlockSaving) {
     EXPECT_FALSE(Marked(1));
     EXPECT_FALSE(Marked(2));
     EXPECT_FALSE(count->isVisibleTo(dlg.get()));
+}
+
+} // namespace
+} // namespace cf::ui::test
+
+namespace cf::ui::test {
+namespace {
+
+// However narrow the PGN column, the list shows the number, the whole name and the framing of
+// each line, and stays on the screen.
+TEST_F(ReceiveCatalogTest, CompleterListIsWideEnoughForWholeNames) {
+    Show();
+    for (int width : {30, 65}) {
+        Grid()->setColumnWidth(kColPGN, width);
+        Select(1);
+        Grid()->edit(At(1, kColPGN));
+        auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "position"); // long names: "GNSS Position Data", ...
+        QCompleter* completer =
+            qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+        ASSERT_NE(completer, nullptr);
+        QAbstractItemView* popup = completer->popup();
+        ASSERT_TRUE(popup->isVisible()) << "column width " << width;
+        const QFontMetrics fm(popup->font());
+        int longest = 0;
+        for (int r = 0; r < popup->model()->rowCount(); ++r) {
+            const QString line = popup->model()->index(r, 0).data().toString();
+            EXPECT_TRUE(line.endsWith(")")) << line.toStdString(); // the framing closes it
+            longest = std::max(longest, fm.horizontalAdvance(line));
+        }
+        EXPECT_GE(popup->viewport()->width(), longest) << "column width " << width;
+        const QRect screen = popup->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(popup->geometry())) << "column width " << width;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor is gone
+    }
+}
+
+// A row filled from the catalog or by picking in the completer saves the same boxes and time as
+// a row learned from a bus log; a value already there stays.
+TEST_F(ReceiveCatalogTest, FilledRowsGetTheBoxesAndTimeOfALearnedRow) {
+    Show();
+    Edit(1, kColPGN, "130306");
+    Edit(2, kColPGN, "129029");
+    Tick(2, kColOnRequest, true);
+    Edit(2, kColTime, "250");
+    auto* fill = Find<QPushButton>("Btn_FillCatalog");
+    for (int row : {1, 2}) {
+        Select(row);
+        ASSERT_TRUE(fill->isEnabled()) << row;
+        fill->click();
+    }
+    const ReceiveEntry one = dlg->table().Row(1), two = dlg->table().Row(2);
+    EXPECT_EQ(std::vector<std::string>({one.Delete, one.OnRequest, one.OnReq_Time}),
+              std::vector<std::string>({"N", "N", "1000"}));
+    EXPECT_EQ(std::vector<std::string>({two.Delete, two.OnRequest, two.OnReq_Time}),
+              std::vector<std::string>({"N", "Y", "250"}));
 }
 
 } // namespace

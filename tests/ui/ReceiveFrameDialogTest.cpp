@@ -6,9 +6,12 @@
 #include "ui/ReceiveFrameDialog.h"
 #include "ui/ReceiveTableModel.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -472,6 +475,78 @@ TEST(ReceiveTableModelTest, CheckCellsMapToYAndN) {
     EXPECT_TRUE(model.setData(mnemonic, QString::fromUtf8("Öl ¶")));
     EXPECT_EQ(table.cell(250, kColMnemonic), "Öl ¶");
     EXPECT_EQ(model.data(mnemonic, Qt::EditRole).toString(), QString::fromUtf8("Öl ¶"));
+}
+
+} // namespace
+} // namespace cf::ui::test
+
+namespace cf::ui::test {
+namespace {
+
+// The row numbers are the grid's vertical header: the same numbers in a column as wide as
+// before, still in view when the grid has scrolled to its right end, with "N°" above them.
+TEST_F(ReceiveFrameDialogTest, RowNumbersStayInViewWhenScrolledSideways) {
+    Device(1);
+    Show();
+    QHeaderView* numbers = Grid()->verticalHeader();
+    ASSERT_TRUE(numbers->isVisible());
+    EXPECT_TRUE(Grid()->isColumnHidden(0));
+    EXPECT_EQ(numbers->width(), 40);
+    Grid()->setColumnWidth(kColMnemonic, 3000); // the columns wider than the window
+    QCoreApplication::processEvents();
+    QScrollBar* sideways = Grid()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(numbers->isVisible());
+    EXPECT_GE(numbers->geometry().left(), 0);
+    EXPECT_LE(numbers->geometry().right(), Grid()->viewport()->geometry().left());
+    for (int row : {1, 2, 250})
+        EXPECT_EQ(dlg->model()->headerData(row - 1, Qt::Vertical).toString(), QString::number(row));
+    EXPECT_EQ(numbers->logicalIndexAt(QPoint(5, 5)), 0); // the first row is the top one
+    auto* corner = Grid()->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->accessibleName(), Text(135));
+}
+
+// At the default size no column title is cut, and each column's tooltip tells what it means.
+TEST_F(ReceiveFrameDialogTest, ColumnTitlesFitAndTooltipsExplainThem) {
+    Device(1);
+    Show();
+    for (int c = 1; c <= kReceiveColumns; ++c) {
+        EXPECT_GE(Grid()->columnWidth(c), Grid()->horizontalHeader()->sectionSizeHint(c)) << c;
+        const QString tip = dlg->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tip.startsWith(Text(135 + c) + "\n")) << tip.toStdString();
+        EXPECT_GT(tip.size(), Text(135 + c).size() + 20) << tip.toStdString();
+    }
+    const QString source =
+        dlg->model()->headerData(kColSourceAddress, Qt::Horizontal, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(source.contains("sending device")) << source.toStdString();
+}
+
+// However much the warnings count and the meter grow, no button of the strip is cut.
+TEST_F(ReceiveFrameDialogTest, ButtonStripNeverCutsAButton) {
+    std::vector<ReceiveEntry> rows;
+    for (int i = 0; i < 40; ++i) { // duplicates and single-frame GNSS rows: many warnings
+        ReceiveEntry e = Entry("129029");
+        e.FastPacket = "Y";
+        e.StartByte = "1";
+        e.NByte = "60";
+        rows.push_back(e);
+    }
+    Rows(rows);
+    Show();
+    auto* meter = dlg->findChild<QProgressBar*>("PB_Buffer");
+    ASSERT_NE(meter, nullptr);
+    ASSERT_TRUE(meter->text().contains("2400")) << meter->text().toStdString();
+    QCoreApplication::processEvents();
+    for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+        EXPECT_TRUE(dlg->rect().contains(QRect(b->mapTo(dlg.get(), QPoint()), b->size())))
+            << b->objectName().toStdString();
+    }
+    EXPECT_GE(meter->width(), meter->fontMetrics().horizontalAdvance(meter->text()));
 }
 
 } // namespace

@@ -44,15 +44,18 @@ TEST_F(TextFit, LongCaptionIsCutWithItsWholeTextAsTooltipAndComesBackWhenShortAg
 }
 
 TEST_F(TextFit, ReceiveGridTitlesRepeatAsTooltips) {
-    // The columns keep their widths; a title a translation makes longer can still be read.
+    // A title a translation makes longer can still be read: the tooltip starts with it, and
+    // then says what the column means.
     ReceiveTable table;
     ReceiveTableModel model(table, st);
     model.Set_Titles();
-    for (int c = 0; c < model.columnCount(); ++c)
-        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::ToolTipRole),
-                  model.headerData(c, Qt::Horizontal, Qt::DisplayRole))
-            << c;
-    EXPECT_FALSE(model.headerData(0, Qt::Vertical, Qt::ToolTipRole).isValid());
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString title = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString tip = model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+        EXPECT_EQ(tip.section('\n', 0, 0), title) << c;
+        EXPECT_EQ(tip.section('\n', 1), Text(kTxTipRowNumber + c)) << c;
+    }
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical, Qt::ToolTipRole).isValid()); // an empty row
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/BusLogImportDialog.h"
@@ -65,6 +67,20 @@ int main(int argc, char** argv) {
     fs::create_directories(ws + "/PROJECTS/Harbour Boat/bin", ec);
     fs::create_directories(ws + "/PROJECTS/Workboat 2/bin", ec);
     if (argc > 2) fs::copy(argv[2], ws + "/LANGUAGE", fs::copy_options::recursive, ec);
+    // The first configuration: an Ethernet device and a few received PGNs, one with a warning.
+    {
+        cf::ParGenSettings settings;
+        settings.Device_Type = 1;
+        cf::Write_ParGen(settings, ws + "/PROJECTS/Harbour Boat/ParGen.xml");
+        cf::Write_RCobDef(
+            {cf::ReceiveEntry{"127250", "5", "N", "N", "", "", "N", "N", "1000", "Heading"},
+             cf::ReceiveEntry{"0x1F805", "3", "N", "Y", "1", "43", "N", "N", "1000",
+                              "GNSS Position Data"},
+             cf::ReceiveEntry{"129025", "3", "N", "N", "", "", "N", "N", "1000", "Position"},
+             cf::ReceiveEntry{"130306", "10", "N", "N", "", "", "N", "Y", "500", "Wind"},
+             cf::ReceiveEntry{"126996", "1", "N", "N", "", "", "N", "N", "1000", ""}},
+            ws + "/PROJECTS/Harbour Boat/RCobDef.xml");
+    }
     // The settings file: the first configuration active, and the language of an optional third
     // argument (the program's own choice without it).
     cf::AppState saved;
@@ -92,7 +108,7 @@ int main(int argc, char** argv) {
         table.set_cell(1, cf::kColSourceAddress, "5");
         table.set_cell(2, cf::kColPGN, "129025");
         table.set_cell(2, cf::kColSourceAddress, "3");
-        cf::ui::TFImport_Bus_Log import(table, &window);
+        cf::ui::TFImport_Bus_Log import(table, st, &window);
         if (import.Load(QStringLiteral(CF_SAMPLE_BUS_LOG))) {
             import.Set_Ticked(2, true);
             import.Set_Ticked(3, true);

@@ -1,6 +1,7 @@
 #include "core/buslog/BusLearn.h"
 
 #include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 
 #include <algorithm>
@@ -371,29 +372,34 @@ BusLogRead Read_Bus_Log(const std::string& path) {
 
 namespace {
 
-std::string bytesText(uint16_t min, uint16_t max) {
-    return Length_Text(min, max) + (max == 1 ? " byte" : " bytes");
+using Texts = const std::vector<std::string>*;
+
+std::string bytesText(uint16_t min, uint16_t max, Texts texts) {
+    if (max == 1) return Text_Of(texts, kTxLenOneByte);
+    return Fill_Text(Text_Of(texts, kTxLenBytes), {Length_Text(min, max)});
 }
 
-std::string catalogLengthText(const PgnInfo& c) {
-    return (c.variableLength ? "at least " : "") + std::to_string(c.length) +
-           (c.length == 1 && !c.variableLength ? " byte" : " bytes");
+std::string catalogLengthText(const PgnInfo& c, Texts texts) {
+    const std::string n = std::to_string(c.length);
+    if (c.variableLength) return Fill_Text(Text_Of(texts, kTxLenAtLeastBytes), {n});
+    if (c.length == 1) return Text_Of(texts, kTxLenOneByte);
+    return Fill_Text(Text_Of(texts, kTxLenBytes), {n});
 }
 
 // Where the bus and the catalog disagree on one PGN, as marks and a note.
-void compare(LearnProposal& p) {
+void compare(LearnProposal& p, Texts texts) {
     const BusPgnSeen& s = p.seen;
     const PgnInfo* c = p.catalog;
     std::string note;
     auto add = [&note](const std::string& part) { note += (note.empty() ? "" : "; ") + part; };
     if (!c) {
         p.marks |= kMarkNotInCatalog;
-        add("not in the catalog");
+        add(Text_Of(texts, kTxNotInCatalog));
     } else if (c->framing != PgnFraming::Mixed && s.framing != PgnFraming::Mixed &&
                c->framing != s.framing) {
         p.marks |= kMarkFramingDiffers;
-        add(std::string("bus: ") + Framing_Text(s.framing) +
-            ", catalog: " + Framing_Text(c->framing));
+        add(Fill_Text(Text_Of(texts, kTxNoteBusCatalog),
+                      {Framing_Text(s.framing, texts), Framing_Text(c->framing, texts)}));
     } else if (c->framing == s.framing) {
         bool differs;
         if (s.framing == PgnFraming::Single)
@@ -404,8 +410,9 @@ void compare(LearnProposal& p) {
             differs = s.minLength != c->length || s.maxLength != c->length;
         if (differs) {
             p.marks |= kMarkLengthDiffers;
-            add("bus: " + bytesText(s.minLength, s.maxLength) +
-                ", catalog: " + catalogLengthText(*c));
+            add(Fill_Text(
+                Text_Of(texts, kTxNoteBusCatalog),
+                {bytesText(s.minLength, s.maxLength, texts), catalogLengthText(*c, texts)}));
         }
     }
     if (s.framingFromCatalog) {
@@ -443,15 +450,15 @@ bool rowEmpty(const ReceiveTable& t, int row) {
 
 } // namespace
 
-std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary,
-                                           const ReceiveTable* table) {
+std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary, const ReceiveTable* table,
+                                           const std::vector<std::string>* texts) {
     std::vector<LearnProposal> out;
     out.reserve(summary.pgns.size());
     for (const BusPgnSeen& s : summary.pgns) {
         LearnProposal p;
         p.seen = s;
         p.catalog = Find_Pgn(s.pgn);
-        compare(p);
+        compare(p, texts);
         const PgnFraming framing = rowFraming(s, p.catalog);
         const bool tp = framing == PgnFraming::IsoTransport;
         const bool fp = framing == PgnFraming::FastPacket;
@@ -484,7 +491,8 @@ int Free_Rows_After_Table(const ReceiveTable& table) {
 }
 
 LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProposal>& proposals,
-                                const std::vector<std::size_t>& chosen) {
+                                const std::vector<std::size_t>& chosen,
+                                const std::vector<std::string>* texts) {
     LearnAddResult res;
     const bool tableFails = Controllo_dati(table).has_value();
     int next = table.Used_Rows() + 1;
@@ -494,17 +502,17 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
         const LearnProposal& p = proposals[i];
         auto leaveOut = [&](std::string why) { res.leftOut.push_back({i, std::move(why)}); };
         if (tableFails) {
-            leaveOut("the table fails the editor's check already");
+            leaveOut(Text_Of(texts, kTxWhyTableFails));
             continue;
         }
         if (int row = rowWith(table, p.seen.pgn, p.seen.source)) {
-            leaveOut("already in row " + std::to_string(row));
+            leaveOut(Fill_Text(Text_Of(texts, kTxWhyInRow), {std::to_string(row)}));
             continue;
         }
         if (next >= end) {
             leaveOut(next > kReceiveRows
-                         ? "the table has no empty row left"
-                         : "row " + std::to_string(next) + " after the table is not empty");
+                         ? Text_Of(texts, kTxWhyNoRowLeft)
+                         : Fill_Text(Text_Of(texts, kTxWhyRowNotEmpty), {std::to_string(next)}));
             continue;
         }
         table.Set_Row(next, p.row);
@@ -512,9 +520,9 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
             const int64_t total = Receive_Buffer_Total(table);
             table.Set_Row(next, ReceiveEntry{});
             leaveOut(f->text == kTextBufferFull
-                         ? "the receive buffer would hold " + std::to_string(total) + " of " +
-                               std::to_string(kReceiveBufferBytes) + " bytes"
-                         : "the editor's check refuses the row");
+                         ? Fill_Text(Text_Of(texts, kTxWhyBuffer),
+                                     {std::to_string(total), std::to_string(kReceiveBufferBytes)})
+                         : Text_Of(texts, kTxWhyRefused));
             continue;
         }
         res.added.push_back({i, next});
@@ -524,7 +532,8 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
 }
 
 LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposal>& proposals,
-                       const std::vector<std::size_t>& chosen) {
+                       const std::vector<std::size_t>& chosen,
+                       const std::vector<std::string>* texts) {
     LearnTotal t;
     t.bytes = Receive_Buffer_Total(table);
     t.rows = table.Used_Rows();
@@ -537,27 +546,26 @@ LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposa
     t.rows += adding;
     const int free = Free_Rows_After_Table(table);
     if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table))
-        t.problem = "row " + std::to_string(f->row) +
-                    " of the table does not pass the editor's check; correct it before adding rows";
+        t.problem = Fill_Text(Text_Of(texts, kTxProblemCheck), {std::to_string(f->row)});
     else if (t.bytes > kReceiveBufferBytes)
         t.problem =
-            "more than the receive buffer's " + std::to_string(kReceiveBufferBytes) + " bytes";
+            Fill_Text(Text_Of(texts, kTxProblemBuffer), {std::to_string(kReceiveBufferBytes)});
     else if (t.rows > kReceiveRows)
-        t.problem = "more than " + std::to_string(kReceiveRows) + " rows";
+        t.problem = Fill_Text(Text_Of(texts, kTxProblemRows), {std::to_string(kReceiveRows)});
     else if (adding > free)
-        t.problem = "only " + std::to_string(free) + (free == 1 ? " row is" : " rows are") +
-                    " empty after the table's last row";
+        t.problem = free == 1 ? Text_Of(texts, kTxProblemOneFree)
+                              : Fill_Text(Text_Of(texts, kTxProblemFree), {std::to_string(free)});
     return t;
 }
 
-std::string Bus_Shape_Text(const BusPgnSeen& seen) {
-    return std::string(Framing_Text(seen.framing)) + ", " +
-           bytesText(seen.minLength, seen.maxLength);
+std::string Bus_Shape_Text(const BusPgnSeen& seen, const std::vector<std::string>* texts) {
+    return Framing_Text(seen.framing, texts) + ", " +
+           bytesText(seen.minLength, seen.maxLength, texts);
 }
 
-std::string Catalog_Shape_Text(const PgnInfo* info) {
-    if (!info) return "not in the catalog";
-    return std::string(Framing_Text(info->framing)) + ", " + catalogLengthText(*info);
+std::string Catalog_Shape_Text(const PgnInfo* info, const std::vector<std::string>* texts) {
+    if (!info) return Text_Of(texts, kTxNotInCatalog);
+    return Framing_Text(info->framing, texts) + ", " + catalogLengthText(*info, texts);
 }
 
 std::string Rate_Text(double perSecond) {

@@ -112,8 +112,10 @@ struct LearnProposal {
 
 // The proposals for what a log holds, in the summary's order (by rate). With a table, rows
 // already there are found (the same PGN and source address by the number rule).
+// The notes come from the text table `texts` (English without one).
 std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary,
-                                           const ReceiveTable* table = nullptr);
+                                           const ReceiveTable* table = nullptr,
+                                           const std::vector<std::string>* texts = nullptr);
 
 // The rows that take new rows: the completely empty rows right after the rows in use (a row after
 // a row whose PGN is empty would be lost on saving).
@@ -138,7 +140,8 @@ struct LearnAddResult {
 // with it (the receive buffer's 2000 bytes included); the next ones are still tried. A table that
 // already fails the check gets nothing.
 LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProposal>& proposals,
-                                const std::vector<std::size_t>& chosen);
+                                const std::vector<std::size_t>& chosen,
+                                const std::vector<std::string>* texts = nullptr);
 
 // What the table would hold with the chosen proposals, before adding them: the receive buffer's
 // bytes, the rows in use, and why they cannot all be added (empty when they can): the table fails
@@ -150,12 +153,14 @@ struct LearnTotal {
     std::string problem;
 };
 LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposal>& proposals,
-                       const std::vector<std::size_t>& chosen);
+                       const std::vector<std::size_t>& chosen,
+                       const std::vector<std::string>* texts = nullptr);
 
 // "fast packet, 47 bytes", "single frame, 3..8 bytes": the framing and length seen on the bus.
-std::string Bus_Shape_Text(const BusPgnSeen& seen);
+std::string Bus_Shape_Text(const BusPgnSeen& seen, const std::vector<std::string>* texts = nullptr);
 // "fast packet, at least 43 bytes", or "not in the catalog" for null.
-std::string Catalog_Shape_Text(const PgnInfo* info);
+std::string Catalog_Shape_Text(const PgnInfo* info,
+                               const std::vector<std::string>* texts = nullptr);
 
 // "1234.5/s", "0.25/s", "-" when not known.
 std::string Rate_Text(double perSecond);

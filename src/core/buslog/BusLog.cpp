@@ -1,5 +1,7 @@
 #include "core/buslog/BusLog.h"
 
+#include "core/lang/TextTable.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,32 +10,10 @@
 
 namespace cf {
 
-const char* Log_Skip_Text(LogSkip why) {
-    switch (why) {
-    case LogSkip::EmptyLine:
-        return "empty line";
-    case LogSkip::NotAFrame:
-        return "not a CAN frame line";
-    case LogSkip::StandardId:
-        return "11-bit identifier";
-    case LogSkip::ErrorFrame:
-        return "error frame";
-    case LogSkip::RemoteRequest:
-        return "remote request";
-    case LogSkip::CanFd:
-        return "CAN FD frame";
-    case LogSkip::BadData:
-        return "malformed data bytes";
-    case LogSkip::LineTooLong:
-        return "line too long";
-    case LogSkip::NotNmea2000:
-        return "not an NMEA 2000 identifier";
-    case LogSkip::TooManyPgns:
-        return "too many different PGNs and sources";
-    case LogSkip::Header:
-        return "header or comment line";
-    }
-    return "?";
+std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts) {
+    static_assert(kLogSkipKinds == kTxSkipHeader - kTxSkipEmptyLine + 1);
+    const int k = static_cast<int>(why);
+    return k < kLogSkipKinds ? Text_Of(texts, kTxSkipEmptyLine + k) : "?";
 }
 
 namespace {

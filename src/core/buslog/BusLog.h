@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace cf {
 
@@ -55,8 +56,9 @@ enum class LogSkip : uint8_t {
 };
 inline constexpr int kLogSkipKinds = 11;
 
-// "not a CAN frame line", "11-bit identifier", ... for reports.
-const char* Log_Skip_Text(LogSkip why);
+// "not a CAN frame line", "11-bit identifier", ... for reports, from the text table `texts`
+// (English without one).
+std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts = nullptr);
 
 // Lines longer than this are skipped unread. A message of the ISO transport's 1785 bytes written
 // as canboat's plain text fits.

@@ -4,6 +4,7 @@
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageRules.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/XmlFile.h"
 
@@ -23,14 +24,6 @@ std::optional<int> inRange(const std::string& text, int lo, int hi) {
     return v;
 }
 
-std::string rowPrefix(int row) {
-    return "row " + std::to_string(row) + ": ";
-}
-
-std::string pgnName(const PgnInfo& info) {
-    return "PGN " + std::to_string(info.pgn) + " (" + Pgn_Title(info) + ")";
-}
-
 // The framing the row asks for, as the device reads it: transport protocol wins over fast
 // packet, and neither means a single frame.
 PgnFraming rowFraming(const ReceiveEntry& r) {
@@ -39,15 +32,20 @@ PgnFraming rowFraming(const ReceiveEntry& r) {
     return PgnFraming::Single;
 }
 
-const char* sentAs(PgnFraming f) {
-    return f == PgnFraming::IsoTransport ? "is sent with the ISO transport protocol"
-           : f == PgnFraming::FastPacket ? "is sent as fast packet"
-                                         : "is a single frame";
+// The entry for a PGN sent with framing `sent` in a row that expects `want`.
+int framingText(PgnFraming sent, PgnFraming want) {
+    if (want == PgnFraming::Single)
+        return sent == PgnFraming::IsoTransport ? kTxWarnIsoReadSingle : kTxWarnFastReadSingle;
+    if (sent == PgnFraming::Single)
+        return want == PgnFraming::IsoTransport ? kTxWarnSingleWantsIso : kTxWarnSingleWantsFast;
+    return sent == PgnFraming::IsoTransport ? kTxWarnIsoWantsFast : kTxWarnFastWantsIso;
 }
 
-const char* rowExpects(PgnFraming f) {
-    return f == PgnFraming::IsoTransport ? "the row expects the transport protocol"
-                                         : "the row expects fast packet";
+ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
+                      std::vector<std::string> args, std::string element = {}) {
+    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args)};
+    w.text = Config_Warning_Text(w, nullptr);
+    return w;
 }
 
 std::optional<uint32_t> address(const std::array<std::string, 4>& octets) {
@@ -73,6 +71,11 @@ std::string dotted(uint32_t a) {
 
 } // namespace
 
+std::string Config_Warning_Text(const ConfigWarning& w, const std::vector<std::string>* texts) {
+    if (w.textId < 0) return w.text;
+    return Fill_Text(Text_Of(texts, w.textId), w.args);
+}
+
 std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& rows) {
     std::vector<ConfigWarning> out;
     std::map<std::pair<int, int>, int> firstRowOf; // (PGN, source) -> row
@@ -87,36 +90,33 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
         if (source) {
             auto [it, fresh] = firstRowOf.emplace(std::pair{*pgn, *source}, row);
             if (!fresh)
-                out.push_back({WarningKind::DuplicatePgnSource, row, it->second,
-                               rowPrefix(row) + "PGN " + std::to_string(*pgn) +
-                                   " from source address " + std::to_string(*source) +
-                                   " is already in row " + std::to_string(it->second),
-                               ""});
+                out.push_back(warning(WarningKind::DuplicatePgnSource, row, it->second,
+                                      kTxWarnDuplicate,
+                                      {std::to_string(row), std::to_string(*pgn),
+                                       std::to_string(*source), std::to_string(it->second)}));
         }
 
         const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(*pgn));
         if (!info || info->framing == PgnFraming::Mixed) continue;
         const PgnFraming want = rowFraming(r);
         if (want != info->framing) {
-            std::string text = rowPrefix(row) + pgnName(*info) + " " + sentAs(info->framing);
-            if (want == PgnFraming::Single)
-                out.push_back({WarningKind::SingleFrameRowForMultiFrame, row, 0,
-                               text + "; read as a single frame, data beyond 8 bytes is lost", ""});
-            else
-                out.push_back({info->framing == PgnFraming::Single
-                                   ? WarningKind::MultiFrameRowForSingleFrame
-                                   : WarningKind::WrongMultiFrameKind,
-                               row, 0, text + "; " + rowExpects(want), ""});
+            const WarningKind kind =
+                want == PgnFraming::Single            ? WarningKind::SingleFrameRowForMultiFrame
+                : info->framing == PgnFraming::Single ? WarningKind::MultiFrameRowForSingleFrame
+                                                      : WarningKind::WrongMultiFrameKind;
+            out.push_back(
+                warning(kind, row, 0, framingText(info->framing, want),
+                        {std::to_string(row), std::to_string(info->pgn), Pgn_Title(*info)}));
         }
         if (want != PgnFraming::Single && !info->variableLength) {
             auto start = inRange(r.StartByte, 1, 1785);
             auto count = inRange(r.NByte, 1, 1785);
             if (start && count && *start + *count - 1 > info->length)
-                out.push_back({WarningKind::WindowBeyondLength, row, 0,
-                               rowPrefix(row) + "bytes " + std::to_string(*start) + " to " +
-                                   std::to_string(*start + *count - 1) + " reach beyond the " +
-                                   std::to_string(info->length) + " bytes of " + pgnName(*info),
-                               ""});
+                out.push_back(
+                    warning(WarningKind::WindowBeyondLength, row, 0, kTxWarnWindowBeyond,
+                            {std::to_string(row), std::to_string(*start),
+                             std::to_string(*start + *count - 1), std::to_string(info->length),
+                             std::to_string(info->pgn), Pgn_Title(*info)}));
         }
     }
     return out;
@@ -133,30 +133,24 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
     if (!mask) return out;
     const bool contiguous = std::countl_one(*mask) + std::countr_zero(*mask) == 32;
     if (!contiguous)
-        out.push_back({WarningKind::MaskNotContiguous, 0, 0,
-                       "the subnet mask " + dotted(*mask) + " is not contiguous", "SN"});
+        out.push_back(
+            warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)}, "SN"));
     if (!ip) return out;
     const uint32_t host = ~*mask;
     // With fewer than two host bits (a /31 or /32 mask) there is no network or broadcast address.
     if (std::popcount(host) >= 2) {
         if ((*ip & host) == 0)
-            out.push_back(
-                {WarningKind::AddressIsNetwork, 0, 0,
-                 "the converter's address " + dotted(*ip) + " is the network address of its subnet",
-                 "IP"});
+            out.push_back(warning(WarningKind::AddressIsNetwork, 0, 0, kTxWarnAddressNetwork,
+                                  {dotted(*ip)}, "IP"));
         else if ((*ip & host) == host)
-            out.push_back({WarningKind::AddressIsBroadcast, 0, 0,
-                           "the converter's address " + dotted(*ip) +
-                               " is the broadcast address of its subnet",
-                           "IP"});
+            out.push_back(warning(WarningKind::AddressIsBroadcast, 0, 0, kTxWarnAddressBroadcast,
+                                  {dotted(*ip)}, "IP"));
     }
     if (s.EN_GAT) {
         auto gw = address(s.GAT);
         if (gw && (*gw & *mask) != (*ip & *mask))
-            out.push_back({WarningKind::GatewayOutsideSubnet, 0, 0,
-                           "the gateway " + dotted(*gw) + " is outside the converter's subnet " +
-                               dotted(*ip & *mask) + " (mask " + dotted(*mask) + ")",
-                           "GAT"});
+            out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0, kTxWarnGatewayOutside,
+                                  {dotted(*gw), dotted(*ip & *mask), dotted(*mask)}, "GAT"));
     }
     return out;
 }

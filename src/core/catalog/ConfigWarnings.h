@@ -39,7 +39,12 @@ struct ConfigWarning {
     // The ParGen.xml element concerned ("TimeOut_FECA", "GAT2"), or the address it is about
     // ("IP", "SN", "GAT"); empty for the receive table.
     std::string element;
+    int textId = -1; // the entry of the text table the line is made from; -1: `text` only
+    std::vector<std::string> args; // what fills its placeholders
 };
+
+// The warning's line from the text table `texts` (English without one).
+std::string Config_Warning_Text(const ConfigWarning& w, const std::vector<std::string>* texts);
 
 // Warnings about the receive table, in row order. Like the editor's check, only the rows above
 // the first row whose PGN is empty (blanks removed) count, and at most 250; a row whose PGN,

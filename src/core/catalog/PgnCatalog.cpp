@@ -1,5 +1,7 @@
 #include "core/catalog/PgnCatalog.h"
 
+#include "core/lang/TextTable.h"
+
 #include "core/catalog/PgnCatalogData.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/NumberRule.h"
@@ -169,18 +171,18 @@ bool Pgn_Name_Matches(std::string_view name, std::string_view query) {
     return q.empty() || nameRank(name, q) >= 0;
 }
 
-const char* Framing_Text(PgnFraming f) {
+std::string Framing_Text(PgnFraming f, const std::vector<std::string>* texts) {
     switch (f) {
     case PgnFraming::Single:
-        return "single frame";
+        return Text_Of(texts, kTxFramingSingle);
     case PgnFraming::FastPacket:
-        return "fast packet";
+        return Text_Of(texts, kTxFramingFastPacket);
     case PgnFraming::IsoTransport:
-        return "ISO transport";
+        return Text_Of(texts, kTxFramingIsoTransport);
     case PgnFraming::Mixed:
         break;
     }
-    return "mixed framing";
+    return Text_Of(texts, kTxFramingMixed);
 }
 
 std::string Pgn_Title(const PgnInfo& info) {
@@ -194,15 +196,17 @@ std::string Pgn_Title(const PgnInfo& info) {
     return out;
 }
 
-std::string Pgn_Summary(const PgnInfo& info) {
-    std::string out = Framing_Text(info.framing);
-    out += info.variableLength ? ", at least " : ", ";
-    out += std::to_string(info.length);
-    out += info.length == 1 && !info.variableLength ? " byte" : " bytes";
+std::string Pgn_Summary(const PgnInfo& info, const std::vector<std::string>* texts) {
+    const std::string framing = Framing_Text(info.framing, texts);
+    const std::string length = std::to_string(info.length);
+    std::string out =
+        info.variableLength ? Fill_Text(Text_Of(texts, kTxSummaryAtLeastBytes), {framing, length})
+        : info.length == 1  ? Fill_Text(Text_Of(texts, kTxSummaryOneByte), {framing})
+                            : Fill_Text(Text_Of(texts, kTxSummaryBytes), {framing, length});
     if (info.intervalMs)
-        out += ", every " + std::to_string(info.intervalMs) + " ms";
+        out = Fill_Text(Text_Of(texts, kTxSummaryEvery), {out, std::to_string(info.intervalMs)});
     else if (info.irregular)
-        out += ", irregular";
+        out = Fill_Text(Text_Of(texts, kTxSummaryIrregular), {out});
     return out;
 }
 
@@ -250,6 +254,10 @@ bool Fill_From_Catalog(ReceiveEntry& row, const PgnInfo& info, std::string_view 
         if (!pickedName.empty() && pickedName == n) name = n;
     if (name.empty() && names.size() == 1) name = names[0];
     fill(row.Mnemonic, name);
+    // The rest as a row learned from the bus has it, so the file does not depend on the way.
+    fill(row.Delete, "N");
+    fill(row.OnRequest, "N");
+    fill(row.OnReq_Time, "1000");
     return changed;
 }
 

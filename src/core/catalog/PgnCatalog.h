@@ -68,14 +68,15 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit = 0)
 // True when the name matches the query as Search_Pgns matches names.
 bool Pgn_Name_Matches(std::string_view name, std::string_view query);
 
-// "single frame", "fast packet", "ISO transport", "mixed framing".
-const char* Framing_Text(PgnFraming f);
+// "single frame", "fast packet", "ISO transport", "mixed framing", from the text table `texts`
+// (English without one).
+std::string Framing_Text(PgnFraming f, const std::vector<std::string>* texts = nullptr);
 
 // The names for a sentence: the one name, or up to three joined by " / " and "/ ..." after.
 std::string Pgn_Title(const PgnInfo& info);
 
 // "fast packet, at least 43 bytes, every 1000 ms" / "single frame, 8 bytes, irregular".
-std::string Pgn_Summary(const PgnInfo& info);
+std::string Pgn_Summary(const PgnInfo& info, const std::vector<std::string>* texts = nullptr);
 
 // The PGN in hexadecimal with the "0x" prefix, at least 5 digits: 0x1F805.
 std::string Pgn_Hex(uint32_t pgn);
@@ -87,7 +88,8 @@ int Catalog_Num_Bytes(const PgnInfo& info, int startByte);
 // Fills the empty cells of a row from the catalog entry, never a cell the user has typed in:
 // the framing boxes, Start Byte "1", Num Bytes the PGN's length and the Mnemonic with the
 // name (`pickedName` when it is one of the entry's names, else the only name; several names
-// and no pick leave the Mnemonic empty). Returns true when a cell changed.
+// and no pick leave the Mnemonic empty); Cancel Data and On Request "N" and the time "1000", as
+// a row learned from a bus log has them. Returns true when a cell changed.
 bool Fill_From_Catalog(ReceiveEntry& row, const PgnInfo& info, std::string_view pickedName = {});
 
 // True when the PGN cell holds a known PGN and none of the cells the fill would set (framing

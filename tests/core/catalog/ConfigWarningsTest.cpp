@@ -1,4 +1,5 @@
 #include "core/catalog/ConfigWarnings.h"
+#include "core/lang/TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,20 @@ TEST(ReceiveWarnings, DuplicatePgnAndSourceNamesBothRows) {
     EXPECT_EQ(w[0].text, "row 3: PGN 129025 from source address 1 is already in row 1");
     EXPECT_EQ(w[1].row, 5);
     EXPECT_EQ(w[1].otherRow, 2);
+}
+
+// The window shows a warning in the language of the text table; without a table it is the
+// English line that the command-line tool prints.
+TEST(ReceiveWarnings, TextInTheLanguageOfTheTable) {
+    auto w = Receive_Warnings({row("129025", "1", "N", "N"), row("129025", "1", "N", "N")});
+    ASSERT_EQ(w.size(), 1u);
+    std::vector<std::string> texts;
+    Build_Default_Texts(texts);
+    EXPECT_EQ(Config_Warning_Text(w[0], nullptr), w[0].text);
+    EXPECT_EQ(Config_Warning_Text(w[0], &texts), w[0].text);
+    texts[kTxWarnDuplicate] = "riga %1: PGN %2 dalla sorgente %3 come nella riga %4";
+    EXPECT_EQ(Config_Warning_Text(w[0], &texts),
+              "riga 2: PGN 129025 dalla sorgente 1 come nella riga 1");
 }
 
 TEST(ReceiveWarnings, StopAtTheFirstEmptyPgnLikeTheCheck) {

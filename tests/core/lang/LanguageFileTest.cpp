@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace cf {
 
 namespace {
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"STR155 = Last", 155, "Last"}, EntryCase{"STR$0C = Hex", 12, "Hex"},
         EntryCase{"STR007 = Lead", 7, "Lead"},
         // indices out of range or not numbers, lines that are not entries
-        EntryCase{"STR156 = x", -1, ""}, EntryCase{"STR-1 = x", -1, ""},
+        EntryCase{"STR156 = x", 156, "x"}, EntryCase{"STR-1 = x", -1, ""},
         EntryCase{"str12 = x", -1, ""}, EntryCase{"Str12 = x", -1, ""},
         EntryCase{"STR1a = x", -1, ""}, EntryCase{"STR = x", -1, ""}, EntryCase{"STR= x", -1, ""},
         EntryCase{"STR12 Oui", -1, ""}, EntryCase{"STR99999999999 = x", -1, ""},
@@ -97,6 +99,72 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"STR12 = a\xC2\xB6 b \xC2\xB6 c", 12, "a"},
         EntryCase{"STR12 = \xC2\xB6 x /#/ note", 12, " x"},
         EntryCase{"STR12 = /#/\xC2\xB6 x \xC2\xB6", -1, ""}));
+
+// Files written for the first 156 entries load as they always did; the added entries load by
+// the same rules and otherwise keep their English defaults, each on its own.
+TEST(LanguageTable, AddedEntriesLoadByTheSameRules) {
+    const auto english = defaults();
+    ASSERT_EQ(english.size(), static_cast<size_t>(kTextCount));
+    auto entry = [](int i, const std::string& text) {
+        return "STR" + std::to_string(i) + " = " + text + "\r\n";
+    };
+    struct FileCase {
+        const char* name;
+        std::string file;
+        std::function<std::string(int)> expected; // entry i after loading
+    };
+    std::string all, first, added;
+    for (int i = 0; i < kTextCount; ++i)
+        all += entry(i, "T" + std::to_string(i));
+    for (int i = 0; i < kFirstTextCount; ++i)
+        first += entry(i, "F" + std::to_string(i));
+    added =
+        entry(kTxBufferMeter, "\xC2\xB6 %1 / %2 Byte \xC2\xB6") + entry(kTxOneWarning, "1 avviso");
+    const FileCase cases[] = {
+        {"every entry", all, [](int i) { return "T" + std::to_string(i); }},
+        {"only the first 156", first,
+         [&](int i) { return i < kFirstTextCount ? "F" + std::to_string(i) : english[size_t(i)]; }},
+        {"added entries, one with pilcrows", added,
+         [&](int i) {
+             return i == kTxBufferMeter  ? std::string(" %1 / %2 Byte ")
+                    : i == kTxOneWarning ? std::string("1 avviso")
+                                         : english[size_t(i)];
+         }},
+        {"past the table's end", entry(kTextCount, "x") + entry(kTextCount + 500, "y"),
+         [&](int i) { return english[size_t(i)]; }},
+    };
+    for (const FileCase& c : cases) {
+        const auto t = applied(c.file);
+        ASSERT_EQ(t.size(), english.size()) << c.name;
+        for (int i = 0; i < kTextCount; ++i)
+            EXPECT_EQ(t[size_t(i)], c.expected(i)) << c.name << ", entry " << i;
+    }
+}
+
+TEST(LanguageTable, FillTextPutsTheArgumentsInPlace) {
+    struct FillCase {
+        const char* pattern;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const FillCase cases[] = {
+        {"%1 / %2 bytes", {"7", "2000"}, "7 / 2000 bytes"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1 and %1", {"x"}, "x and x"},
+        {"%1", {"%2 stays"}, "%2 stays"}, // an argument is never read as a pattern
+        {"%1 %3", {"a"}, "a %3"},         // no argument: the placeholder stays
+        {"100% %1", {"sure"}, "100% sure"},
+        {"%10", {"a"}, "a0"},
+        {"", {"a"}, ""},
+    };
+    for (const FillCase& c : cases)
+        EXPECT_EQ(Fill_Text(c.pattern, c.args), c.expected) << c.pattern;
+    EXPECT_EQ(Fill_Text("%1-%2", {"a", "b"}), "a-b");
+    EXPECT_EQ(Text_Of(nullptr, kTxOneWarning), "1 warning");
+    const std::vector<std::string> shortTable = {"only one"};
+    EXPECT_EQ(Text_Of(&shortTable, 0), "only one");
+    EXPECT_EQ(Text_Of(&shortTable, kTxOneWarning), "1 warning");
+}
 
 TEST(LanguageLines, EndAtCrLfOrCrLfAndLaterLinesWin) {
     auto t = applied("STR1 = a\rSTR2 = b\nSTR3 = c\r\nSTR4 = d\n\r\nSTR1 = again\r\n\r");

@@ -1,5 +1,6 @@
-// The language files shipped in bin/LANGUAGE: each loads, names every entry and keeps the blanks
-// at the ends that the English texts have (the program joins several texts into one line).
+// The language files shipped in bin/LANGUAGE: each loads, names every entry (the added ones
+// too), keeps the blanks at the ends that the English texts have (the program joins several
+// texts into one line) and the placeholders the program fills in.
 
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ bool starts_blank(const std::string& s) {
 }
 bool ends_blank(const std::string& s) {
     return !s.empty() && s.back() == ' ';
+}
+
+// The placeholders "%1" .. "%9" a text holds, in order of number.
+std::set<char> placeholders(const std::string& s) {
+    std::set<char> out;
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '%' && s[i + 1] >= '1' && s[i + 1] <= '9') out.insert(s[i + 1]);
+    return out;
 }
 
 class ShippedLanguage : public ::testing::TestWithParam<const char*> {};
@@ -47,6 +57,9 @@ TEST_P(ShippedLanguage, CoversEveryEntryWithTheEnglishBlanks) {
         EXPECT_EQ(ends_blank(t), ends_blank(e))
             << GetParam() << ": entry " << i << " \"" << t << '"';
         EXPECT_EQ(t.find("\xC2\xB6"), std::string::npos) << GetParam() << ": entry " << i;
+        // The program fills in the same values, so the translation names the same ones.
+        EXPECT_EQ(placeholders(t), placeholders(e))
+            << GetParam() << ": entry " << i << " \"" << t << '"';
     }
 }
 
@@ -79,6 +92,7 @@ TEST(ShippedLanguages, ItalianReplacesTheJoinedTexts) {
     EXPECT_EQ(st.text(43) + "1" + st.text(44) + "2", "Pagina 1 / 2");
     EXPECT_EQ(st.text(54) + "English" + st.text(55) + "Italiano" + st.text(56),
               "Vuoi cambiare la lingua da English a Italiano?");
+    EXPECT_EQ(cf::Fill_Text(st.text(cf::kTxBufferMeter), {"8", "2000"}), "8 / 2000 byte");
 }
 
 } // namespace
