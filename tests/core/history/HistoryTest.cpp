@@ -4,6 +4,7 @@
 #include "core/history/HistoryFixture.h"
 #include "core/workspace/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace cf::test {
@@ -93,8 +94,11 @@ TEST_F(HistoryTest, KeepsTheLatestFiftyButNeverThePairLastWrittenToTheDevice) {
     ASSERT_EQ(entries.size(), kHistoryLimit);
     EXPECT_EQ(entries.front().folder, device.entry);
     EXPECT_EQ(entries.back().folder, Write(WithPort(59)).entry);
-    // The oldest others went, folders and all; the folder holds exactly the entries.
-    EXPECT_FALSE(Folder_Exists(dir / ("history/" + second.entry)));
+    // The oldest others went, folders and all; the folder holds exactly the entries. (A later
+    // entry written in the same second may take the freed name again.)
+    const bool reused = std::any_of(entries.begin(), entries.end(),
+                                    [&](const HistoryEntry& e) { return e.folder == second.entry; });
+    EXPECT_EQ(Folder_Exists(dir / ("history/" + second.entry)), reused);
     size_t folders = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir / "history"))
         folders += f.is_directory();
