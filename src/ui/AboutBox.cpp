@@ -1,9 +1,9 @@
 #include "ui/AboutBox.h"
 
 #include "core/lang/HomePage.h"
-#include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
+#include "ui/OpenLink.h"
 #include "ui/UiTexts.h"
 
 #include <QLabel>
@@ -115,7 +115,7 @@ void TFAbout::Show_Guide_Link() {
 void TFAbout::Open_User_Guide() {
     const std::string url =
         QUrl::fromLocalFile(User_Guide_Path()).toString(QUrl::FullyEncoded).toStdString();
-    Open_Link(this, urls_, url);
+    Open_Link(this, st_, urls_, url);
 }
 
 void TFAbout::FormShow() {
@@ -134,7 +134,7 @@ void TFAbout::FormShow() {
 
 void TFAbout::Open_Home_Page() {
     std::string url = Home_Page_Url(st_.MakerHost, kSoftwareCode);
-    Open_Link(this, urls_, url);
+    Open_Link(this, st_, urls_, url);
 }
 
 } // namespace cf::ui

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -78,6 +80,10 @@ QString Name_For(QWidget* w) {
         if (tabs->count() && tabs->currentIndex() >= 0)
             return Plain(tabs->tabText(tabs->currentIndex()), false);
     }
+    // The text field of an editable list is named as the list.
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget());
+        combo && static_cast<QWidget*>(combo->lineEdit()) == w)
+        return Name_For(combo);
     if (QString s = Label_Beside(w); !s.isEmpty()) return s;
     if (QString s = Group_Title(w); !s.isEmpty()) return s;
     if (QString s = Tip(w); !s.isEmpty()) return s;

@@ -5,7 +5,7 @@
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TitlePanel.h"
-#include "ui/UpdateTexts.h"
+#include "ui/UiTexts.h"
 #include "ui/UpdateWizardParts.h"
 
 #include <QCheckBox>
@@ -167,20 +167,19 @@ bool TFBootSer::Name_Chosen_Adapter() {
     case platform::ComLink::Outcome::Made:
         ports_[i].com = r.com;
         CB_Com->setItemText(i, QString::fromStdString(Port_Label(ports_[i])));
-        MessageBox::information(this, Update_Text(UpdateText::AdapterNamed)
+        MessageBox::information(this, Tx(st_, kTxUpdAdapterNamed)
                                           .arg(QString::fromStdString(Com_Name(r.com)), device,
                                                QString::fromStdString(r.link)));
         return true;
     case platform::ComLink::Outcome::NoPrefix:
         MessageBox::error(
-            this,
-            Update_Text(UpdateText::AdapterNoPrefix).arg(device, QString::fromStdString(r.prefix)));
+            this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QString::fromStdString(r.prefix)));
         return false;
     case platform::ComLink::Outcome::Failed:
         break;
     }
     MessageBox::error(
-        this, Update_Text(UpdateText::AdapterFailed)
+        this, Tx(st_, kTxUpdAdapterFailed)
                   .arg(device, QString::fromStdString(r.prefix), QString::fromStdString(r.error)));
     return false;
 }

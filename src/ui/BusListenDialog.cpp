@@ -1,9 +1,10 @@
 #include "ui/BusListenDialog.h"
 
 #include "platform/bus/BusSource.h"
-#include "ui/BusListenTexts.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/UiTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,13 +19,7 @@
 
 namespace cf::ui {
 
-namespace T = listen_text;
-
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -41,23 +36,23 @@ QString Elapsed_Text(qint64 ms) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString Frames_Text(uint64_t n) {
-    return QStringLiteral("%1 %2").arg(n).arg(S(n == 1 ? T::kFrame : T::kFrames));
+QString Frames_Text(const AppState& st, uint64_t n) {
+    return QStringLiteral("%1 %2").arg(n).arg(Tx(st, n == 1 ? kTxListenFrame : kTxListenFrames));
 }
 
-QString Nothing_Text(BusSourceKind kind) {
+QString Nothing_Text(const AppState& st, BusSourceKind kind) {
     switch (kind) {
     case BusSourceKind::Can:
-        return S(T::kNothingCan);
+        return Tx(st, kTxListenNothingCan);
     case BusSourceKind::Serial:
-        return S(T::kNothingSerial);
+        return Tx(st, kTxListenNothingSerial);
     default:
-        return S(T::kNothingNet);
+        return Tx(st, kTxListenNothingNet);
     }
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(S(text), parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     b->setMinimumWidth(110);
@@ -79,17 +74,19 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 }
 
 // A page of the source fields: label, field, label, field, ...
-QWidget* Page(std::initializer_list<std::pair<const char*, QWidget*>> fields,
-              const char* note = nullptr) {
+QWidget* Page(std::initializer_list<std::pair<QString, QWidget*>> fields,
+              const QString& note = QString()) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
     for (const auto& [label, field] : fields) {
-        row->addWidget(new QLabel(S(label), page));
+        auto* l = new QLabel(label, page);
+        l->setBuddy(field); // names the field for screen readers, though its page is hidden
+        row->addWidget(l);
         row->addWidget(field);
     }
-    if (note) {
-        auto* l = new QLabel(S(note), page);
+    if (!note.isEmpty()) {
+        auto* l = new QLabel(note, page);
         l->setWordWrap(true);
         row->addWidget(l, 1);
     } else {
@@ -101,16 +98,23 @@ QWidget* Page(std::initializer_list<std::pair<const char*, QWidget*>> fields,
 } // namespace
 
 std::function<QString(QWidget*)> TFListen_Bus::Pick_Capture_File = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, S(T::kSaveTitle), QString(), S(T::kSaveFilter));
+    // The dialog's own language; English for any other window.
+    const auto* dialog = dynamic_cast<const TFListen_Bus*>(parent);
+    auto text = [dialog](int id) {
+        return dialog ? Tx(dialog->st_, id) : QString::fromUtf8(Default_Text(id));
+    };
+    return QFileDialog::getSaveFileName(parent, text(kTxListenSaveTitle), QString(),
+                                        text(kTxListenSaveFilter));
 };
 
 TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     : TFImport_Bus_Log(table, st, parent), st_(st) {
     setObjectName("TFListen_Bus");
-    setWindowTitle(S(T::kTitle));
+    setWindowTitle(Tx(st_, kTxListenTitle));
 
     CB_Listen_Kind = Combo(this, "CB_Listen_Kind", false);
-    CB_Listen_Kind->addItems({S(T::kKindCan), S(T::kKindTcp), S(T::kKindUdp), S(T::kKindSerial)});
+    CB_Listen_Kind->addItems({Tx(st_, kTxListenKindCan), Tx(st_, kTxListenKindTcp),
+                              Tx(st_, kTxListenKindUdp), Tx(st_, kTxListenKindSerial)});
     CB_Listen_Plugin = Combo(this, "CB_Listen_Plugin", false);
     CB_Listen_Interface = Combo(this, "CB_Listen_Interface", true);
     CB_Listen_Interface->setMinimumWidth(240);
@@ -139,23 +143,25 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
 
     SW_Listen_Source = new QStackedWidget(this);
     SW_Listen_Source->setObjectName("SW_Listen_Source");
-    SW_Listen_Source->addWidget(
-        Page({{T::kPlugin, CB_Listen_Plugin}, {T::kInterface, CB_Listen_Interface}}, T::kCanNote));
-    SW_Listen_Source->addWidget(Page({{T::kHost, E_Listen_TcpHost}, {T::kPort, E_Listen_TcpPort}}));
-    SW_Listen_Source->addWidget(Page({{T::kPort, E_Listen_UdpPort}}));
-    SW_Listen_Source->addWidget(
-        Page({{T::kSerialPort, CB_Listen_SerialPort}, {T::kBaud, CB_Listen_Baud}}));
+    SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenPlugin), CB_Listen_Plugin},
+                                      {Tx(st_, kTxListenInterface), CB_Listen_Interface}},
+                                     Tx(st_, kTxListenCanNote)));
+    SW_Listen_Source->addWidget(Page(
+        {{Tx(st_, kTxListenHost), E_Listen_TcpHost}, {Tx(st_, kTxListenPort), E_Listen_TcpPort}}));
+    SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenPort), E_Listen_UdpPort}}));
+    SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenSerialPort), CB_Listen_SerialPort},
+                                      {Tx(st_, kTxListenBaud), CB_Listen_Baud}}));
     connect(CB_Listen_Kind, &QComboBox::currentIndexChanged, SW_Listen_Source,
             &QStackedWidget::setCurrentIndex);
 
-    Btn_Listen_Start = Button(this, "Btn_Listen_Start", T::kStart);
+    Btn_Listen_Start = Button(this, "Btn_Listen_Start", Tx(st_, kTxListenStart));
     Btn_Listen_Start->setIcon(Glyph_Icon(Glyph::Next));
-    Btn_Listen_Start->setToolTip(S(T::kStartTip));
-    Btn_Listen_Stop = Button(this, "Btn_Listen_Stop", T::kStop);
+    Btn_Listen_Start->setToolTip(Tx(st_, kTxListenStartTip));
+    Btn_Listen_Stop = Button(this, "Btn_Listen_Stop", Tx(st_, kTxListenStop));
     Btn_Listen_Stop->setIcon(Glyph_Icon(Glyph::Cancel));
-    Btn_Listen_Save = Button(this, "Btn_Listen_Save", T::kSave);
-    Btn_Listen_Save->setToolTip(S(T::kSaveTip));
-    L_Listen_Status = new QLabel(S(T::kIdle), this);
+    Btn_Listen_Save = Button(this, "Btn_Listen_Save", Tx(st_, kTxListenSave));
+    Btn_Listen_Save->setToolTip(Tx(st_, kTxListenSaveTip));
+    L_Listen_Status = new QLabel(Tx(st_, kTxListenIdle), this);
     L_Listen_Status->setObjectName("L_Listen_Status");
     L_Listen_Status->setWordWrap(true);
     L_Listen_Status->setTextFormat(Qt::PlainText);
@@ -164,7 +170,7 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     connect(Btn_Listen_Save, &QPushButton::clicked, this, &TFListen_Bus::Btn_SaveClick);
 
     auto* source = new QHBoxLayout;
-    source->addWidget(new QLabel(S(T::kSource), this));
+    source->addWidget(new QLabel(Tx(st_, kTxListenSource), this));
     source->addWidget(CB_Listen_Kind);
     source->addWidget(SW_Listen_Source, 1);
     auto* controls = new QHBoxLayout;
@@ -182,6 +188,8 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
 
     Fill_From_Settings();
     Set_Listening_Look();
+    // The base class named its own controls; the source fields are named by their labels.
+    Name_Controls(this);
 }
 
 TFListen_Bus::~TFListen_Bus() {
@@ -252,7 +260,7 @@ void TFListen_Bus::Btn_StartClick() {
     QString why;
     const std::optional<BusSourceSpec> spec = Chosen_Source(&why);
     if (!spec) {
-        MessageBox::error(this, S(T::kBadSource).arg(why));
+        MessageBox::error(this, Tx(st_, kTxListenBadSource).arg(why));
         return;
     }
     Keep_In_Settings();
@@ -274,15 +282,15 @@ void TFListen_Bus::Btn_StartClick() {
             source_.reset();
             capture_.reset();
             refresh_.stop();
-            L_Listen_Status->setText(S(T::kCannotOpen).arg(name, reason));
+            L_Listen_Status->setText(Tx(st_, kTxListenCannotOpen).arg(name, reason));
             Set_Listening_Look();
-            MessageBox::error(this, S(T::kCannotOpen).arg(name, reason));
+            MessageBox::error(this, Tx(st_, kTxListenCannotOpen).arg(name, reason));
         });
     });
     connect(source_.get(), &platform::BusSource::Lost, this, [this](const QString& reason) {
         QTimer::singleShot(0, this, [this, reason] { Ended(reason); });
     });
-    L_Listen_Status->setText(S(T::kConnecting).arg(Q(Bus_Source_Text(spec_))));
+    L_Listen_Status->setText(Tx(st_, kTxListenConnecting).arg(Q(Bus_Source_Text(spec_))));
     Set_Listening_Look();
     source_->Open();
 }
@@ -311,23 +319,24 @@ void TFListen_Bus::Btn_SaveClick() {
         return;
     }
     L_Listen_Status->setText(
-        S(T::kSaved).arg(Frames_Text(capture_->Frames()), QDir::toNativeSeparators(path)));
+        Tx(st_, kTxListenSaved)
+            .arg(Frames_Text(st_, capture_->Frames()), QDir::toNativeSeparators(path)));
 }
 
 void TFListen_Bus::Refresh(bool fit) {
     if (!capture_) return;
     const QString name = Q(Bus_Source_Text(spec_));
-    Show_Summary(capture_->Summary(), name, Nothing_Text(spec_.kind), fit);
-    const QString frames = Frames_Text(capture_->Frames());
+    Show_Summary(capture_->Summary(), name, Nothing_Text(st_, spec_.kind), fit);
+    const QString frames = Frames_Text(st_, capture_->Frames());
     if (Listening())
         L_Listen_Status->setText(
-            S(T::kListening)
+            Tx(st_, kTxListenListening)
                 .arg(name, Elapsed_Text(clock_.isValid() ? clock_.elapsed() : 0), frames));
     else if (!endNote_.isEmpty())
         L_Listen_Status->setText(
-            S(T::kLost).arg(name, endNote_, Elapsed_Text(listenedMs_), frames));
+            Tx(st_, kTxListenLost).arg(name, endNote_, Elapsed_Text(listenedMs_), frames));
     else
-        L_Listen_Status->setText(S(T::kStopped).arg(Elapsed_Text(listenedMs_), frames));
+        L_Listen_Status->setText(Tx(st_, kTxListenStopped).arg(Elapsed_Text(listenedMs_), frames));
 }
 
 QString TFListen_Bus::Status_Text() const {

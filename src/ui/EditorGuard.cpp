@@ -1,8 +1,8 @@
 #include "ui/EditorGuard.h"
 
 #include "core/editors/ParGenChecks.h"
-#include "ui/EditorSafetyTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/UiTexts.h"
 
 #include <QFileInfo>
 
@@ -13,10 +13,11 @@ bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed) {
            MessageBox::question(parent, QString::fromStdString(st.text(kTextExitWithoutSaving)));
 }
 
-bool Confirm_Overwrite(QWidget* parent, const std::string& path, const FileFingerprint& shown) {
+bool Confirm_Overwrite(QWidget* parent, const AppState& st, const std::string& path,
+                       const FileFingerprint& shown) {
     if (!Changed_On_Disk(path, shown)) return true;
     const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    return MessageBox::question(parent, safety_text::Changed_On_Disk_Question(name));
+    return MessageBox::question(parent, Tx(st, kTxChangedOnDisk, {name}));
 }
 
 } // namespace cf::ui

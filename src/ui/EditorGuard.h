@@ -16,6 +16,7 @@ bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed);
 
 // OK: when the file changed on disk since `shown` was taken, asks before writing over it. True
 // when the file may be written.
-bool Confirm_Overwrite(QWidget* parent, const std::string& path, const FileFingerprint& shown);
+bool Confirm_Overwrite(QWidget* parent, const AppState& st, const std::string& path,
+                       const FileFingerprint& shown);
 
 } // namespace cf::ui

@@ -23,10 +23,9 @@
 #include "ui/ParGenDialog.h"
 #include "ui/ReceiveFrameDialog.h"
 #include "ui/SoftOptionsDialog.h"
-#include "ui/SystemTexts.h"
 #include "ui/TitlePanel.h"
+#include "ui/UiTexts.h"
 #include "ui/UpdateChangeLine.h"
-#include "ui/UpdateTexts.h"
 #include "ui/UpdateTimer.h"
 #include "ui/UpdaterStart.h"
 
@@ -236,9 +235,10 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Set_Files();
     Install_Keyboard(this);
     if (workspaceProblem)
-        MessageBox::error(this, SystemTexts::Workspace_Not_Created(
-                                    QString::fromStdString(workspaceProblem->folder),
-                                    QString::fromStdString(workspaceProblem->reason)));
+        MessageBox::error(this, Tx(st_, kTxWorkspaceNotCreated,
+                                   {QString::fromStdString(workspaceProblem->folder),
+                                    QString::fromStdString(workspaceProblem->reason)}) +
+                                    QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -317,7 +317,7 @@ void TFQuillmarcheFirmWare::Show_Update_Link() {
 }
 
 void TFQuillmarcheFirmWare::LL_UpdateLinkClick(const QString& link) {
-    Open_Link(this, services_.urls, link.toStdString());
+    Open_Link(this, st_, services_.urls, link.toStdString());
 }
 
 void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
@@ -372,8 +372,9 @@ void TFQuillmarcheFirmWare::Update_Device() {
         return;
     }
     if (!Confirm_Update()) return;
-    ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images),
-                            st_.ProjectDir, ""};
+    const history::HistoryTexts texts = history::History_Texts_Of(&st_.Texts);
+    ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images, texts),
+                            st_.ProjectDir, "", texts};
     history::RecordOutcome record;
     err = history::Write_Images_And_Record_Locked(st_.ProjectDir, images, files, "Update Device",
                                                   record);
@@ -385,8 +386,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
     // A record that cannot be written is said once per configuration and run; the update goes on.
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
         MessageBox::error(this, QString::fromStdString(history::Fill_Text(
-                                    history::English_History_Texts().historyNotWritten,
-                                    {record.historyError->describe()})));
+                                    texts.historyNotWritten, {record.historyError->describe()})));
     const int type = Select_Type();
     (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
         ->Set_Report(report);
@@ -395,9 +395,8 @@ void TFQuillmarcheFirmWare::Update_Device() {
 
 bool TFQuillmarcheFirmWare::Confirm_Update() {
     const UpdateDoubts doubts = Update_Doubts(st_);
-    if (doubts.NoParGen && !MessageBox::question(this, Update_Text(UpdateText::NoParGen)))
-        return false;
-    if (doubts.NoReceiveRows && !MessageBox::question(this, Update_Text(UpdateText::NoReceiveRows)))
+    if (doubts.NoParGen && !MessageBox::question(this, Tx(st_, kTxUpdNoParGen))) return false;
+    if (doubts.NoReceiveRows && !MessageBox::question(this, Tx(st_, kTxUpdNoReceiveRows)))
         return false;
     return true;
 }
@@ -429,7 +428,7 @@ bool TFQuillmarcheFirmWare::Save_Setting() {
 
 void TFQuillmarcheFirmWare::L_TarnwickClick() {
     std::string url = Home_Page_Url(st_.MakerHost, st_.SoftwareCode);
-    Open_Link(this, services_.urls, url);
+    Open_Link(this, st_, services_.urls, url);
 }
 
 void TFQuillmarcheFirmWare::FormClose() {
@@ -439,7 +438,7 @@ void TFQuillmarcheFirmWare::FormClose() {
 void TFQuillmarcheFirmWare::closeEvent(QCloseEvent* event) {
     // An updater left running is still writing the device: closing is the user's choice.
     if (services_.launcher && services_.launcher->Left_Running() > 0 &&
-        !MessageBox::question(this, Update_Text(UpdateText::CloseWhileRunning))) {
+        !MessageBox::question(this, Tx(st_, kTxUpdCloseWhileRunning))) {
         event->ignore();
         return;
     }

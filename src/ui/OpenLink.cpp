@@ -2,7 +2,7 @@
 
 #include "platform/UrlOpener.h"
 #include "ui/MessageBox.h"
-#include "ui/SystemTexts.h"
+#include "ui/UiTexts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,18 +10,19 @@
 
 namespace cf::ui {
 
-void Open_Link(QWidget* parent, platform::UrlOpener* urls, const std::string& url) {
+void Open_Link(QWidget* parent, const AppState& st, platform::UrlOpener* urls,
+               const std::string& url) {
     if (!urls || url.empty()) return;
     QPointer<QWidget> guard(parent);
     const QString address = QString::fromStdString(url);
-    urls->Open(url, [guard, address](const std::string& reason) {
+    const std::string noBrowser = st.text(kTxNoBrowser);
+    const QString openYourself = Tx(st, kTxOpenAddressYourself);
+    urls->Open(url, [guard, address, noBrowser, openYourself](const std::string& reason) {
         // The failure may come from the opener's waiting thread: show it on the window's thread.
-        const QString why = QString::fromStdString(reason);
+        const QString text = QString::fromStdString(Fill_Text(noBrowser, {reason})) +
+                             QLatin1Char('\n') + openYourself + QLatin1Char('\n') + address;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, address, why] {
-                MessageBox::error(guard.data(), SystemTexts::Link_Not_Opened(address, why));
-            },
+            QCoreApplication::instance(), [guard, text] { MessageBox::error(guard.data(), text); },
             Qt::AutoConnection);
     });
 }

@@ -4,12 +4,12 @@
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "ui/EditorGuard.h"
-#include "ui/EditorSafetyTexts.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/TextFit.h"
 #include "ui/TitlePanel.h"
+#include "ui/UiTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,7 +187,7 @@ void TFParGen::Build_Controls() {
         mark->setIconSize(QSize(14, 14));
         mark->setAutoRaise(true);
         mark->setFocusPolicy(Qt::NoFocus);
-        mark->setAccessibleName(safety_text::Warning_Mark_Name());
+        mark->setAccessibleName(Tx(st_, kTxWarningMark));
         mark->hide();
         connect(mark, &QToolButton::clicked, this,
                 [this, mark] { MessageBox::information(this, mark->toolTip()); });
@@ -451,7 +451,7 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    if (!Confirm_Overwrite(this, st_.ParGenFile, shown_)) return;
+    if (!Confirm_Overwrite(this, st_, st_.ParGenFile, shown_)) return;
     if (FileStatus err = With_Configuration_Lock(
             st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
         MessageBox::error(this, QString::fromStdString(err->describe()));

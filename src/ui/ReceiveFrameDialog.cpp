@@ -6,10 +6,8 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/BusListenDialog.h"
-#include "ui/BusListenTexts.h"
 #include "ui/BusLogImportDialog.h"
 #include "ui/EditorGuard.h"
-#include "ui/EditorSafetyTexts.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
@@ -17,6 +15,7 @@
 #include "ui/ReceiveTableModel.h"
 #include "ui/RowNumberHeader.h"
 #include "ui/TitlePanel.h"
+#include "ui/UiTexts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -219,15 +218,18 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
     if (!Controllo_dati()) return;
     if (const std::vector<int> dropped = table_.Dropped_Rows(); !dropped.empty()) {
         const int emptyPgnRow = table_.Used_Rows() + 1;
-        if (!MessageBox::question(this, safety_text::Dropped_Rows_Question(
-                                            emptyPgnRow, static_cast<int>(dropped.size())))) {
+        if (!MessageBox::question(
+                this, dropped.size() == 1
+                          ? Tx(st_, kTxDroppedOneRow, {QString::number(emptyPgnRow)})
+                          : Tx(st_, kTxDroppedRows,
+                               {QString::number(emptyPgnRow), QString::number(dropped.size())}))) {
             Select_Row(dropped.front());
             return;
         }
     }
-    if (!Confirm_Overwrite(this, st_.RCobDefFile, shown_)) return;
-    if (FileStatus err = With_Configuration_Lock(
-            st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
+    if (!Confirm_Overwrite(this, st_, st_.RCobDefFile, shown_)) return;
+    if (FileStatus err =
+            With_Configuration_Lock(st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
         MessageBox::error(this, QString::fromStdString(err->describe()));
         return;
     }
@@ -243,8 +245,7 @@ void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
 
 void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
     Commit_Edit(Btn_InsRow);
-    if (table_.Row_Has_Data(kReceiveRows) &&
-        !MessageBox::question(this, safety_text::Push_Out_Row_250_Question()))
+    if (table_.Row_Has_Data(kReceiveRows) && !MessageBox::question(this, Tx(st_, kTxPushOutRow250)))
         return;
     model_->Insert_Row(Current_Row());
 }

@@ -5,10 +5,10 @@
 #include "core/lang/Version.h"
 #include "core/workspace/FileIo.h"
 #include "platform/HttpClient.h"
-#include "ui/OpenLink.h"
 #include "ui/Icons.h"
 #include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
+#include "ui/OpenLink.h"
 #include "ui/TitlePanel.h"
 #include "ui/UpdateTimer.h"
 
@@ -366,7 +366,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
-    Open_Link(this, services_.urls, link.toStdString());
+    Open_Link(this, st_, services_.urls, link.toStdString());
 }
 
 void TFSoftOptions::Btn_OKClick() {

@@ -14,9 +14,6 @@ namespace {
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
-const history::HistoryTexts& texts() {
-    return history::English_History_Texts();
-}
 } // namespace
 
 UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
@@ -27,7 +24,7 @@ UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
     // Room for the longest summary from the start, so the wizard's fixed size holds it.
     L_Changes->setMinimumHeight(3 * L_Changes->fontMetrics().lineSpacing());
     L_Changes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Btn_Details = new QPushButton(Q(texts().detailsButton), this);
+    Btn_Details = new QPushButton(this);
     Btn_Details->setObjectName("Btn_Details");
     Btn_Details->setAutoDefault(false);
     auto* row = new QHBoxLayout(this);
@@ -40,25 +37,27 @@ UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
 
 void UpdateChangeLine::Set_Report(const UpdateReport& report) {
     report_ = report;
+    Btn_Details->setText(Q(report_.texts.detailsButton));
     L_Changes->setText(
         report_.changes.summary.empty()
             ? QString()
-            : Q(history::Fill_Text(texts().changesLabel, {report_.changes.summary})));
+            : Q(history::Fill_Text(report_.texts.changesLabel, {report_.changes.summary})));
     Btn_Details->setVisible(!report_.changes.lines.empty());
 }
 
 void UpdateChangeLine::Show_Details() {
     QDialog dialog(this);
     dialog.setObjectName("FUpdateChanges");
-    dialog.setWindowTitle(Q(texts().detailsTitle));
-    auto* intro = new QLabel(Q(texts().detailsIntro), &dialog);
+    dialog.setWindowTitle(Q(report_.texts.detailsTitle));
+    auto* intro = new QLabel(Q(report_.texts.detailsIntro), &dialog);
     intro->setWordWrap(true);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("LB_Changes");
     for (const std::string& line : report_.changes.lines)
         list->addItem(Q(line));
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* close = buttons->addButton(Q(texts().closeButton), QDialogButtonBox::AcceptRole);
+    QPushButton* close =
+        buttons->addButton(Q(report_.texts.closeButton), QDialogButtonBox::AcceptRole);
     close->setObjectName("Btn_Close");
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     auto* layout = new QVBoxLayout(&dialog);

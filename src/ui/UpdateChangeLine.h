@@ -19,6 +19,7 @@ struct UpdateReport {
     history::DeviceChanges changes;
     std::string projectDir; // where the updater run is recorded
     std::string entry;      // the record's entry of the pair in bin; empty: no record to add to
+    history::HistoryTexts texts = history::English_History_Texts(); // the windows' language
 };
 
 class UpdateChangeLine : public QWidget {
@@ -26,7 +27,8 @@ class UpdateChangeLine : public QWidget {
 public:
     explicit UpdateChangeLine(QWidget* parent = nullptr);
 
-    // Shows the report's summary; Details… is offered when there are changes to list.
+    // Shows the report's summary in the report's language; Details… is offered when there are
+    // changes to list.
     void Set_Report(const UpdateReport& report);
     const UpdateReport& Report() const { return report_; }
 

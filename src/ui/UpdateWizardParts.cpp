@@ -2,8 +2,8 @@
 
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/UiTexts.h"
 #include "ui/UpdateChangeLine.h"
-#include "ui/UpdateTexts.h"
 #include "ui/UpdaterStart.h"
 
 #include "platform/ProcessLauncher.h"
@@ -110,15 +110,12 @@ void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int p
 }
 
 namespace {
-QString outcomeText(const platform::LaunchResult& r, const QString& program) {
+QString outcomeText(const AppState& st, const platform::LaunchResult& r, const QString& program) {
     using Outcome = platform::LaunchResult::Outcome;
-    if (r.outcome == Outcome::StillRunning)
-        return Update_Text(UpdateText::LeftRunning).arg(program);
-    if (r.exitCode >= 0)
-        return Update_Text(UpdateText::EndedWithStatus).arg(program).arg(r.exitCode);
-    if (r.exitSignal > 0)
-        return Update_Text(UpdateText::EndedBySignal).arg(program).arg(r.exitSignal);
-    return Update_Text(UpdateText::EndedUnknown).arg(program);
+    if (r.outcome == Outcome::StillRunning) return Tx(st, kTxUpdLeftRunning).arg(program);
+    if (r.exitCode >= 0) return Tx(st, kTxUpdEndedWithStatus).arg(program).arg(r.exitCode);
+    if (r.exitSignal > 0) return Tx(st, kTxUpdEndedBySignal).arg(program).arg(r.exitSignal);
+    return Tx(st, kTxUpdEndedUnknown).arg(program);
 }
 
 // Shows `text` in the run line, the window growing taller when the wrapped text needs it.
@@ -139,7 +136,7 @@ void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
     // The run line names the program by its file name, the question by its full path.
     const QString path = QString::fromStdString(program);
     const QString name = QFileInfo(path).fileName();
-    showRunLine(wizard, options.L_Run, Update_Text(UpdateText::Running).arg(name));
+    showRunLine(wizard, options.L_Run, Tx(st, kTxUpdRunning).arg(name));
     platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
     if (auto* changes = wizard->findChild<UpdateChangeLine*>())
         changes->Record_Run(program,
@@ -150,9 +147,9 @@ void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
         options.L_Run->clear(); // the error box said why
         return;
     }
-    showRunLine(wizard, options.L_Run, outcomeText(r, name));
-    if (MessageBox::question(wizard, outcomeText(r, path) + QStringLiteral("\n\n") +
-                                         Update_Text(UpdateText::CloseWizard)))
+    showRunLine(wizard, options.L_Run, outcomeText(st, r, name));
+    if (MessageBox::question(wizard, outcomeText(st, r, path) + QStringLiteral("\n\n") +
+                                         Tx(st, kTxUpdCloseWizard)))
         wizard->accept();
 }
 

@@ -3,9 +3,7 @@
 #include "core/update/UpdaterCommand.h"
 #include "core/workspace/FileIo.h"
 #include "ui/MessageBox.h"
-#include "ui/SystemTexts.h"
 #include "ui/UiTexts.h"
-#include "ui/UpdateTexts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,10 +29,11 @@ std::string Updater_Missing_Reason(const AppState& st, const std::string& progra
     for (size_t i = 1; i < folders.size(); ++i)
         others << QString::fromStdString(folders[i]);
     const std::string name = program.substr(program.rfind('/') + 1);
-    return SystemTexts::Updater_Missing(QString::fromStdString(name),
-                                        QString::fromStdString(folders.front()),
-                                        others.join(QStringLiteral("\", \"")))
-        .toStdString();
+    QString text = Tx(st, kTxUpdaterMissing,
+                      {QString::fromStdString(name), QString::fromStdString(folders.front())});
+    if (!others.isEmpty())
+        text += Tx(st, kTxUpdaterAlsoIn, {others.join(QStringLiteral("\", \""))});
+    return text.toStdString();
 }
 
 // Refuses the window's close box while the updater is waited for.
@@ -87,7 +86,7 @@ platform::LaunchResult Start_Program(QWidget* parent, platform::ProcessLauncher*
     if (launcher && launcher->Left_Running() > 0) {
         // Two updaters writing one device at once could leave it half written.
         result.reason = "an updater started earlier is still running";
-        MessageBox::error(parent, Update_Text(UpdateText::EarlierRunning));
+        MessageBox::error(parent, Tx(st, kTxUpdEarlierRunning));
         return result;
     }
     std::string folder = Unquotable_Folder(st);

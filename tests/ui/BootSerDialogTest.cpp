@@ -1,8 +1,8 @@
 #include "UpdateWizardSupport.h"
 
+#include "core/lang/TextTable.h"
 #include "core/update/UpdaterCommand.h"
 #include "ui/BootSerDialog.h"
-#include "ui/UpdateTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,18 +176,18 @@ TEST_F(BootSer, UsbAdaptersAreListedAndNamedWhenChosen) {
         {2,
          {ComLink::Outcome::NoPrefix, 0, "", "/home/u/.wine", ""},
          "",
-         Update_Text(UpdateText::AdapterNoPrefix).arg("/dev/ttyACM0", "/home/u/.wine"),
+         QString(Default_Text(kTxUpdAdapterNoPrefix)).arg("/dev/ttyACM0", "/home/u/.wine"),
          "/dev/ttyACM0"},
         {2,
          {ComLink::Outcome::Failed, 0, "", "/home/u/.wine", "Read-only file system"},
          "",
-         Update_Text(UpdateText::AdapterFailed)
+         QString(Default_Text(kTxUpdAdapterFailed))
              .arg("/dev/ttyACM0", "/home/u/.wine", "Read-only file system"),
          "/dev/ttyACM0"},
         {2,
          {ComLink::Outcome::Made, 4, "/home/u/.wine/dosdevices/com4", "/home/u/.wine", ""},
          "COM4",
-         Update_Text(UpdateText::AdapterNamed)
+         QString(Default_Text(kTxUpdAdapterNamed))
              .arg("COM4", "/dev/ttyACM0", "/home/u/.wine/dosdevices/com4"),
          "COM4 (/dev/ttyACM0)"},
     };

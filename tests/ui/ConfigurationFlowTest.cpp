@@ -1,12 +1,12 @@
 #include "WindowTestSupport.h"
 
+#include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/AboutBox.h"
 #include "ui/NewProjectDialog.h"
 #include "ui/OpenConfDialog.h"
-#include "ui/UpdateTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -204,8 +204,8 @@ TEST_F(UpdateDevice, WithoutParGenWritesBothImagesAndOpensTheSerialWizard) {
     StartWith("", "");
     QString wizard = ClickAndAnswerWizard();
     // Asked first (answered Yes): the defaults, and a table that forwards nothing.
-    EXPECT_EQ(MessageBox::shown(), (QStringList{Update_Text(UpdateText::NoParGen),
-                                                Update_Text(UpdateText::NoReceiveRows)}));
+    EXPECT_EQ(MessageBox::shown(), (QStringList{QString(Default_Text(kTxUpdNoParGen)),
+                                                QString(Default_Text(kTxUpdNoReceiveRows))}));
     ASSERT_TRUE(fs::exists(Bin("bank.bin")));
     EXPECT_EQ(fs::file_size(Bin("bank2.bin")), 10240u);
     EXPECT_EQ(wizard, "FBootSer");

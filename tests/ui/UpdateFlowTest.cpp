@@ -3,13 +3,13 @@
 #include "UpdateWizardSupport.h"
 #include "WindowTestSupport.h"
 
+#include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/BootSerDialog.h"
 #include "ui/BootTcpDialog.h"
-#include "ui/UpdateTexts.h"
 
 #include "platform/Pinger.h"
 #include "platform/ProcessLauncher.h"
@@ -149,10 +149,10 @@ TEST_F(UpdateFlow, RealServicesPingLoopbackAndRunAScriptedUpdater) {
         In<QPushButton>(dlg, "Btn_Update")->click();
     });
     EXPECT_EQ(MessageBox::shown(),
-              QStringList{Update_Text(UpdateText::EndedWithStatus)
+              QStringList{QString(Default_Text(kTxUpdEndedWithStatus))
                               .arg(QString::fromStdString(ws / "TCP_40718_Update.exe"))
                               .arg(0) +
-                          "\n\n" + Update_Text(UpdateText::CloseWizard)});
+                          "\n\n" + QString(Default_Text(kTxUpdCloseWizard))});
     EXPECT_EQ(ws.read("args.txt"), "127.0.0.1\n2007\nFW\nFR\nPW\nPR\n" +
                                        ws / "MASTER/sim40718K.sim\n" + Projects("Boat") +
                                        "/bin/bank2.bin\n");
@@ -168,18 +168,18 @@ TEST_F(UpdateFlow, QuestionBeforeDefaultsOrNothingIsFlashed) {
         bool updated; // images written and the wizard opened
     } cases[] = {
         {true, true, {}, {}, true},
-        {false, true, {false}, {Update_Text(UpdateText::NoParGen)}, false},
-        {false, true, {true}, {Update_Text(UpdateText::NoParGen)}, true},
-        {true, false, {false}, {Update_Text(UpdateText::NoReceiveRows)}, false},
+        {false, true, {false}, {QString(Default_Text(kTxUpdNoParGen))}, false},
+        {false, true, {true}, {QString(Default_Text(kTxUpdNoParGen))}, true},
+        {true, false, {false}, {QString(Default_Text(kTxUpdNoReceiveRows))}, false},
         {false,
          false,
          {true, false},
-         {Update_Text(UpdateText::NoParGen), Update_Text(UpdateText::NoReceiveRows)},
+         {QString(Default_Text(kTxUpdNoParGen)), QString(Default_Text(kTxUpdNoReceiveRows))},
          false},
         {false,
          false,
          {true, true},
-         {Update_Text(UpdateText::NoParGen), Update_Text(UpdateText::NoReceiveRows)},
+         {QString(Default_Text(kTxUpdNoParGen)), QString(Default_Text(kTxUpdNoReceiveRows))},
          true},
     };
     StartWithDeviceType(0);
@@ -218,7 +218,7 @@ TEST_F(UpdateFlow, ClosingWhileAnUpdaterRunsAsksFirst) {
     fs::remove(ws / "Quillmarch.xml");
     MessageBox::queueAnswer(false);
     Child<QPushButton>("Btn_Close")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Update_Text(UpdateText::CloseWhileRunning)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{QString(Default_Text(kTxUpdCloseWhileRunning))});
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(fs::exists(ws / "Quillmarch.xml")); // nothing of closing done
 

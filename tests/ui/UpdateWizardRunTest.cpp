@@ -2,10 +2,10 @@
 // time, no input during the run, and how the run ended said afterwards.
 #include "UpdateWizardSupport.h"
 
+#include "core/lang/TextTable.h"
 #include "ui/BootSerDialog.h"
 #include "ui/BootTcpDialog.h"
 #include "ui/Keyboard.h"
-#include "ui/UpdateTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -87,7 +87,7 @@ TEST_P(WizardRun, EarlierUpdaterStillRunningStartsNothing) {
     launcher.left = 1;
     In<QPushButton>(dlg.get(), "Btn_Update")->click();
     EXPECT_TRUE(launcher.calls.empty());
-    EXPECT_EQ(MessageBox::shown(), QStringList{Update_Text(UpdateText::EarlierRunning)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{QString(Default_Text(kTxUpdEarlierRunning))});
     EXPECT_TRUE(dlg->isVisible());
 
     // Once it has ended, Execute starts the next one.
@@ -128,7 +128,7 @@ TEST_P(WizardRun, NoInputDuringTheRunAndTheOutcomeAfter) {
         bool looked = false;
         QTimer::singleShot(0, dlg.get(), [&] {
             looked = true;
-            EXPECT_EQ(run->text(), Update_Text(UpdateText::Running).arg(Name()));
+            EXPECT_EQ(run->text(), QString(Default_Text(kTxUpdRunning)).arg(Name()));
             EXPECT_FALSE(dlg->isEnabled());
             // A click on an option, Space, Escape, the close box, Execute again (by its access key
             // or a click): all dropped.
@@ -152,7 +152,7 @@ TEST_P(WizardRun, NoInputDuringTheRunAndTheOutcomeAfter) {
         // The run line names the program by its file name, the question by its path.
         EXPECT_EQ(run->text(), c.said.arg(Name()));
         EXPECT_EQ(MessageBox::shown(), QStringList{c.said.arg(Program()) + "\n\n" +
-                                                   Update_Text(UpdateText::CloseWizard)});
+                                                   QString(Default_Text(kTxUpdCloseWizard))});
         // The window is tall enough for the wrapped line.
         EXPECT_GE(run->height(), run->heightForWidth(run->width()));
         EXPECT_EQ(dlg->isVisible(), !c.close);

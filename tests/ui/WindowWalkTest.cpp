@@ -13,6 +13,8 @@
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
+#include "platform/bus/BusSource.h"
+#include "ui/BusListenDialog.h"
 #include "ui/BusLogImportDialog.h"
 #include "ui/ReceiveFrameDialog.h"
 
@@ -133,6 +135,17 @@ protected:
                 QCoreApplication::processEvents();
                 visit(&import);
                 import.hide();
+                // The listen dialog, once for each kind of source (each has its own fields).
+                TFListen_Bus listen(editor->table(), st, editor);
+                auto* kinds = listen.findChild<QComboBox*>("CB_Listen_Kind");
+                ASSERT_NE(kinds, nullptr);
+                listen.show();
+                for (int k = 0; k < kinds->count(); ++k) {
+                    kinds->setCurrentIndex(k);
+                    QCoreApplication::processEvents();
+                    visit(&listen);
+                }
+                listen.hide();
             }
             dlg->hide();
         }
@@ -170,6 +183,14 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                 data << QString::fromUtf8(n);
         }
     }
+    // The CAN adapters and serial ports of this machine, as the listen dialog lists them.
+    for (const platform::CanAdapterPlugin& p : platform::List_Can_Adapters()) {
+        data << QString::fromStdString(p.plugin);
+        for (const std::string& i : p.interfaces)
+            data << QString::fromStdString(i);
+    }
+    for (const std::string& port : platform::List_Serial_Ports())
+        data << QString::fromStdString(port);
     // The PGNs of the sample log, as the import lists them.
     Walk([&](QWidget* w) {
         if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))

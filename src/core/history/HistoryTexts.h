@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace cf::history {
 
@@ -38,17 +39,17 @@ struct HistoryTexts {
     std::string off = "off";
     std::string yes = "yes";
     std::string no = "no";
-    std::string none = "none";                  // a field the row does not have
-    std::string notSet = "not set";             // bank.bin built without communication settings
-    std::string otherValue = "value %1";        // a switch or list value outside its choices
+    std::string none = "none";           // a field the row does not have
+    std::string notSet = "not set";      // bank.bin built without communication settings
+    std::string otherValue = "value %1"; // a switch or list value outside its choices
     std::string seconds = "%1 s";
     std::string milliseconds = "%1 ms";
-    std::string bitRateCode = "code %1";        // a bit rate code outside the list
+    std::string bitRateCode = "code %1"; // a bit rate code outside the list
     std::string singleFrame = "single frame";
     std::string transportProtocol = "transport protocol";
     std::string fastPacket = "fast packet";
     std::string bothFramings = "transport protocol and fast packet";
-    std::string inBank = "%1 (bank.bin: %2)";   // the two images hold the setting differently
+    std::string inBank = "%1 (bank.bin: %2)"; // the two images hold the setting differently
     std::string pgnWithPage = "%1 (data page %2)";
 
     // One change a line.
@@ -86,10 +87,16 @@ struct HistoryTexts {
     std::string closeButton = "Close";
     std::string historyNotWritten =
         "The record of earlier images could not be written; the update goes on without it.\n%1";
+
+    bool operator==(const HistoryTexts&) const = default;
 };
 
-// The English texts.
+// The English texts (the command line's).
 const HistoryTexts& English_History_Texts();
+
+// The texts in the language of the text table `texts` (the windows'); English for the entries it
+// lacks and without a table.
+HistoryTexts History_Texts_Of(const std::vector<std::string>* texts);
 
 // The text with %1, %2, ... replaced by the values, in order.
 std::string Fill_Text(const std::string& text, std::initializer_list<std::string> values);

@@ -182,4 +182,162 @@
     /* Listening to the bus */                                                                     \
     X(kTxListenBus, "Listen to the bus\u2026")                                                     \
     X(kTxListenBusTip,                                                                             \
-      "Listens to a CAN adapter or a gateway and adds rows for the PGNs heard; nothing is sent")
+      "Listens to a CAN adapter or a gateway and adds rows for the PGNs heard; nothing is sent")   \
+    /* Update wizards and Update Device */                                                         \
+    X(kTxUpdRunning,                                                                               \
+      "The updater %1 is running. This window takes no input until it ends (at most 150 s).")      \
+    X(kTxUpdEndedWithStatus, "The updater %1 ended with exit status %2.")                          \
+    X(kTxUpdEndedBySignal, "The updater %1 was ended by signal %2.")                               \
+    X(kTxUpdEndedUnknown, "The updater %1 ended; its exit status could not be read.")              \
+    X(kTxUpdLeftRunning,                                                                           \
+      "The updater %1 is still running after 150 s and was left running. No other update can "     \
+      "start until it has ended.")                                                                 \
+    X(kTxUpdCloseWizard, "Close the update window?")                                               \
+    X(kTxUpdEarlierRunning,                                                                        \
+      "The updater started earlier is still working on the device. Wait until it has ended, "      \
+      "then execute the update again.")                                                            \
+    X(kTxUpdCloseWhileRunning,                                                                     \
+      "An updater started from this configurator is still working on the device. Close the "       \
+      "configurator anyway? The updater goes on running.")                                         \
+    X(kTxUpdAdapterNamed,                                                                          \
+      "The serial adapter %2 is now %1 for the updater: the link %3 was made for it.")             \
+    X(kTxUpdAdapterNoPrefix,                                                                       \
+      "The serial adapter %1 has no COM name yet, and there is no Wine prefix at %2 to give "      \
+      "it one. Run winecfg once to create the prefix, then choose the adapter again.")             \
+    X(kTxUpdAdapterFailed, "The serial adapter %1 could not be given a COM name in %2: %3")        \
+    X(kTxUpdNoParGen,                                                                              \
+      "This configuration has no communication settings (ParGen.xml): the converter will get "     \
+      "the default communication settings. Update the device anyway?")                             \
+    X(kTxUpdNoReceiveRows,                                                                         \
+      "This configuration has no receive rows (RCobDef.xml): the converter will forward "          \
+      "nothing from the NMEA 2000 bus. Update the device anyway?")                                 \
+    /* Configuration editors' safety questions */                                                  \
+    X(kTxDroppedOneRow,                                                                            \
+      "The PGN of row %1 is empty: 1 row with data from there on will not be saved. Save "         \
+      "without it?")                                                                               \
+    X(kTxDroppedRows,                                                                              \
+      "The PGN of row %1 is empty: %2 rows with data from there on will not be saved. Save "       \
+      "without them?")                                                                             \
+    X(kTxPushOutRow250,                                                                            \
+      "Row 250 holds data: inserting a row pushes it out of the table and it is lost. Insert "     \
+      "the row?")                                                                                  \
+    X(kTxChangedOnDisk,                                                                            \
+      "%1 was changed on disk after this window showed it (by another program, another "           \
+      "window or a hand edit). Write over it with the values shown here?")                         \
+    X(kTxWarningMark, "Warning")                                                                   \
+    /* The system around the program: workspace, web browser, updaters' place */                   \
+    X(kTxWorkspaceNotCreated, "The workspace folder \"%1\" cannot be created: %2.")                \
+    X(kTxWorkspaceNotCreatedEffect, "Configurations and settings cannot be saved until it can.")   \
+    X(kTxNoBrowser, "No web browser could be started: %1.")                                        \
+    X(kTxOpenAddressYourself, "Open this address in a web browser yourself:")                      \
+    X(kTxUpdaterMissing, "put the maker's updater \"%1\" into the folder \"%2\"")                  \
+    X(kTxUpdaterAlsoIn, " (it is also looked for in \"%1\")")                                      \
+    /* Listening to the bus: the dialog */                                                         \
+    X(kTxListenTitle, "Listen to the bus")                                                         \
+    X(kTxListenSource, "Source:")                                                                  \
+    X(kTxListenKindCan, "CAN adapter")                                                             \
+    X(kTxListenKindTcp, "Gateway, TCP")                                                            \
+    X(kTxListenKindUdp, "Gateway, UDP")                                                            \
+    X(kTxListenKindSerial, "Gateway, serial port")                                                 \
+    X(kTxListenPlugin, "Plugin:")                                                                  \
+    X(kTxListenInterface, "Interface:")                                                            \
+    X(kTxListenCanNote,                                                                            \
+      "250 kbit/s; a SocketCAN interface is set up by the system (ip link set can0 type can "      \
+      "bitrate 250000)")                                                                           \
+    X(kTxListenHost, "Host:")                                                                      \
+    X(kTxListenPort, "Port:")                                                                      \
+    X(kTxListenSerialPort, "Serial port:")                                                         \
+    X(kTxListenBaud, "Baud rate:")                                                                 \
+    X(kTxListenStart, "Start")                                                                     \
+    X(kTxListenStartTip, "Starts listening; nothing is ever sent to the bus or the gateway")       \
+    X(kTxListenStop, "Stop")                                                                       \
+    X(kTxListenSave, "Save capture\u2026")                                                         \
+    X(kTxListenSaveTip, "Writes the frames received as a candump -L log")                          \
+    X(kTxListenSaveTitle, "Save capture")                                                          \
+    X(kTxListenSaveFilter, "candump logs (*.log);;All files (*)")                                  \
+    X(kTxListenIdle, "Choose the source and press Start.")                                         \
+    X(kTxListenConnecting, "Opening %1\u2026")                                                     \
+    X(kTxListenListening, "Listening to %1: %2, %3")                                               \
+    X(kTxListenStopped, "Stopped after %1: %2. Tick the rows to add.")                             \
+    X(kTxListenLost, "%1: %2; the capture ends with what was received (%3, %4).")                  \
+    X(kTxListenSaved, "%1 saved to %2.")                                                           \
+    X(kTxListenFrame, "frame")                                                                     \
+    X(kTxListenFrames, "frames")                                                                   \
+    X(kTxListenCannotOpen, "%1 cannot be opened: %2")                                              \
+    X(kTxListenBadSource, "The source is not complete: %1")                                        \
+    X(kTxListenNothingCan,                                                                         \
+      "No 29-bit frame received: check that the adapter is on the NMEA 2000 bus and runs at "      \
+      "250 kbit/s.")                                                                               \
+    X(kTxListenNothingNet,                                                                         \
+      "No 29-bit frame received: check the gateway's address and port, and that it sends the "     \
+      "bus as text lines in a format the bus log import reads.")                                   \
+    X(kTxListenNothingSerial,                                                                      \
+      "No 29-bit frame received: check the serial port, its baud rate, and that the gateway "      \
+      "sends the bus as text lines in a format the bus log import reads.")                         \
+    /* The update history's change line, its details and the changes it lists */                   \
+    X(kTxHistBitRate, "bit rate")                                                                  \
+    X(kTxHistDataTimeOut, "data time-out")                                                         \
+    X(kTxHistPeerToPeer, "peer-to-peer")                                                           \
+    X(kTxHistDeviceId, "device ID")                                                                \
+    X(kTxHistFecaFilter, "FECA filter")                                                            \
+    X(kTxHistFecaTime, "FECA time")                                                                \
+    X(kTxHistIpAddress, "IP address")                                                              \
+    X(kTxHistSubnetMask, "subnet mask")                                                            \
+    X(kTxHistGateway, "gateway")                                                                   \
+    X(kTxHistGatewayAddress, "gateway address")                                                    \
+    X(kTxHistPort, "port")                                                                         \
+    X(kTxHistProtocol, "protocol")                                                                 \
+    X(kTxHistRowPgn, "PGN")                                                                        \
+    X(kTxHistRowSource, "source")                                                                  \
+    X(kTxHistRowFraming, "framing")                                                                \
+    X(kTxHistRowStartByte, "start byte")                                                           \
+    X(kTxHistRowBytes, "bytes")                                                                    \
+    X(kTxHistRowCancelData, "cancel data")                                                         \
+    X(kTxHistRowOnRequest, "on request")                                                           \
+    X(kTxHistRowRequestTime, "request time")                                                       \
+    X(kTxHistOn, "on")                                                                             \
+    X(kTxHistOff, "off")                                                                           \
+    X(kTxHistYes, "yes")                                                                           \
+    X(kTxHistNo, "no")                                                                             \
+    X(kTxHistNone, "none")                                                                         \
+    X(kTxHistNotSet, "not set")                                                                    \
+    X(kTxHistOtherValue, "value %1")                                                               \
+    X(kTxHistSeconds, "%1 s")                                                                      \
+    X(kTxHistMilliseconds, "%1 ms")                                                                \
+    X(kTxHistBitRateCode, "code %1")                                                               \
+    X(kTxHistSingleFrame, "single frame")                                                          \
+    X(kTxHistTransportProtocol, "transport protocol")                                              \
+    X(kTxHistFastPacket, "fast packet")                                                            \
+    X(kTxHistBothFramings, "transport protocol and fast packet")                                   \
+    X(kTxHistInBank, "%1 (bank.bin: %2)")                                                          \
+    X(kTxHistPgnWithPage, "%1 (data page %2)")                                                     \
+    X(kTxHistSettingChanged, "%1: %2 -> %3")                                                       \
+    X(kTxHistRowAdded, "row %1 added: %2")                                                         \
+    X(kTxHistRowRemoved, "row %1 removed: %2")                                                     \
+    X(kTxHistRowChanged, "row %1 changed (%2): %3")                                                \
+    X(kTxHistRowMoved, "row %1 moved to row %2: %3")                                               \
+    X(kTxHistRowIdentity, "PGN %1 from source %2")                                                 \
+    X(kTxHistFieldChange, "%1 %2 -> %3")                                                           \
+    X(kTxHistFieldValue, "%1 %2")                                                                  \
+    X(kTxHistListSeparator, ", ")                                                                  \
+    X(kTxHistFieldSeparator, "; ")                                                                 \
+    X(kTxHistRowAddedOne, "1 row added")                                                           \
+    X(kTxHistRowsAdded, "%1 rows added")                                                           \
+    X(kTxHistRowRemovedOne, "1 row removed")                                                       \
+    X(kTxHistRowsRemoved, "%1 rows removed")                                                       \
+    X(kTxHistRowChangedOne, "1 row changed")                                                       \
+    X(kTxHistRowsChanged, "%1 rows changed")                                                       \
+    X(kTxHistRowMovedOne, "1 row moved")                                                           \
+    X(kTxHistRowsMoved, "%1 rows moved")                                                           \
+    X(kTxHistSettingChangedShort, "%1 changed")                                                    \
+    X(kTxHistSettingsChanged, "%1 settings changed")                                               \
+    X(kTxHistNoChange, "no change since the last update")                                          \
+    X(kTxHistFirstUpdate, "first update of this configuration")                                    \
+    X(kTxHistChangesLabel, "Changes on the device: %1")                                            \
+    X(kTxHistDetailsButton, "Details\u2026")                                                       \
+    X(kTxHistDetailsTitle, "Changes on the device")                                                \
+    X(kTxHistDetailsIntro,                                                                         \
+      "What the new images change against the last pair written to the device:")                   \
+    X(kTxHistCloseButton, "Close")                                                                 \
+    X(kTxHistHistoryNotWritten,                                                                    \
+      "The record of earlier images could not be written; the update goes on without it.")
