@@ -10,7 +10,8 @@
     /* Receive frame editor: bus log import, catalog help, buffer meter, warnings */               \
     X(kTxImportBusLog, "Import from bus log\u2026")                                                \
     X(kTxImportBusLogTip,                                                                          \
-      "Reads a CAN bus log (candump or gateway RAW) and adds rows for the PGNs it holds")          \
+      "Reads a CAN bus log (candump, gateway RAW, Vector ASC, PCAN trace, SavvyCAN CSV, canboat, " \
+      "Actisense or iKonvert) and adds rows for the PGNs it holds")                                \
     X(kTxFillFromCatalog, "Fill from catalog")                                                     \
     X(kTxFillFromCatalogTip,                                                                       \
       "Fills the empty cells of the current row from the PGN catalog: framing, Start Byte, "       \
@@ -79,7 +80,8 @@
                       "not reach the device.")                                                     \
     /* Bus log import */                                                                           \
     X(kTxLogTitle, "Import from bus log")                                                          \
-    X(kTxLogFileFilter, "Bus logs (*.log *.candump *.txt);;All files (*)")                         \
+    X(kTxLogFileFilter, "Bus logs (*.log *.candump *.txt *.asc *.trc *.csv *.canboat *.actisense "   \
+                        "*.ikonvert);;All files (*)")                                            \
     X(kTxLogAddRows, "Add rows")                                                                   \
     X(kTxLogAddRowsTip, "Adds the ticked rows after the table's last row; nothing is saved until " \
                         "OK")                                                                      \
