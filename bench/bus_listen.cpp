@@ -94,7 +94,7 @@ Result Listen(const std::string& source, const std::function<void(const cf::BusC
     Result r;
     cf::BusCapture capture;
     std::unique_ptr<cf::platform::BusSource> s =
-        cf::platform::Make_Bus_Source(*cf::Parse_Bus_Source(source).spec, capture);
+        cf::platform::Make_Bus_Source(*cf::Parse_Bus_Source(source).source, capture);
     bool failed = false;
     QObject::connect(s.get(), &cf::platform::BusSource::Opened, [&] { r.opened = true; });
     QObject::connect(s.get(), &cf::platform::BusSource::Failed,

@@ -120,9 +120,9 @@ int Run_Listen(const std::vector<std::string>& args) {
     }
     if (text.empty()) return Usage_Error(kListenCommand, "expects a source");
     const BusSourceParse parsed = Parse_Bus_Source(text);
-    if (!parsed.spec) return Usage_Error(kListenCommand, text + ": " + parsed.error);
-    const BusSourceSpec& spec = *parsed.spec;
-    const std::string name = Bus_Source_Text(spec);
+    if (!parsed.source) return Usage_Error(kListenCommand, text + ": " + parsed.error);
+    const BusSourceSpec& chosen = *parsed.source;
+    const std::string name = Bus_Source_Text(chosen);
 
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
     if (haveInto && !Folder_Exists(into)) {
@@ -144,7 +144,7 @@ int Run_Listen(const std::vector<std::string>& args) {
     QCoreApplication app(argc, argv);
 
     BusCapture capture;
-    std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(spec, capture);
+    std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(chosen, capture);
     interrupted = 0;
     struct sigaction on {
     }, before{};
@@ -178,7 +178,7 @@ int Run_Listen(const std::vector<std::string>& args) {
     Print_Summary(name, sum);
     if (sum.pgns.empty()) {
         std::cout << "No frame of a 29-bit identifier received: nothing to learn. "
-                  << Nothing_Received_Hint(spec) << "\n";
+                  << Nothing_Received_Hint(chosen) << "\n";
         return kExitFailed;
     }
     std::vector<LearnProposal> props = Learn_Proposals(sum, haveInto ? &table : nullptr);

@@ -251,20 +251,20 @@ std::optional<BusSourceSpec> TFListen_Bus::Chosen_Source(QString* why) const {
         break;
     }
     BusSourceParse p = Parse_Bus_Source(text.toStdString());
-    if (!p.spec && why) *why = Q(p.error);
-    return p.spec;
+    if (!p.source && why) *why = Q(p.error);
+    return p.source;
 }
 
 void TFListen_Bus::Btn_StartClick() {
     if (Listening()) return;
     QString why;
-    const std::optional<BusSourceSpec> spec = Chosen_Source(&why);
-    if (!spec) {
+    const std::optional<BusSourceSpec> chosen = Chosen_Source(&why);
+    if (!chosen) {
         MessageBox::error(this, Tx(st_, kTxListenBadSource).arg(why));
         return;
     }
     Keep_In_Settings();
-    spec_ = *spec;
+    spec_ = *chosen;
     endNote_.clear();
     listenedMs_ = 0;
     source_.reset();

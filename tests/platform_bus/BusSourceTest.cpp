@@ -70,8 +70,8 @@ struct Listener {
 
     explicit Listener(const std::string& text) {
         const BusSourceParse p = Parse_Bus_Source(text);
-        EXPECT_TRUE(p.spec) << p.error;
-        source = Make_Bus_Source(*p.spec, capture);
+        EXPECT_TRUE(p.source) << p.error;
+        source = Make_Bus_Source(*p.source, capture);
         QObject::connect(source.get(), &BusSource::Opened, [this] { opened = true; });
         QObject::connect(source.get(), &BusSource::Failed,
                          [this](const QString& w) { failed = w; });

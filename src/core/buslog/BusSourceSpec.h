@@ -28,13 +28,13 @@ struct BusSourceSpec {
 };
 
 struct BusSourceParse {
-    std::optional<BusSourceSpec> spec;
-    std::string error; // when no spec: what is wrong, e.g. "tcp: needs HOST:PORT"
+    std::optional<BusSourceSpec> source;
+    std::string error; // when no source: what is wrong, e.g. "tcp: needs HOST:PORT"
 };
 
 BusSourceParse Parse_Bus_Source(std::string_view text);
 
 // The source as Parse_Bus_Source reads it back.
-std::string Bus_Source_Text(const BusSourceSpec& spec);
+std::string Bus_Source_Text(const BusSourceSpec& chosen);
 
 } // namespace cf

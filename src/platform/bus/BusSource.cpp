@@ -72,8 +72,8 @@ bool To_Frame(const QCanBusFrame& q, CanFrame& f, LogSkip& why) {
 
 class CanAdapterSource : public BusSource {
 public:
-    CanAdapterSource(const BusSourceSpec& spec, BusCapture& capture)
-        : BusSource(capture, QString::fromStdString(Bus_Source_Text(spec))), spec_(spec) {}
+    CanAdapterSource(const BusSourceSpec& chosen, BusCapture& capture)
+        : BusSource(capture, QString::fromStdString(Bus_Source_Text(chosen))), spec_(chosen) {}
     ~CanAdapterSource() override { Close(); }
 
     void Open() override {
@@ -132,8 +132,8 @@ private:
 
 class TcpSource : public BusSource {
 public:
-    TcpSource(const BusSourceSpec& spec, BusCapture& capture)
-        : BusSource(capture, QString::fromStdString(Bus_Source_Text(spec))), spec_(spec) {}
+    TcpSource(const BusSourceSpec& chosen, BusCapture& capture)
+        : BusSource(capture, QString::fromStdString(Bus_Source_Text(chosen))), spec_(chosen) {}
     ~TcpSource() override { Close(); }
 
     void Open() override {
@@ -198,8 +198,8 @@ private:
 
 class UdpSource : public BusSource {
 public:
-    UdpSource(const BusSourceSpec& spec, BusCapture& capture)
-        : BusSource(capture, QString::fromStdString(Bus_Source_Text(spec))), spec_(spec) {}
+    UdpSource(const BusSourceSpec& chosen, BusCapture& capture)
+        : BusSource(capture, QString::fromStdString(Bus_Source_Text(chosen))), spec_(chosen) {}
     ~UdpSource() override { Close(); }
 
     void Open() override {
@@ -245,8 +245,8 @@ private:
 
 class SerialSource : public BusSource {
 public:
-    SerialSource(const BusSourceSpec& spec, BusCapture& capture)
-        : BusSource(capture, QString::fromStdString(Bus_Source_Text(spec))), spec_(spec) {}
+    SerialSource(const BusSourceSpec& chosen, BusCapture& capture)
+        : BusSource(capture, QString::fromStdString(Bus_Source_Text(chosen))), spec_(chosen) {}
     ~SerialSource() override { Close(); }
 
     void Open() override {
@@ -298,16 +298,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<BusSource> Open_Real_Bus_Source(const BusSourceSpec& spec, BusCapture& capture) {
-    switch (spec.kind) {
+std::unique_ptr<BusSource> Open_Real_Bus_Source(const BusSourceSpec& chosen, BusCapture& capture) {
+    switch (chosen.kind) {
     case BusSourceKind::Can:
-        return std::make_unique<CanAdapterSource>(spec, capture);
+        return std::make_unique<CanAdapterSource>(chosen, capture);
     case BusSourceKind::Tcp:
-        return std::make_unique<TcpSource>(spec, capture);
+        return std::make_unique<TcpSource>(chosen, capture);
     case BusSourceKind::Udp:
-        return std::make_unique<UdpSource>(spec, capture);
+        return std::make_unique<UdpSource>(chosen, capture);
     case BusSourceKind::Serial:
-        return std::make_unique<SerialSource>(spec, capture);
+        return std::make_unique<SerialSource>(chosen, capture);
     }
     return nullptr;
 }

@@ -57,11 +57,11 @@ private:
 inline constexpr int kTcpConnectTimeoutMs = 4000;
 
 // The real sources.
-std::unique_ptr<BusSource> Open_Real_Bus_Source(const BusSourceSpec& spec, BusCapture& capture);
+std::unique_ptr<BusSource> Open_Real_Bus_Source(const BusSourceSpec& chosen, BusCapture& capture);
 
-// Creates the source for a spec (not opened yet); the real sources unless a test replaced it.
+// Creates the source chosen (not opened yet); the real sources unless a test replaced it.
 using BusSourceFactory =
-    std::function<std::unique_ptr<BusSource>(const BusSourceSpec& spec, BusCapture& capture)>;
+    std::function<std::unique_ptr<BusSource>(const BusSourceSpec& chosen, BusCapture& capture)>;
 extern BusSourceFactory Make_Bus_Source;
 
 // A CAN bus plugin of Qt Serial Bus and the interfaces it lists now.

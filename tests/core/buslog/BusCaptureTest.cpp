@@ -137,12 +137,12 @@ class BusSourceText : public ::testing::TestWithParam<SourceCase> {};
 TEST_P(BusSourceText, ReadsAndWritesBack) {
     const BusSourceParse p = Parse_Bus_Source(GetParam().text);
     if (!GetParam().canonical) {
-        EXPECT_FALSE(p.spec);
+        EXPECT_FALSE(p.source);
         EXPECT_FALSE(p.error.empty());
         return;
     }
-    ASSERT_TRUE(p.spec) << p.error;
-    EXPECT_EQ(Bus_Source_Text(*p.spec), GetParam().canonical);
+    ASSERT_TRUE(p.source) << p.error;
+    EXPECT_EQ(Bus_Source_Text(*p.source), GetParam().canonical);
 }
 
 INSTANTIATE_TEST_SUITE_P(
