@@ -2,8 +2,8 @@
 // home folder of its own, and the real program ended by SIGTERM.
 
 #include "core/workspace/AppState.h"
-#include "core/workspace/TempDir.h"
 #include "core/workspace/Workspace.h"
+#include "support/TempDir.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/NewProjectDialog.h"

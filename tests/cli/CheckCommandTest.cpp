@@ -4,6 +4,8 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "support/ReceiveRows.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,15 +16,11 @@
 namespace cf {
 namespace {
 
+using test::Entry;
+
 class CheckCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfchkXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        std::filesystem::create_directory(dir + "/conf");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(std::filesystem::create_directory(dir + "/conf")); }
 
     // Runs cf40718 with the arguments, its outputs caught in the test's folder.
     test::CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
@@ -37,16 +35,9 @@ protected:
     void Raw(const char* name, const std::string& bytes) {
         ASSERT_FALSE(Write_File_Atomic(dir + "/conf/" + name, bytes));
     }
-    static ReceiveEntry Entry(const char* pgn, const char* source = "0") {
-        ReceiveEntry e;
-        e.PGN = pgn;
-        e.ID_DEV = source;
-        e.MultiFrame = e.FastPacket = e.Delete = e.OnRequest = "N";
-        e.OnReq_Time = "1000";
-        return e;
-    }
 
-    std::string dir;
+    test::TempDir tmp;
+    const std::string dir = tmp.path();
 };
 
 TEST_F(CheckCommand, EmptyConfigurationPassesSilently) {

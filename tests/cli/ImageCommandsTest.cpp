@@ -1,6 +1,6 @@
 // cf40718 build-images and inspect, run as the installer's scripts run them.
 
-#include "core/image/ImageFixture.h"
+#include "support/ImageFixture.h"
 
 #include <fcntl.h>
 #include <filesystem>

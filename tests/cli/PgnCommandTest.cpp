@@ -3,7 +3,8 @@
 #include "cli/CliRun.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
+#include "support/ReceiveRows.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,17 +18,12 @@ using test::Entry;
 
 class CliCatalog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfpgnXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        std::filesystem::create_directory(dir + "/conf");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(std::filesystem::create_directory(dir + "/conf")); }
 
     CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
 
-    std::string dir;
+    test::TempDir tmp;
+    const std::string dir = tmp.path();
 };
 
 TEST_F(CliCatalog, PgnByNumberInEitherNotation) {

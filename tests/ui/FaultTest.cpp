@@ -6,11 +6,11 @@
 #include "WindowTestSupport.h"
 
 #include "core/image/Images.h"
-#include "core/workspace/FaultFs.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
+#include "support/FaultFs.h"
 #include "ui/SoftOptionsDialog.h"
 
 #include <QPushButton>

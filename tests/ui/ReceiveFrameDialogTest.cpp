@@ -20,16 +20,6 @@
 namespace cf::ui::test {
 namespace {
 
-ReceiveEntry Entry(const std::string& pgn, const std::string& mnemonic = "") {
-    ReceiveEntry e;
-    e.PGN = pgn;
-    e.ID_DEV = "0";
-    e.MultiFrame = e.FastPacket = e.Delete = e.OnRequest = "N";
-    e.OnReq_Time = "1000";
-    e.Mnemonic = mnemonic;
-    return e;
-}
-
 class ReceiveFrameDialogTest : public EditorFixture {
 protected:
     void SetUp() override {
@@ -122,7 +112,8 @@ TEST_F(ReceiveFrameDialogTest, OkWritesTheRowsAboveTheFirstEmptyPgn) {
     EXPECT_EQ(MessageBox::shown(), QStringList{"The PGN of row 2 is empty: 2 rows with data from "
                                                "there on will not be saved. Save without them?"});
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(Contents(st.RCobDefFile), RCobDef_Bytes({Entry("0xF004", "a \"b\" & <c>")}));
+    EXPECT_EQ(Contents(st.RCobDefFile),
+              RCobDef_Bytes({Entry("0xF004", "0", "N", "N", "", "", "a \"b\" & <c>")}));
 
     // After the next showing the rows below the empty PGN are gone.
     Show();
@@ -338,7 +329,7 @@ TEST_F(ReceiveFrameDialogTest, OkAsksBeforeLeavingRowsOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Rows({Entry("1"), Entry("2", "second"), Entry("3")});
+        Rows({Entry("1"), Entry("2", "0", "N", "N", "", "", "second"), Entry("3")});
         const std::string original = Contents(st.RCobDefFile);
         Show();
         c.edit();
@@ -436,7 +427,7 @@ TEST_F(ReceiveFrameDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
                          : QStringList());
         EXPECT_EQ(dlg->isVisible(), !c.answer);
         EXPECT_EQ(Contents(st.RCobDefFile),
-                  c.answer ? RCobDef_Bytes({Entry("1", "mine")}) : theirs);
+                  c.answer ? RCobDef_Bytes({Entry("1", "0", "N", "N", "", "", "mine")}) : theirs);
         MessageBox::clear();
         dlg->hide();
     }

@@ -6,6 +6,8 @@
 #include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
+#include "support/QtApp.h"
+#include "support/TempDir.h"
 #include "ui/MessageBox.h"
 #include "ui/UpdateTimer.h"
 
@@ -29,14 +31,6 @@ namespace {
 using cf::ui::MessageBox;
 using cf::ui::TFSoftOptions;
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // Shown in the dialog's own terms: not explicitly hidden (a widget on the other tab counts too).
 bool shown(const QWidget* w) {
     return !w->isHidden();
@@ -45,11 +39,8 @@ bool shown(const QWidget* w) {
 class SoftOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
+        cf::test::Ensure_Qt_App();
         MessageBox::setTestMode(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfoptXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         cf::Build_Default_Texts(st.Texts);
         st.LanguageDir = dir;
         st.LanguageName = "English";
@@ -61,8 +52,6 @@ protected:
     void TearDown() override {
         dlg.reset();
         MessageBox::clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     TFSoftOptions& dialog() {
@@ -104,7 +93,8 @@ protected:
         return pm.isNull() ? QColor() : pm.toImage().pixelColor(pm.width() / 2, pm.height() / 2);
     }
 
-    std::string dir;
+    cf::test::TempDir tmp;
+    const std::string dir = tmp.path();
     cf::AppState st;
     cf::test::FakeHttpClient http;
     cf::test::FakeUrlOpener urls;

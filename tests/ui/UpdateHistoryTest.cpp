@@ -6,8 +6,8 @@
 #include "core/history/History.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
 #include "core/workspace/SettingsFile.h"
+#include "support/ReceiveRows.h"
 #include "ui/UpdateChangeLine.h"
 
 #include <QComboBox>

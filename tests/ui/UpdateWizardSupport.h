@@ -3,10 +3,10 @@
 // configuration, the default texts and fake platform services.
 
 #include "EditorTestSupport.h"
-#include "core/workspace/TempDir.h"
 #include "fakes/FakePinger.h"
 #include "fakes/FakePortProbe.h"
 #include "fakes/FakeProcessLauncher.h"
+#include "support/TempDir.h"
 #include "ui/Services.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // on it with fake services, and answering a modal dialog from the event loop.
 
 #include "EditorTestSupport.h"
-#include "core/workspace/TempDir.h"
 #include "fakes/FakeUrlOpener.h"
+#include "support/TempDir.h"
 #include "ui/MainWindow.h"
 #include "ui/Services.h"
 
