@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace cf::platform {
@@ -58,6 +59,7 @@ struct Listener {
     explicit Listener(const std::string& text) {
         const BusSourceParse p = Parse_Bus_Source(text);
         EXPECT_TRUE(p.source) << p.error;
+        if (!p.source) throw std::runtime_error("no source: " + p.error); // ends the test
         source = Make_Bus_Source(*p.source, capture);
         QObject::connect(source.get(), &BusSource::Opened, [this] { opened = true; });
         QObject::connect(source.get(), &BusSource::Failed,

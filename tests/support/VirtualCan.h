@@ -46,15 +46,14 @@ inline std::unique_ptr<QCanBusDevice> Connect_Virtual_Can(const QString& iface) 
     std::unique_ptr<QCanBusDevice> device(
         QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), iface));
     if (!device || !device->connectDevice()) return nullptr;
-    if (!Wait_For([&] { return device->state() == QCanBusDevice::ConnectedState; }))
-        return nullptr;
+    if (!Wait_For([&] { return device->state() == QCanBusDevice::ConnectedState; })) return nullptr;
     return device;
 }
 
 // A frame of the traffic as Qt Serial Bus writes it, with its 29-bit identifier.
 inline QCanBusFrame Can_Frame(const TrafficFrame& f) {
-    QCanBusFrame q(f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()),
-                                    qsizetype(f.data.size())));
+    QCanBusFrame q(
+        f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()), qsizetype(f.data.size())));
     q.setExtendedFrameFormat(true);
     return q;
 }

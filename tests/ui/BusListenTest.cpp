@@ -38,9 +38,7 @@ protected:
         EditorFixture::TearDown();
     }
     template <class W> static W* Child(QWidget* d, const char* name) {
-        auto* w = d->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(d, name);
     }
 
 private:

@@ -5,9 +5,9 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
-#include "support/QtApp.h"
 #include "support/ReceiveRows.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@ namespace cf::ui::test {
 
 using cf::test::Ensure_Qt_App;
 using cf::test::Entry;
+using cf::test::Find_Child;
 
 class EditorFixture : public ::testing::Test {
 protected:

@@ -102,7 +102,7 @@ protected:
             r.atShow = MessageBox::shown();
             MessageBox::clear();
             if (pressOk) {
-                dlg->findChild<QPushButton*>("Btn_OK")->click();
+                Find_Child<QPushButton>(dlg, "Btn_OK")->click();
                 r.atOk = MessageBox::shown();
                 r.openAfterOk = dlg->isVisible();
             }

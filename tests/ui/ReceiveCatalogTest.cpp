@@ -39,12 +39,8 @@ protected:
     void Rows(const std::vector<ReceiveEntry>& rows) {
         ASSERT_FALSE(Write_RCobDef(rows, st.RCobDefFile));
     }
-    QTableView* Grid() { return dlg->findChild<QTableView*>("sga"); }
-    template <class W> W* Find(const char* name) {
-        W* w = dlg->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    QTableView* Grid() { return Find_Child<QTableView>(dlg.get(), "sga"); }
+    template <class W> W* Find(const char* name) { return Find_Child<W>(dlg.get(), name); }
     QModelIndex At(int row, int column) { return dlg->model()->index(row - 1, column); }
     QString Cell(int row, int column) { return At(row, column).data().toString(); }
     void Edit(int row, int column, const QString& text) {
@@ -132,8 +128,9 @@ TEST_F(ReceiveCatalogTest, TypedNumberAndEnterWithoutPickingKeepsTheText) {
     auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "1290");
-    QCompleter* completer =
-        qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+    auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+    ASSERT_NE(delegate, nullptr);
+    QCompleter* completer = delegate->Completer();
     ASSERT_NE(completer, nullptr);
     ASSERT_TRUE(completer->popup()->isVisible());
     QTest::keyClicks(completer->popup(), "29");
@@ -153,8 +150,9 @@ TEST_F(ReceiveCatalogTest, PickingAVariantNamesTheMnemonicAfterIt) {
     auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "true wind options");
-    QCompleter* completer =
-        qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+    auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+    ASSERT_NE(delegate, nullptr);
+    QCompleter* completer = delegate->Completer();
     ASSERT_NE(completer, nullptr);
     QAbstractItemView* popup = completer->popup();
     ASSERT_EQ(popup->model()->rowCount(), 1);
@@ -290,8 +288,9 @@ TEST_F(ReceiveCatalogTest, CompleterListIsWideEnoughForWholeNames) {
         auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, "position"); // long names: "GNSS Position Data", ...
-        QCompleter* completer =
-            qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+        auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+        ASSERT_NE(delegate, nullptr);
+        QCompleter* completer = delegate->Completer();
         ASSERT_NE(completer, nullptr);
         QAbstractItemView* popup = completer->popup();
         ASSERT_TRUE(popup->isVisible()) << "column width " << width;

@@ -43,9 +43,9 @@ protected:
         dlg->show();
         QCoreApplication::processEvents();
     }
-    QTableView* Grid() { return dlg->findChild<QTableView*>("sga"); }
+    QTableView* Grid() { return Find_Child<QTableView>(dlg.get(), "sga"); }
     QPushButton* Button(const char* name) {
-        return dlg->findChild<QPushButton*>(QString::fromLatin1(name));
+        return Find_Child<QPushButton>(dlg.get(), name);
     }
     QString Cell(int row, int column) {
         return dlg->model()->data(dlg->model()->index(row - 1, column)).toString();

@@ -6,8 +6,8 @@
 #include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
-#include "support/QtApp.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "ui/MessageBox.h"
 #include "ui/UpdateTimer.h"
 
@@ -28,6 +28,7 @@
 
 namespace {
 
+using cf::test::Find_Child;
 using cf::ui::MessageBox;
 using cf::ui::TFSoftOptions;
 
@@ -66,11 +67,7 @@ protected:
         dialog().show();
         return *dlg;
     }
-    template <typename T> T* child(const char* name) {
-        T* w = dialog().findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename T> T* child(const char* name) { return Find_Child<T>(&dialog(), name); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
     void click(const char* name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
     int slotsShown() {
@@ -412,7 +409,7 @@ protected:
         ADD_FAILURE() << language << " not offered";
     }
     static void Click(TFSoftOptions* dlg, const char* name) {
-        dlg->findChild<QAbstractButton*>(name)->click();
+        Find_Child<QAbstractButton>(dlg, name)->click();
     }
     cf::AppState Saved() {
         cf::AppState saved;

@@ -1,6 +1,6 @@
 #include "ui/UpdateTimer.h"
 
-#include "support/QtApp.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QTest>

@@ -36,9 +36,7 @@ protected:
     void TearDown() override { MessageBox::clear(); }
 
     template <class W = QWidget> static W* In(QWidget* parent, const char* name) {
-        W* w = parent->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(parent, name);
     }
     QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 

@@ -67,9 +67,7 @@ protected:
         QCoreApplication::processEvents();
     }
     template <class W = QWidget> W* Child(const char* name) const {
-        W* w = window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(window.get(), name);
     }
     QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 
