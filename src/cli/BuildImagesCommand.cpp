@@ -9,7 +9,6 @@
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace cf::cli {

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cf::cli {
 
@@ -25,12 +26,12 @@ struct Command {
 // they do not fit its options, else its run.
 int Run_Command(const Command& cmd, const std::vector<std::string>& given);
 
-// What a command writes on standard error starts with "cf40718 NAME: ".
-// The line on standard error, for a failure or a warning.
+// Every line a command writes on standard error starts with "cf40718 NAME: ", written here.
+// "cf40718 NAME: LINE", for a failure or a warning.
 void Error_Line(const Command& cmd, const std::string& line);
-// The line on standard error, and kExitFailed.
+// Error_Line, and kExitFailed.
 int Fail(const Command& cmd, const std::string& line);
-// The problem and the command's usage on standard error, and kExitUsage.
+// Error_Line with the problem, then the command's usage, and kExitUsage.
 int Usage_Error(const Command& cmd, const std::string& problem);
 
 } // namespace cf::cli

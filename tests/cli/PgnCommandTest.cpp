@@ -5,7 +5,6 @@
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/ReceiveRow.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace cf {
