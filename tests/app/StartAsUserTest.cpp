@@ -5,10 +5,10 @@
 #include "core/workspace/Workspace.h"
 #include "support/TempDir.h"
 #include "support/Widgets.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
-#include "ui/NewProjectDialog.h"
-#include "ui/Services.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/NewProjectDialog.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/Services.h"
 
 #include <QApplication>
 #include <QLabel>

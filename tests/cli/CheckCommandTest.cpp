@@ -1,13 +1,11 @@
 // cf40718 check: the program run as a user runs it, on small configuration folders.
 
-#include "CliRun.h"
+#include "cli/CliFolder.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"
-#include "support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,12 +16,8 @@ namespace {
 
 using test::Entry;
 
-class CheckCommand : public ::testing::Test {
+class CheckCommand : public test::CliFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::create_directory(dir + "/conf")); }
-
-    // Runs cf40718 with the arguments, its outputs caught in the test's folder.
-    test::CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
     test::CliRun Check() { return Cf({"check", dir + "/conf"}); }
 
     void Settings(const ParGenSettings& s) {
@@ -35,9 +29,6 @@ protected:
     void Raw(const char* name, const std::string& bytes) {
         ASSERT_FALSE(Write_File_Atomic(dir + "/conf/" + name, bytes));
     }
-
-    test::TempDir tmp;
-    const std::string dir = tmp.path();
 };
 
 TEST_F(CheckCommand, EmptyConfigurationPassesSilently) {

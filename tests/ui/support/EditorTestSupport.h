@@ -1,0 +1,53 @@
+#pragma once
+// What the editor dialog tests share: a QApplication, a temporary configuration folder and an
+// AppState pointing at its two files, with message boxes answered by the test.
+
+#include "core/lang/TextTable.h"
+#include "core/workspace/AppState.h"
+#include "core/workspace/FileIo.h"
+#include "support/ReceiveRows.h"
+#include "support/TempDir.h"
+#include "support/Widgets.h"
+#include "ui/shared/MessageBox.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace cf::ui::test {
+
+using cf::test::Ensure_Qt_App;
+using cf::test::Entry;
+using cf::test::Find_Child;
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Ensure_Qt_App();
+        MessageBox::setTestMode(true);
+        Build_Default_Texts(st.Texts);
+        st.SoftwareCode = kSoftwareCode;
+        st.ProjectDir = dir;
+        st.ParGenFile = dir + "/ParGen.xml";
+        st.RCobDefFile = dir + "/RCobDef.xml";
+    }
+    void TearDown() override { MessageBox::clear(); }
+
+    void Write(const std::string& path, const std::string& bytes) {
+        ASSERT_FALSE(Write_File_Atomic(path, bytes));
+    }
+    std::string Contents(const std::string& path) {
+        std::string s;
+        if (Read_File(path, s)) return "<unreadable>";
+        return s;
+    }
+    QString Text(int i) const { return QString::fromStdString(st.text(i)); }
+
+    cf::test::TempDir tmp;
+    const std::string dir = tmp.path();
+    AppState st;
+};
+
+} // namespace cf::ui::test
