@@ -1,4 +1,4 @@
-#include "ui/support/EditorTestSupport.h"
+#include "ui/support/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ParGenFile.h"
@@ -20,47 +20,19 @@
 namespace cf::ui::test {
 namespace {
 
-class ReceiveFrameDialogTest : public EditorFixture {
+class ReceiveFrameDialogTest : public ReceiveEditorFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        dlg = std::make_unique<TFReceive_NMEA2000_Frame>(st);
-    }
-    void TearDown() override {
-        dlg.reset();
-        EditorFixture::TearDown();
-    }
-
     void Device(int type) {
         ParGenSettings s;
         s.Device_Type = type;
         ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
     }
-    void Rows(const std::vector<ReceiveEntry>& rows) {
-        ASSERT_FALSE(Write_RCobDef(rows, st.RCobDefFile));
-    }
-    void Show() {
-        dlg->show();
-        QCoreApplication::processEvents();
-    }
-    QTableView* Grid() { return Find_Child<QTableView>(dlg.get(), "sga"); }
-    QPushButton* Button(const char* name) {
-        return Find_Child<QPushButton>(dlg.get(), name);
-    }
-    QString Cell(int row, int column) {
-        return dlg->model()->data(dlg->model()->index(row - 1, column)).toString();
-    }
-    void Edit(int row, int column, const QString& text) {
-        ASSERT_TRUE(dlg->model()->setData(dlg->model()->index(row - 1, column), text));
-    }
-    void Select(int row) { Grid()->setCurrentIndex(dlg->model()->index(row - 1, 1)); }
+    QPushButton* Button(const char* name) { return Find_Child<QPushButton>(dlg.get(), name); }
     // Any cell, check cells included, straight into the table.
     void Put(int row, int column, const char* text) {
         dlg->table().set_cell(row, column, text);
         dlg->model()->Reload();
     }
-
-    std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
 };
 
 TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
