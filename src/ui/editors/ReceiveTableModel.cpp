@@ -1,4 +1,5 @@
 #include "ui/editors/ReceiveTableModel.h"
+#include "ui/shared/WindowKit.h"
 
 #include "core/lang/TextTable.h"
 
@@ -93,15 +94,14 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::DisplayRole) return titles_.value(section);
     // The title (which a longer translation may not fit), then what the column means.
     if (role == Qt::ToolTipRole)
-        return titles_.value(section) + QLatin1Char('\n') +
-               QString::fromStdString(st_.text(kTxTipRowNumber + section));
+        return titles_.value(section) + QLatin1Char('\n') + Tx(st_, kTxTipRowNumber + section);
     return {};
 }
 
 void ReceiveTableModel::Set_Titles() {
     titles_.clear();
     for (int c = 0; c <= kReceiveColumns; ++c)
-        titles_ << QString::fromStdString(st_.text(kFirstTitleText + c));
+        titles_ << Tx(st_, kFirstTitleText + c);
     emit headerDataChanged(Qt::Horizontal, 0, kReceiveColumns);
 }
 
