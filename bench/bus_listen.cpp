@@ -5,8 +5,8 @@
 // lost (none allowed), the listening thread's CPU time per frame, and how far resident memory
 // grew from the 10 thousandth to the last frame (the capture must not grow with its length).
 
-#include "core/buslog/BusTraffic.h"
 #include "platform/bus/BusSource.h"
+#include "support/BusTraffic.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>

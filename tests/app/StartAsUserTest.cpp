@@ -2,11 +2,12 @@
 // home folder of its own, and the real program ended by SIGTERM.
 
 #include "core/workspace/AppState.h"
-#include "core/workspace/TempDir.h"
 #include "core/workspace/Workspace.h"
+#include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "ui/main/MainWindow.h"
-#include "ui/shared/MessageBox.h"
 #include "ui/main/NewProjectDialog.h"
+#include "ui/shared/MessageBox.h"
 #include "ui/shared/Services.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ namespace cf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Find_Child;
 using namespace std::chrono_literals;
 
 constexpr char kProgram[] = "Quillmarch_NMEA2000_Ethernet";
@@ -77,11 +79,11 @@ int Start_Configurator(const std::string& exe, bool first) {
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dlg) return;
-        dlg->findChild<QLineEdit*>("E_New_Proj")->setText("Boat");
-        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QLineEdit>(dlg, "E_New_Proj")->setText("Boat");
+        Find_Child<QPushButton>(dlg, "Btn_OK")->click();
         if (dlg->isVisible()) dlg->reject(); // refused: the checks below fail
     });
-    window->findChild<QPushButton*>("Btn_New")->click();
+    Find_Child<QPushButton>(window, "Btn_New")->click();
     if (st.ProjectName != "Boat" || !fs::is_directory(st.ProjectDir + "/bin")) return 30;
     window->close(); // saves the settings
     delete window;

@@ -4,6 +4,7 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "support/ReceiveRows.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace cf {
 namespace {
+
+using test::Entry;
 
 class CheckCommand : public test::CliFolder {
 protected:
@@ -25,14 +28,6 @@ protected:
     }
     void Raw(const char* name, const std::string& bytes) {
         ASSERT_FALSE(Write_File_Atomic(dir + "/conf/" + name, bytes));
-    }
-    static ReceiveEntry Entry(const char* pgn, const char* source = "0") {
-        ReceiveEntry e;
-        e.PGN = pgn;
-        e.ID_DEV = source;
-        e.MultiFrame = e.FastPacket = e.Delete = e.OnRequest = "N";
-        e.OnReq_Time = "1000";
-        return e;
     }
 };
 

@@ -3,7 +3,7 @@
 // folder in it, and cf40718 run with its outputs caught there.
 
 #include "cli/CliRun.h"
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

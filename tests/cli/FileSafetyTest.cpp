@@ -4,8 +4,9 @@
 // always from one build, and nothing of the tool is left lying about.
 
 #include "cli/CliRun.h"
-#include "core/image/ImageFixture.h"
-#include "core/workspace/AsUser.h"
+#include "support/AsUser.h"
+#include "support/ImageFixture.h"
+#include "support/ReceiveRows.h"
 
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"
@@ -304,8 +305,8 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
     std::vector<std::string> tables;
     std::vector<ReceiveEntry> rows;
     for (int k = 0; k < 4; ++k) {
-        rows.push_back(ReceiveEntry{std::to_string(0x1F800 + k), std::to_string(k), "N", "N", "1",
-                                    "8", "N", "N", "1000", "row " + std::to_string(k)});
+        rows.push_back(test::Entry(std::to_string(0x1F800 + k), std::to_string(k), "N", "N", "1",
+                                   "8", "row " + std::to_string(k)));
         tables.push_back(RCobDef_Bytes(rows));
     }
 

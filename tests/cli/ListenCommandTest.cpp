@@ -2,7 +2,7 @@
 // learn prints it, a saved capture reading back to the same table, and sources that give nothing.
 
 #include "cli/CliFolder.h"
-#include "core/buslog/BusTraffic.h"
+#include "support/BusTraffic.h"
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "cli/CliFolder.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
+#include "support/ReceiveRows.h"
 
 #include <gtest/gtest.h>
 

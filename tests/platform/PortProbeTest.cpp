@@ -1,6 +1,6 @@
 #include "platform/PortProbe.h"
 
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include "core/update/UpdaterCommand.h"
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "platform/UrlOpener.h"
 
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <chrono>
 #include <dirent.h>

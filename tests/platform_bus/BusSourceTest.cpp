@@ -3,7 +3,8 @@
 // source, the listener sends nothing.
 
 #include "platform/bus/BusSource.h"
-#include "core/buslog/BusTraffic.h"
+#include "support/BusTraffic.h"
+#include "support/VirtualCan.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>
@@ -16,13 +17,16 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace cf::platform {
 namespace {
 
 using test::Boat_Round;
+using test::Free_Port;
 using test::Raw_Line;
+using test::Wait_For;
 
 void Ensure_App() {
     if (QCoreApplication::instance()) return;
@@ -30,22 +34,6 @@ void Ensure_App() {
     static char name[] = "test_platform_bus";
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
-}
-
-// Runs the event loop until `done` or ten seconds have passed; gives `done()`.
-bool Wait_For(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// A port nobody listens on now.
-quint16 Free_Port() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
 }
 
 std::vector<std::string> Shapes(const BusLogSummary& s) {
@@ -71,6 +59,7 @@ struct Listener {
     explicit Listener(const std::string& text) {
         const BusSourceParse p = Parse_Bus_Source(text);
         EXPECT_TRUE(p.source) << p.error;
+        if (!p.source) throw std::runtime_error("no source: " + p.error); // ends the test
         source = Make_Bus_Source(*p.source, capture);
         QObject::connect(source.get(), &BusSource::Opened, [this] { opened = true; });
         QObject::connect(source.get(), &BusSource::Failed,
@@ -87,12 +76,9 @@ protected:
 };
 
 TEST_F(BusSourceTest, VirtualCanAdapterLearnsEveryFramingAndSendsNothing) {
-    const QString iface = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(Free_Port());
-    std::unique_ptr<QCanBusDevice> sender(
-        QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), iface));
-    ASSERT_TRUE(sender);
-    ASSERT_TRUE(sender->connectDevice());
-    ASSERT_TRUE(Wait_For([&] { return sender->state() == QCanBusDevice::ConnectedState; }));
+    const QString iface = test::Own_Virtual_Can();
+    const std::unique_ptr<QCanBusDevice> sender = test::Connect_Virtual_Can(iface);
+    ASSERT_NE(sender, nullptr);
 
     Listener l("can:virtualcan:" + iface.toStdString());
     ASSERT_TRUE(Wait_For([&] { return l.opened || l.Ended(); })) << l.failed.toStdString();
@@ -108,10 +94,7 @@ TEST_F(BusSourceTest, VirtualCanAdapterLearnsEveryFramingAndSendsNothing) {
     int sent = 0;
     for (int round = 0; round < 3; ++round)
         for (const test::TrafficFrame& f : Boat_Round(round)) {
-            QCanBusFrame q(f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()),
-                                            qsizetype(f.data.size())));
-            q.setExtendedFrameFormat(true);
-            ASSERT_TRUE(sender->writeFrame(q));
+            ASSERT_TRUE(sender->writeFrame(test::Can_Frame(f)));
             ++sent;
         }
     ASSERT_TRUE(Wait_For([&] { return l.capture.Frames() == uint64_t(sent); }))

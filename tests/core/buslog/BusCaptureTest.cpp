@@ -3,8 +3,8 @@
 
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
-#include "core/buslog/BusTraffic.h"
-#include "core/workspace/TempDir.h"
+#include "support/BusTraffic.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveChecks.h"
-#include "core/workspace/ReceiveRow.h"
+#include "support/ReceiveRows.h"
 
 #include <algorithm>
 #include <cstdio>

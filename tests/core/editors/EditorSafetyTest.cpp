@@ -4,6 +4,7 @@
 #include "core/editors/FileFingerprint.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/FileIo.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,16 +50,10 @@ TEST(DroppedRows, RowsWithDataFromTheFirstEmptyPgnOn) {
 
 class Fingerprint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cffpXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        path = dir + "/RCobDef.xml";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& bytes) { ASSERT_FALSE(Write_File_Atomic(path, bytes)); }
 
-    std::string dir, path;
+    test::TempDir tmp;
+    const std::string dir = tmp.path(), path = dir + "/RCobDef.xml";
 };
 
 TEST_F(Fingerprint, TellsEveryWriteSinceItWasTaken) {

@@ -1,6 +1,7 @@
 #include "core/editors/ReceiveTable.h"
 
 #include "core/workspace/FileIo.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,14 +77,6 @@ TEST(ReceiveTableMoves, RowsOutsideTheTableChangeNothing) {
 
 class ReceiveTableFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfrtXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        path = dir + "/RCobDef.xml";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     void Write(const std::string& bytes) { ASSERT_FALSE(Write_File_Atomic(path, bytes)); }
     std::string Contents() {
         std::string s;
@@ -96,7 +89,8 @@ protected:
                "Delete=\"N\" Mnemonic=\"m\"/>";
     }
 
-    std::string dir, path;
+    test::TempDir tmp;
+    const std::string dir = tmp.path(), path = dir + "/RCobDef.xml";
 };
 
 TEST_F(ReceiveTableFile, LoadMergesDataPageAndFillsDefaultsThenSaveRoundTrips) {

@@ -1,8 +1,8 @@
 // The record of the image pairs written into a configuration's bin folder.
 
 #include "core/history/History.h"
-#include "core/history/HistoryFixture.h"
-#include "core/workspace/TempDir.h"
+#include "support/HistoryFixture.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The change list between two pairs of images, in device terms.
 
 #include "core/history/ImageDiff.h"
-#include "core/history/HistoryFixture.h"
 #include "core/lang/TextTable.h"
+#include "support/HistoryFixture.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // Giving back a configuration from a pair of images.
 
 #include "core/history/Restore.h"
-#include "core/history/HistoryFixture.h"
 #include "core/image/ImageLayout.h"
-#include "core/workspace/TempDir.h"
+#include "support/HistoryFixture.h"
+#include "support/TempDir.h"
 
 #include <functional>
 

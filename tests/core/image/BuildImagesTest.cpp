@@ -1,7 +1,7 @@
 // How the two steps read the configuration and derive each field: the strict bank step and
 // the tolerant bank2 step side by side.
 
-#include "ImageFixture.h"
+#include "support/ImageFixture.h"
 
 #include "core/image/Bank2Image.h"
 #include "core/image/BankImage.h"

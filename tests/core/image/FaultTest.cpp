@@ -2,8 +2,8 @@
 // anything is written; a bin folder that is read-only, full, missing or gone with its
 // configuration gives an error and leaves the images of the last update as they were.
 
-#include "ImageFixture.h"
-#include "core/workspace/FaultFs.h"
+#include "support/FaultFs.h"
+#include "support/ImageFixture.h"
 
 #include "core/image/Images.h"
 

@@ -1,6 +1,6 @@
 // Reading images back: what was built is decoded and found consistent; damage is named.
 
-#include "ImageFixture.h"
+#include "support/ImageFixture.h"
 
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"

@@ -1,7 +1,7 @@
 // The two worked configurations, byte for byte: one with neither file, one with both files as
 // the editors write them.
 
-#include "ImageFixture.h"
+#include "support/ImageFixture.h"
 
 #include "core/image/Images.h"
 #include "core/workspace/FileIo.h"

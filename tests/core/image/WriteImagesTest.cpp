@@ -1,6 +1,6 @@
 // Write_Images: both files into bin, each replaced whole; every failure reported.
 
-#include "ImageFixture.h"
+#include "support/ImageFixture.h"
 
 #include "core/image/Images.h"
 #include "core/workspace/Workspace.h"

@@ -1,8 +1,8 @@
 // What the writers must never replace, tried as an unprivileged user, and the image pair put in
 // place as one after a run cut short.
 
-#include "core/workspace/AsUser.h"
-#include "core/workspace/TempDir.h"
+#include "support/AsUser.h"
+#include "support/TempDir.h"
 
 #include "core/image/Images.h"
 #include "core/workspace/ConfigLock.h"

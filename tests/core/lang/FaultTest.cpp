@@ -3,8 +3,8 @@
 
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FaultFs.h"
-#include "core/workspace/TempDir.h"
+#include "support/FaultFs.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/lang/HomePage.h"
 
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

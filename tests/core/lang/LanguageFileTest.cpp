@@ -1,6 +1,6 @@
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

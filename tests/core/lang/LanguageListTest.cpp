@@ -1,4 +1,5 @@
 #include "core/lang/LanguageList.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,10 @@ namespace fs = std::filesystem;
 
 class LanguageListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/cf_langlist_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
     void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "STR0 = x\n"; }
 
-    std::string dir;
+    cf::test::TempDir tmp;
+    const std::string dir = tmp.path();
 };
 
 TEST_F(LanguageListTest, OnlyWritableLanguageFilesSortedIgnoringCase) {

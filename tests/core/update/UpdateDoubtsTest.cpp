@@ -1,8 +1,8 @@
 #include "core/update/UpdateDoubts.h"
 
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
-#include "core/workspace/TempDir.h"
+#include "support/ReceiveRows.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

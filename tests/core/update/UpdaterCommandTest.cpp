@@ -1,6 +1,6 @@
 #include "core/update/UpdaterCommand.h"
 #include "core/update/Arguments.h"
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 

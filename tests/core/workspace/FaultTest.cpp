@@ -3,8 +3,8 @@
 // megabytes of junk in place of a file are reported (or read as the defaults where that is the
 // rule) and the junk itself is left alone.
 
-#include "FaultFs.h"
-#include "TempDir.h"
+#include "support/FaultFs.h"
+#include "support/TempDir.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"

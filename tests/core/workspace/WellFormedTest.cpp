@@ -2,7 +2,7 @@
 // reader with the file, line, column and reason; comments and blanks around the root are fine,
 // and values made of blanks come back as written.
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"

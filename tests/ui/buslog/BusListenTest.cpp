@@ -4,8 +4,9 @@
 
 #include "ui/support/WindowTestSupport.h"
 
-#include "core/buslog/BusTraffic.h"
 #include "core/workspace/RCobDefFile.h"
+#include "support/BusTraffic.h"
+#include "support/VirtualCan.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 
@@ -20,19 +21,8 @@
 namespace cf::ui::test {
 namespace {
 
-bool Wait_For(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 8000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-quint16 Free_Port() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
+using cf::test::Free_Port;
+using cf::test::Wait_For;
 
 class BusListenTest : public EditorFixture {
 protected:
@@ -48,9 +38,7 @@ protected:
         EditorFixture::TearDown();
     }
     template <class W> static W* Child(QWidget* d, const char* name) {
-        auto* w = d->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(d, name);
     }
 
 private:
@@ -64,11 +52,9 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
     editor.show();
     QCoreApplication::processEvents();
 
-    const QString iface = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(Free_Port());
-    std::unique_ptr<QCanBusDevice> sender(
-        QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), iface));
-    ASSERT_TRUE(sender && sender->connectDevice());
-    ASSERT_TRUE(Wait_For([&] { return sender->state() == QCanBusDevice::ConnectedState; }));
+    const QString iface = cf::test::Own_Virtual_Can();
+    const std::unique_ptr<QCanBusDevice> sender = cf::test::Connect_Virtual_Can(iface);
+    ASSERT_NE(sender, nullptr);
 
     bool answered = false;
     On_Modal([&](QDialog* d) {
@@ -95,11 +81,8 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
             return listen->Capture()->Lines() > 0;
         }));
         for (int round = 0; round < 3; ++round)
-            for (const cf::test::TrafficFrame& f : cf::test::Boat_Round(round)) {
-                QCanBusFrame q(f.id, QByteArray(reinterpret_cast<const char*>(f.data.data()),
-                                                qsizetype(f.data.size())));
-                ASSERT_TRUE(sender->writeFrame(q));
-            }
+            for (const cf::test::TrafficFrame& f : cf::test::Boat_Round(round))
+                ASSERT_TRUE(sender->writeFrame(cf::test::Can_Frame(f)));
         // The list fills in while listening.
         ASSERT_TRUE(Wait_For([&] { return listen->Proposals().size() == 3; }));
         ASSERT_TRUE(Wait_For(

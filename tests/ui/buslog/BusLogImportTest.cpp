@@ -156,7 +156,7 @@ TEST_F(BusLogImportTest, BoatLogListsByRateAndAddsTickedRowsAfterTheTable) {
         EXPECT_EQ(Cell(d, *wind, TFImport_Bus_Log::kColAdd), "in row 1");
         EXPECT_FALSE(d->Set_Ticked(*wind, true));
         EXPECT_FALSE(d->Is_Ticked(*wind));
-        auto* model = d->findChild<QTableView*>("TV_BusLog")->model();
+        auto* model = Find_Child<QTableView>(d, "TV_BusLog")->model();
         EXPECT_FALSE(model->flags(model->index(int(*wind), 0)) & Qt::ItemIsUserCheckable);
         EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
 
@@ -261,7 +261,7 @@ TEST_P(BusLogLimitTest, TotalTurnsRedAndAddIsDisabledOverALimit) {
             EXPECT_FALSE(d->Over_Limit()) << d->Total_Text().toStdString();
             EXPECT_TRUE(d->Add_Button()->isEnabled());
         }
-        d->findChild<QPushButton*>("Btn_BusLog_Cancel")->click();
+        Find_Child<QPushButton>(d, "Btn_BusLog_Cancel")->click();
     });
     ASSERT_TRUE(answered);
     EXPECT_EQ(Table(), before);
@@ -346,7 +346,7 @@ TEST_F(BusLogImportTest, DisagreementsWithTheCatalogAreMarked) {
             EXPECT_NE(p.marks, 0u);
             EXPECT_EQ(Cell(d, i, TFImport_Bus_Log::kColMark), QString::fromStdString(p.note));
             EXPECT_FALSE(Cell(d, i, TFImport_Bus_Log::kColMark).isEmpty());
-            auto* model = d->findChild<QTableView*>("TV_BusLog")->model();
+            auto* model = Find_Child<QTableView>(d, "TV_BusLog")->model();
             EXPECT_FALSE(
                 model->index(int(i), TFImport_Bus_Log::kColMark).data(Qt::DecorationRole).isNull());
         }
@@ -385,7 +385,7 @@ TEST_F(BusLogImportTest, CancelJunkAndMissingLogsChangeNothing) {
         {"cancel after ticking", kBoatLog,
          [](TFImport_Bus_Log* d) {
              Tick(d, {{127250, 5}, {126996, 10}});
-             d->findChild<QPushButton*>("Btn_BusLog_Cancel")->click();
+             Find_Child<QPushButton>(d, "Btn_BusLog_Cancel")->click();
          },
          ""},
         {"junk", junk,
@@ -444,7 +444,7 @@ TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
     Show(existing);
     Import(kBoatLog, [](TFImport_Bus_Log* d) {
         Tick(d, {{127250, 5}});
-        d->findChild<QPushButton*>("Btn_BusLog_Cancel")->click();
+        Find_Child<QPushButton>(d, "Btn_BusLog_Cancel")->click();
     });
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->Is_Change());
@@ -456,7 +456,7 @@ TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
     ASSERT_EQ(Table()[2].PGN, "127250");
     MessageBox::clear();
     MessageBox::queueAnswer(false);
-    dlg->findChild<QPushButton*>("Btn_Cancel")->click();
+    Find_Child<QPushButton>(dlg.get(), "Btn_Cancel")->click();
     EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_EQ(Table()[2].PGN, "127250");

@@ -21,7 +21,7 @@ protected:
         MessageBox::clear();
         ConfigurationLock held;
         ASSERT_FALSE(held.Acquire(dir));
-        dlg.template findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QPushButton>(&dlg, "Btn_OK")->click();
         ASSERT_EQ(MessageBox::shown().size(), 1);
         EXPECT_TRUE(MessageBox::lastShown().contains("the configuration is busy"))
             << MessageBox::lastShown().toStdString();
@@ -31,7 +31,7 @@ protected:
         // Free again: the same OK writes.
         held.Release();
         MessageBox::clear();
-        dlg.template findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QPushButton>(&dlg, "Btn_OK")->click();
         EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::lastShown().toStdString();
         EXPECT_NE(Contents(file), "old");
     }

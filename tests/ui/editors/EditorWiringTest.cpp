@@ -27,8 +27,8 @@ TEST_F(EditorWiring, StepTwoShowsTheCommunicationSettingsOfTheActiveConfiguratio
     QString shown;
     On_Modal([&shown](QDialog* dlg) {
         shown = dlg->objectName();
-        dlg->findChild<QLineEdit*>("E_PORT")->setText("20000");
-        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QLineEdit>(dlg, "E_PORT")->setText("20000");
+        Find_Child<QPushButton>(dlg, "Btn_OK")->click();
     });
     Child<QPushButton>("Btn_Prm_Gen")->click();
     EXPECT_EQ(shown, "TFParGen");
@@ -43,7 +43,7 @@ TEST_F(EditorWiring, StepThreeShowsTheReceiveTableOfTheActiveConfiguration) {
     QString shown;
     On_Modal([&shown](QDialog* dlg) {
         shown = dlg->objectName();
-        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QPushButton>(dlg, "Btn_OK")->click();
     });
     Child<QPushButton>("Btn_Receive_NMEA")->click();
     EXPECT_EQ(shown, "TFReceive_NMEA2000_Frame");

@@ -28,11 +28,7 @@ protected:
         EditorFixture::TearDown();
     }
 
-    template <class W> W* Child(const char* name) {
-        W* w = dlg->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <class W> W* Child(const char* name) { return Find_Child<W>(dlg.get(), name); }
     void Type(const char* field, const char* text) { Child<QLineEdit>(field)->setText(text); }
     void Show() {
         dlg->show();

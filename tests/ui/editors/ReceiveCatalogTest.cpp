@@ -1,7 +1,7 @@
 // The PGN catalog in the receive frame editor: row names, the PGN completer, "Fill from
 // catalog", the buffer meter and the warnings beside the rows.
 
-#include "ui/support/EditorTestSupport.h"
+#include "ui/support/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/RCobDefFile.h"
@@ -22,44 +22,16 @@
 namespace cf::ui::test {
 namespace {
 
-class ReceiveCatalogTest : public EditorFixture {
+class ReceiveCatalogTest : public ReceiveEditorFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        dlg = std::make_unique<TFReceive_NMEA2000_Frame>(st);
-    }
-    void TearDown() override {
-        dlg.reset();
-        EditorFixture::TearDown();
-    }
-    void Show() {
-        dlg->show();
-        QCoreApplication::processEvents();
-    }
-    void Rows(const std::vector<ReceiveEntry>& rows) {
-        ASSERT_FALSE(Write_RCobDef(rows, st.RCobDefFile));
-    }
-    QTableView* Grid() { return dlg->findChild<QTableView*>("sga"); }
-    template <class W> W* Find(const char* name) {
-        W* w = dlg->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QModelIndex At(int row, int column) { return dlg->model()->index(row - 1, column); }
-    QString Cell(int row, int column) { return At(row, column).data().toString(); }
-    void Edit(int row, int column, const QString& text) {
-        ASSERT_TRUE(dlg->model()->setData(At(row, column), text));
-    }
+    template <class W> W* Find(const char* name) { return Find_Child<W>(dlg.get(), name); }
     void Tick(int row, int column, bool on) {
         ASSERT_TRUE(dlg->model()->setData(At(row, column), on ? Qt::Checked : Qt::Unchecked,
                                           Qt::CheckStateRole));
     }
-    void Select(int row, int column = kColPGN) { Grid()->setCurrentIndex(At(row, column)); }
     QString Status() { return Find<QLabel>("L_Pgn_Status")->text(); }
     QProgressBar* Meter() { return Find<QProgressBar>("PB_Buffer"); }
     bool Marked(int row) { return !At(row, 0).data(Qt::DecorationRole).isNull(); }
-
-    std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
 };
 
 TEST_F(ReceiveCatalogTest, RowTooltipAndStatusLineNameThePgn) {
@@ -132,8 +104,9 @@ TEST_F(ReceiveCatalogTest, TypedNumberAndEnterWithoutPickingKeepsTheText) {
     auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "1290");
-    QCompleter* completer =
-        qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+    auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+    ASSERT_NE(delegate, nullptr);
+    QCompleter* completer = delegate->Completer();
     ASSERT_NE(completer, nullptr);
     ASSERT_TRUE(completer->popup()->isVisible());
     QTest::keyClicks(completer->popup(), "29");
@@ -153,8 +126,9 @@ TEST_F(ReceiveCatalogTest, PickingAVariantNamesTheMnemonicAfterIt) {
     auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "true wind options");
-    QCompleter* completer =
-        qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+    auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+    ASSERT_NE(delegate, nullptr);
+    QCompleter* completer = delegate->Completer();
     ASSERT_NE(completer, nullptr);
     QAbstractItemView* popup = completer->popup();
     ASSERT_EQ(popup->model()->rowCount(), 1);
@@ -290,8 +264,9 @@ TEST_F(ReceiveCatalogTest, CompleterListIsWideEnoughForWholeNames) {
         auto* editor = Grid()->findChild<QLineEdit*>("E_PGN_Cell");
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, "position"); // long names: "GNSS Position Data", ...
-        QCompleter* completer =
-            qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN))->Completer();
+        auto* delegate = qobject_cast<PgnCellDelegate*>(Grid()->itemDelegateForColumn(kColPGN));
+        ASSERT_NE(delegate, nullptr);
+        QCompleter* completer = delegate->Completer();
         ASSERT_NE(completer, nullptr);
         QAbstractItemView* popup = completer->popup();
         ASSERT_TRUE(popup->isVisible()) << "column width " << width;

@@ -1,4 +1,4 @@
-#include "ui/support/EditorTestSupport.h"
+#include "ui/support/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ParGenFile.h"
@@ -20,57 +20,19 @@
 namespace cf::ui::test {
 namespace {
 
-ReceiveEntry Entry(const std::string& pgn, const std::string& mnemonic = "") {
-    ReceiveEntry e;
-    e.PGN = pgn;
-    e.ID_DEV = "0";
-    e.MultiFrame = e.FastPacket = e.Delete = e.OnRequest = "N";
-    e.OnReq_Time = "1000";
-    e.Mnemonic = mnemonic;
-    return e;
-}
-
-class ReceiveFrameDialogTest : public EditorFixture {
+class ReceiveFrameDialogTest : public ReceiveEditorFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        dlg = std::make_unique<TFReceive_NMEA2000_Frame>(st);
-    }
-    void TearDown() override {
-        dlg.reset();
-        EditorFixture::TearDown();
-    }
-
     void Device(int type) {
         ParGenSettings s;
         s.Device_Type = type;
         ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
     }
-    void Rows(const std::vector<ReceiveEntry>& rows) {
-        ASSERT_FALSE(Write_RCobDef(rows, st.RCobDefFile));
-    }
-    void Show() {
-        dlg->show();
-        QCoreApplication::processEvents();
-    }
-    QTableView* Grid() { return dlg->findChild<QTableView*>("sga"); }
-    QPushButton* Button(const char* name) {
-        return dlg->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-    QString Cell(int row, int column) {
-        return dlg->model()->data(dlg->model()->index(row - 1, column)).toString();
-    }
-    void Edit(int row, int column, const QString& text) {
-        ASSERT_TRUE(dlg->model()->setData(dlg->model()->index(row - 1, column), text));
-    }
-    void Select(int row) { Grid()->setCurrentIndex(dlg->model()->index(row - 1, 1)); }
+    QPushButton* Button(const char* name) { return Find_Child<QPushButton>(dlg.get(), name); }
     // Any cell, check cells included, straight into the table.
     void Put(int row, int column, const char* text) {
         dlg->table().set_cell(row, column, text);
         dlg->model()->Reload();
     }
-
-    std::unique_ptr<TFReceive_NMEA2000_Frame> dlg;
 };
 
 TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
@@ -122,7 +84,8 @@ TEST_F(ReceiveFrameDialogTest, OkWritesTheRowsAboveTheFirstEmptyPgn) {
     EXPECT_EQ(MessageBox::shown(), QStringList{"The PGN of row 2 is empty: 2 rows with data from "
                                                "there on will not be saved. Save without them?"});
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(Contents(st.RCobDefFile), RCobDef_Bytes({Entry("0xF004", "a \"b\" & <c>")}));
+    EXPECT_EQ(Contents(st.RCobDefFile),
+              RCobDef_Bytes({Entry("0xF004", "0", "N", "N", "", "", "a \"b\" & <c>")}));
 
     // After the next showing the rows below the empty PGN are gone.
     Show();
@@ -338,7 +301,7 @@ TEST_F(ReceiveFrameDialogTest, OkAsksBeforeLeavingRowsOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Rows({Entry("1"), Entry("2", "second"), Entry("3")});
+        Rows({Entry("1"), Entry("2", "0", "N", "N", "", "", "second"), Entry("3")});
         const std::string original = Contents(st.RCobDefFile);
         Show();
         c.edit();
@@ -436,7 +399,7 @@ TEST_F(ReceiveFrameDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
                          : QStringList());
         EXPECT_EQ(dlg->isVisible(), !c.answer);
         EXPECT_EQ(Contents(st.RCobDefFile),
-                  c.answer ? RCobDef_Bytes({Entry("1", "mine")}) : theirs);
+                  c.answer ? RCobDef_Bytes({Entry("1", "0", "N", "N", "", "", "mine")}) : theirs);
         MessageBox::clear();
         dlg->hide();
     }

@@ -24,13 +24,11 @@ namespace fs = std::filesystem;
 class ConfigurationFlow : public MainWindowFixture {
 protected:
     template <class W = QWidget> static W* In(QWidget* parent, const char* name) {
-        W* w = parent->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(parent, name);
     }
     QStringList Listed() const {
         QStringList names;
-        auto* list = window->FOpenConf->findChild<QListWidget*>("ListBox1");
+        auto* list = Find_Child<QListWidget>(window->FOpenConf, "ListBox1");
         for (int i = 0; i < list->count(); ++i)
             names << list->item(i)->text();
         return names;
@@ -74,7 +72,7 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
 TEST_F(ConfigurationFlow, NewFromStepOneCreatesAndActivatesWithEnterAsOk) {
     Start();
     On_Modal([](QDialog* dlg) {
-        auto* edit = dlg->findChild<QLineEdit*>("E_New_Proj");
+        auto* edit = Find_Child<QLineEdit>(dlg, "E_New_Proj");
         QTest::keyClicks(edit, "Boat 1 ");
         QTest::keyClick(edit, Qt::Key_Return);
     });
@@ -89,8 +87,8 @@ TEST_F(ConfigurationFlow, NewFromStepOneCreatesAndActivatesWithEnterAsOk) {
 
     // Cancel changes nothing, even with a name typed.
     On_Modal([](QDialog* dlg) {
-        dlg->findChild<QLineEdit*>("E_New_Proj")->setText("Other");
-        dlg->findChild<QPushButton*>("Btn_Cancel")->click();
+        Find_Child<QLineEdit>(dlg, "E_New_Proj")->setText("Other");
+        Find_Child<QPushButton>(dlg, "Btn_Cancel")->click();
     });
     Child<QPushButton>("Btn_New")->click();
     EXPECT_FALSE(fs::exists(Projects("Other")));
@@ -138,9 +136,9 @@ TEST_F(ConfigurationFlow, OpenFromStepOneActivatesTheChosenConfiguration) {
     Start();
     fs::create_directories(Projects("Added later")); // listed at the next showing
     On_Modal([](QDialog* dlg) {
-        auto* list = dlg->findChild<QListWidget*>("ListBox1");
+        auto* list = Find_Child<QListWidget>(dlg, "ListBox1");
         list->setCurrentRow(list->count() - 1);
-        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QPushButton>(dlg, "Btn_OK")->click();
     });
     Child<QPushButton>("Btn_Open")->click();
     EXPECT_EQ(Listed(), (QStringList{"Added later", "Alpha", "Boat"}));
@@ -149,8 +147,8 @@ TEST_F(ConfigurationFlow, OpenFromStepOneActivatesTheChosenConfiguration) {
 
     // Cancel leaves it active.
     On_Modal([](QDialog* dlg) {
-        dlg->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
-        dlg->findChild<QPushButton*>("Btn_Cancel")->click();
+        Find_Child<QListWidget>(dlg, "ListBox1")->setCurrentRow(0);
+        Find_Child<QPushButton>(dlg, "Btn_Cancel")->click();
     });
     Child<QPushButton>("Btn_Open")->click();
     EXPECT_EQ(st.ProjectName, "Boat");
@@ -164,7 +162,7 @@ TEST_F(ConfigurationFlow, OpenWithAnEmptyListLeavesNoConfigurationActive) {
     Start();
     ASSERT_TRUE(Has_Active_Configuration(st));
     fs::remove_all(Projects("Boat"));
-    On_Modal([](QDialog* dlg) { dlg->findChild<QPushButton*>("Btn_OK")->click(); });
+    On_Modal([](QDialog* dlg) { Find_Child<QPushButton>(dlg, "Btn_OK")->click(); });
     Child<QPushButton>("Btn_Open")->click();
     EXPECT_FALSE(Has_Active_Configuration(st));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
@@ -280,11 +278,11 @@ TEST_F(ConfigurationFlow, AboutBoxShowsItsFixedValuesAndLinksToTheHomePage) {
         seen << dlg->windowTitle();
         for (const char* name : {"L_Software", "L_SW_Desc", "L_SW_Code", "L_Version", "L_Doc_Code",
                                  "L_SW_Code_Caption", "L_Version_Caption", "L_Doc_Code_Caption"})
-            seen << dlg->findChild<QLabel*>(name)->text();
+            seen << Find_Child<QLabel>(dlg, name)->text();
         seen << QString("%1x%2").arg(dlg->width()).arg(dlg->height());
-        dlg->findChild<QToolButton*>("I_Logo")->click();
-        emit dlg->findChild<QLabel*>("L_Web")->linkActivated("home");
-        dlg->findChild<QPushButton*>("Btn_OK")->click();
+        Find_Child<QToolButton>(dlg, "I_Logo")->click();
+        emit Find_Child<QLabel>(dlg, "L_Web")->linkActivated("home");
+        Find_Child<QPushButton>(dlg, "Btn_OK")->click();
     });
     Child<QPushButton>("Btn_Info")->click();
     EXPECT_EQ(seen, (QStringList{"About...", "Software Quillmarch ",

@@ -6,11 +6,11 @@
 #include "ui/support/WindowTestSupport.h"
 
 #include "core/image/Images.h"
-#include "core/workspace/FaultFs.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
+#include "support/FaultFs.h"
 #include "ui/options/SoftOptionsDialog.h"
 
 #include <QPushButton>
@@ -102,7 +102,7 @@ protected:
             r.atShow = MessageBox::shown();
             MessageBox::clear();
             if (pressOk) {
-                dlg->findChild<QPushButton*>("Btn_OK")->click();
+                Find_Child<QPushButton>(dlg, "Btn_OK")->click();
                 r.atOk = MessageBox::shown();
                 r.openAfterOk = dlg->isVisible();
             }

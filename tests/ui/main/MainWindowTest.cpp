@@ -238,6 +238,7 @@ TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
     window->FAbout->show();
     QCoreApplication::processEvents();
     guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(guide->isVisible());
     EXPECT_TRUE(guide->text().contains(">User guide</a>")) << guide->text().toStdString();
     emit guide->linkActivated("guide");

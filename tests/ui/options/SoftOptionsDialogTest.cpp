@@ -1,13 +1,15 @@
 #include "ui/options/SoftOptionsDialog.h"
 
-#include "ui/support/WindowTestSupport.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
-#include "ui/shared/MessageBox.h"
+#include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "ui/options/UpdateTimer.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,16 +28,9 @@
 
 namespace {
 
+using cf::test::Find_Child;
 using cf::ui::MessageBox;
 using cf::ui::TFSoftOptions;
-
-void ensureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Shown in the dialog's own terms: not explicitly hidden (a widget on the other tab counts too).
 bool shown(const QWidget* w) {
@@ -45,11 +40,8 @@ bool shown(const QWidget* w) {
 class SoftOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
+        cf::test::Ensure_Qt_App();
         MessageBox::setTestMode(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfoptXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         cf::Build_Default_Texts(st.Texts);
         st.LanguageDir = dir;
         st.LanguageName = "English";
@@ -61,8 +53,6 @@ protected:
     void TearDown() override {
         dlg.reset();
         MessageBox::clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     TFSoftOptions& dialog() {
@@ -77,11 +67,7 @@ protected:
         dialog().show();
         return *dlg;
     }
-    template <typename T> T* child(const char* name) {
-        T* w = dialog().findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename T> T* child(const char* name) { return Find_Child<T>(&dialog(), name); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
     void click(const char* name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
     int slotsShown() {
@@ -104,7 +90,8 @@ protected:
         return pm.isNull() ? QColor() : pm.toImage().pixelColor(pm.width() / 2, pm.height() / 2);
     }
 
-    std::string dir;
+    cf::test::TempDir tmp;
+    const std::string dir = tmp.path();
     cf::AppState st;
     cf::test::FakeHttpClient http;
     cf::test::FakeUrlOpener urls;
@@ -422,7 +409,7 @@ protected:
         ADD_FAILURE() << language << " not offered";
     }
     static void Click(TFSoftOptions* dlg, const char* name) {
-        dlg->findChild<QAbstractButton*>(name)->click();
+        Find_Child<QAbstractButton>(dlg, name)->click();
     }
     cf::AppState Saved() {
         cf::AppState saved;

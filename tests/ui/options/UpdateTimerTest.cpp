@@ -1,5 +1,7 @@
 #include "ui/options/UpdateTimer.h"
 
+#include "support/Widgets.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -9,17 +11,9 @@ namespace {
 
 using cf::ui::UpdateTimer;
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class UpdateTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApp(); }
+    void SetUp() override { cf::test::Ensure_Qt_App(); }
     UpdateTimer timer;
 };
 

@@ -5,7 +5,9 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
-#include "core/workspace/ReceiveRow.h"
+#include "support/ReceiveRows.h"
+#include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "ui/shared/MessageBox.h"
 
 #include <QApplication>
@@ -16,35 +18,22 @@
 
 namespace cf::ui::test {
 
-// The process's QApplication, created by the first test that needs one.
-inline void Ensure_Qt_App() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
+using cf::test::Ensure_Qt_App;
 using cf::test::Entry;
+using cf::test::Find_Child;
 
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Ensure_Qt_App();
         MessageBox::setTestMode(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfedXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         Build_Default_Texts(st.Texts);
         st.SoftwareCode = kSoftwareCode;
         st.ProjectDir = dir;
         st.ParGenFile = dir + "/ParGen.xml";
         st.RCobDefFile = dir + "/RCobDef.xml";
     }
-    void TearDown() override {
-        MessageBox::clear();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { MessageBox::clear(); }
 
     void Write(const std::string& path, const std::string& bytes) {
         ASSERT_FALSE(Write_File_Atomic(path, bytes));
@@ -56,7 +45,8 @@ protected:
     }
     QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 
-    std::string dir;
+    cf::test::TempDir tmp;
+    const std::string dir = tmp.path();
     AppState st;
 };
 

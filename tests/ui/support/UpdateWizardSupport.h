@@ -2,12 +2,12 @@
 // What the update wizard tests share: a workspace in a temporary folder with an active
 // configuration, the default texts and fake platform services.
 
-#include "ui/support/EditorTestSupport.h"
-#include "core/workspace/TempDir.h"
 #include "fakes/FakePinger.h"
 #include "fakes/FakePortProbe.h"
 #include "fakes/FakeProcessLauncher.h"
+#include "support/TempDir.h"
 #include "ui/shared/Services.h"
+#include "ui/support/EditorTestSupport.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -36,9 +36,7 @@ protected:
     void TearDown() override { MessageBox::clear(); }
 
     template <class W = QWidget> static W* In(QWidget* parent, const char* name) {
-        W* w = parent->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(parent, name);
     }
     QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 

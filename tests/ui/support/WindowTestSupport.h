@@ -2,11 +2,11 @@
 // What the main window tests share: a workspace in a temporary folder, the main window started
 // on it with fake services, and answering a modal dialog from the event loop.
 
-#include "ui/support/EditorTestSupport.h"
-#include "core/workspace/TempDir.h"
 #include "fakes/FakeUrlOpener.h"
+#include "support/TempDir.h"
 #include "ui/main/MainWindow.h"
 #include "ui/shared/Services.h"
+#include "ui/support/EditorTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,9 +67,7 @@ protected:
         QCoreApplication::processEvents();
     }
     template <class W = QWidget> W* Child(const char* name) const {
-        W* w = window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(window.get(), name);
     }
     QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 

@@ -49,9 +49,7 @@ protected:
         ASSERT_TRUE(Has_Active_Configuration(st));
     }
     template <class W = QWidget> static W* In(QWidget* parent, const char* name) {
-        W* w = parent->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return Find_Child<W>(parent, name);
     }
     // Step 4, with `answer` working the wizard that opens; the wizard is closed afterwards.
     QString RunStep4(const std::function<void(QDialog*)>& answer) {

@@ -6,8 +6,8 @@
 #include "core/history/History.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
 #include "core/workspace/SettingsFile.h"
+#include "support/ReceiveRows.h"
 #include "ui/update/UpdateChangeLine.h"
 
 #include <QComboBox>
@@ -46,8 +46,8 @@ protected:
     Seen Step4(bool runUpdater = true) {
         Seen seen;
         On_Modal([&](QDialog* dlg) {
-            seen.line = dlg->findChild<QLabel*>("L_Changes")->text();
-            auto* details = dlg->findChild<QPushButton*>("Btn_Details");
+            seen.line = Find_Child<QLabel>(dlg, "L_Changes")->text();
+            auto* details = Find_Child<QPushButton>(dlg, "Btn_Details");
             seen.detailsOffered = details->isVisible();
             if (seen.detailsOffered) {
                 On_Modal([&](QDialog* list) {
@@ -55,14 +55,14 @@ protected:
                     auto* lb = list->findChild<QListWidget*>("LB_Changes");
                     for (int i = 0; lb && i < lb->count(); ++i)
                         seen.details << lb->item(i)->text();
-                    list->findChild<QPushButton*>("Btn_Close")->click();
+                    Find_Child<QPushButton>(list, "Btn_Close")->click();
                 });
                 details->click();
             }
             if (runUpdater) {
-                dlg->findChild<QPushButton*>("Btn_Next")->click();
-                EXPECT_FALSE(dlg->findChild<QLabel*>("L_Changes")->isVisible()); // page 1 only
-                dlg->findChild<QPushButton*>("Btn_Update")->click();
+                Find_Child<QPushButton>(dlg, "Btn_Next")->click();
+                EXPECT_FALSE(Find_Child<QLabel>(dlg, "L_Changes")->isVisible()); // page 1 only
+                Find_Child<QPushButton>(dlg, "Btn_Update")->click();
             }
             dlg->reject();
         });

@@ -1,9 +1,14 @@
 #pragma once
-// A temporary folder for one test, removed with everything in it at the end.
+// A temporary folder for one test, removed with everything in it at the end. A folder that
+// cannot be made throws, so the test fails before it writes anywhere (an empty path would put
+// its files at the root).
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace cf::test {
@@ -12,7 +17,9 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "cf40718-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+        if (!::mkdtemp(tmpl.data()))
+            throw std::runtime_error("mkdtemp " + tmpl + ": " + std::strerror(errno));
+        path_ = tmpl;
     }
     ~TempDir() {
         std::error_code ec;

@@ -7,7 +7,7 @@
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/ReceiveRow.h"
+#include "support/ReceiveRows.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/workspace/TempDir.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <map>
