@@ -9,6 +9,7 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigLock.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ int Run_Learn(const std::vector<std::string>& args) {
         std::cerr << "cf40718 learn: " << into << ": not a folder\n";
         return kExitFailed;
     }
-    const std::string tablePath = haveInto ? Join_Path(into, "RCobDef.xml") : std::string();
+    const std::string tablePath = haveInto ? Join_Path(into, kRCobDefFile) : std::string();
     ReceiveTable table;
     // The table is read, added to and written under the configuration's lock, so that no two
     // runs add to the same rows and lose each other's.

@@ -8,6 +8,7 @@
 #include "cli/ListenUsage.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 #include "platform/bus/BusSource.h"
 
@@ -129,7 +130,7 @@ int Run_Listen(const std::vector<std::string>& args) {
         std::cerr << "cf40718 listen: " << into << ": not a folder\n";
         return kExitFailed;
     }
-    const std::string tablePath = haveInto ? Join_Path(into, "RCobDef.xml") : std::string();
+    const std::string tablePath = haveInto ? Join_Path(into, kRCobDefFile) : std::string();
     ReceiveTable table;
     if (haveInto)
         if (int status = Load_Target("listen", tablePath, table)) return status;
