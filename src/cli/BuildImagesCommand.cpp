@@ -9,7 +9,6 @@
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace cf::cli {
@@ -18,18 +17,11 @@ extern const Command kBuildImagesCommand;
 
 namespace {
 
-int Fail(const std::string& line) {
-    std::cerr << "cf40718 build-images: " << line << "\n";
-    return kExitFailed;
-}
-
-int Run_Build_Images(const std::vector<std::string>& args) {
-    if (args.size() != 1)
+int Run_Build_Images(const Args& args) {
+    if (args.operands.size() != 1)
         return Usage_Error(kBuildImagesCommand, "expects one configuration folder");
-    if (!args[0].empty() && args[0][0] == '-')
-        return Usage_Error(kBuildImagesCommand, "unknown option '" + args[0] + "'");
-    const std::string& dir = args[0];
-    if (!Folder_Exists(dir)) return Fail(dir + ": not a folder");
+    const std::string& dir = args.operands[0];
+    if (!Folder_Exists(dir)) return Fail(kBuildImagesCommand, dir + ": not a folder");
 
     // The configurator's Update Device: the folder as the active configuration.
     AppState st;
@@ -53,14 +45,13 @@ int Run_Build_Images(const std::vector<std::string>& args) {
         if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
             return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,
                              0};
-        return history::Write_Images_And_Record(dir, images, files, "cf40718 build-images",
-                                                record);
+        return history::Write_Images_And_Record(dir, images, files, "cf40718 build-images", record);
     });
-    if (err) return Fail(err->describe());
+    if (err) return Fail(kBuildImagesCommand, err->describe());
     if (record.historyError)
-        std::cerr << "cf40718 build-images: warning: the images were written, but not their "
-                     "record in the history folder: "
-                  << record.historyError->describe() << "\n";
+        Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
+                                        "in the history folder: " +
+                                            record.historyError->describe());
     return kExitOk;
 }
 
@@ -86,6 +77,7 @@ const Command kBuildImagesCommand = {
     "or element, a file that is not well-formed XML, more than 250 rows) or a file cannot be\n"
     "written, one line on standard error names the file, the row or element and the fault, the\n"
     "exit status is 1 and no image is written.\n",
+    {},
     Run_Build_Images,
 };
 

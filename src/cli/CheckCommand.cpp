@@ -19,13 +19,11 @@ extern const Command kCheckCommand;
 
 namespace {
 
-int Run_Check(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Usage_Error(kCheckCommand, "expects one configuration folder");
-    const std::string& dir = args[0];
-    if (!Folder_Exists(dir)) {
-        std::cerr << "cf40718 check: " << dir << ": not a folder\n";
-        return kExitFailed;
-    }
+int Run_Check(const Args& args) {
+    if (args.operands.size() != 1)
+        return Usage_Error(kCheckCommand, "expects one configuration folder");
+    const std::string& dir = args.operands[0];
+    if (!Folder_Exists(dir)) return Fail(kCheckCommand, dir + ": not a folder");
 
     // The files as the editors show them: defaults for what is missing, list indexes outside
     // their lists at their defaults, at most 250 table rows.
@@ -83,6 +81,7 @@ const Command kCheckCommand = {
     "bank.bin keeps only the low 8 bits, is printed one line each, beginning with\n"
     "\"warning: \". A file that cannot be read is reported on standard error with exit\n"
     "status 1.\n",
+    {},
     Run_Check,
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // The commands of cf40718. Each command lives in its own file and is listed in main.cpp.
 
+#include "cli/Options.h"
+
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,22 @@ inline constexpr int kExitUsage = 2;
 
 struct Command {
     const char* name;
-    const char* summary; // one line for the command list
-    const char* usage;   // the full help text of "cf40718 COMMAND --help"
-    int (*run)(const std::vector<std::string>& args); // args after the command name
+    const char* summary;             // one line for the command list
+    const char* usage;               // the full help text of "cf40718 COMMAND --help"
+    std::span<const Option> options; // the options it takes; none when empty
+    int (*run)(const Args& args);    // the arguments after the command name, read by `options`
 };
 
-// Prints "usage: ..." of the command on standard error and returns kExitUsage.
+// Starts `cmd` with the arguments after its name: its help when asked for, a usage error when
+// they do not fit its options, else its run.
+int Run_Command(const Command& cmd, const std::vector<std::string>& given);
+
+// Every line a command writes on standard error starts with "cf40718 NAME: ", written here.
+// "cf40718 NAME: LINE", for a failure or a warning.
+void Error_Line(const Command& cmd, const std::string& line);
+// Error_Line, and kExitFailed.
+int Fail(const Command& cmd, const std::string& line);
+// Error_Line with the problem, then the command's usage, and kExitUsage.
 int Usage_Error(const Command& cmd, const std::string& problem);
 
 } // namespace cf::cli

@@ -11,20 +11,18 @@ extern const Command kDiffCommand;
 
 namespace {
 
-int Run_Diff(const std::vector<std::string>& args) {
-    for (const std::string& a : args)
-        if (!a.empty() && a[0] == '-' && a != "-")
-            return Usage_Error(kDiffCommand, "unknown option '" + a + "'");
-    if (args.size() != 2) return Usage_Error(kDiffCommand, "expects two things to compare");
+int Run_Diff(const Args& args) {
+    const std::vector<std::string>& sides = args.operands;
+    if (sides.size() != 2) return Usage_Error(kDiffCommand, "expects two things to compare");
     history::DecodedPair a, b;
     for (size_t i = 0; i < 2; ++i)
-        if (FileStatus err = history::Load_Compared(args[i], i == 0 ? a : b)) {
-            std::fprintf(stderr, "cf40718 diff: %s\n", err->describe().c_str());
+        if (FileStatus err = history::Load_Compared(sides[i], i == 0 ? a : b)) {
+            Error_Line(kDiffCommand, err->describe());
             return kExitUsage;
         }
     if (!((a.bank && b.bank) || (a.bank2 && b.bank2))) {
         auto kind = [](const history::DecodedPair& p) { return p.bank ? "bank.bin" : "bank2.bin"; };
-        return Usage_Error(kDiffCommand, args[0] + " holds a " + kind(a) + " image, " + args[1] +
+        return Usage_Error(kDiffCommand, sides[0] + " holds a " + kind(a) + " image, " + sides[1] +
                                              " a " + kind(b) + " image: nothing to compare");
     }
     const history::ChangeList changes = history::Compare_Pairs(a, b);
@@ -56,6 +54,7 @@ const Command kDiffCommand = {
     "bank.bin's value follows in parentheses.\n\n"
     "Exit status 0 when the device would get the same, 1 when something changes, 2 on a usage\n"
     "error or when A or B cannot be read, built or decoded (one line on standard error).\n",
+    {},
     Run_Diff,
 };
 

@@ -13,18 +13,14 @@ extern const Command kInspectCommand;
 
 namespace {
 
-int Run_Inspect(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Usage_Error(kInspectCommand, "expects one image file");
-    if (!args[0].empty() && args[0][0] == '-')
-        return Usage_Error(kInspectCommand, "unknown option '" + args[0] + "'");
-    const std::string& path = args[0];
+int Run_Inspect(const Args& args) {
+    if (args.operands.size() != 1) return Usage_Error(kInspectCommand, "expects one image file");
+    const std::string& path = args.operands[0];
     std::string bytes;
     // A device image is never longer than a bank2.bin: input that goes on past it (a device,
     // an endless pipe) is refused as soon as the byte after that arrives.
-    if (FileStatus err = Read_Bounded(path, bytes, image::kBank2Size)) {
-        std::cerr << "cf40718 inspect: " << err->describe() << "\n";
-        return kExitFailed;
-    }
+    if (FileStatus err = Read_Bounded(path, bytes, image::kBank2Size))
+        return Fail(kInspectCommand, err->describe());
 
     image::Inspection r = image::Inspect_Image(bytes);
     std::cout << path << ": " << r.report;
@@ -39,7 +35,7 @@ int Run_Inspect(const std::vector<std::string>& args) {
               << (r.problems.size() == 1 ? " problem" : " problems") << ":\n";
     for (const std::string& p : r.problems) {
         std::cout << "  " << p << "\n";
-        std::cerr << "cf40718 inspect: " << path << ": " << p << "\n";
+        Error_Line(kInspectCommand, path + ": " + p);
     }
     return kExitFailed;
 }
@@ -57,6 +53,7 @@ const Command kInspectCommand = {
     "the fixed fields and the checksum of the parameter block.\n\n"
     "Exit status 0 when the image is consistent; 1 when it is not (each problem is also printed\n"
     "on standard error) or when the file cannot be read or is longer than any image.\n",
+    {},
     Run_Inspect,
 };
 

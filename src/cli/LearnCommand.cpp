@@ -21,41 +21,25 @@ extern const Command kLearnCommand;
 
 namespace {
 
-int Run_Learn(const std::vector<std::string>& args) {
-    std::string log, into;
-    bool haveInto = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--into") {
-            if (i + 1 >= args.size()) return Usage_Error(kLearnCommand, "--into needs a folder");
-            into = args[++i];
-            haveInto = true;
-        } else if (log.empty() && (args[i].empty() || args[i][0] != '-' || args[i] == "-")) {
-            log = args[i];
-        } else {
-            return Usage_Error(kLearnCommand, "unexpected argument '" + args[i] + "'");
-        }
-    }
+constexpr Option kLearnOptions[] = {{"--into", "a folder"}};
+
+int Run_Learn(const Args& args) {
+    if (args.operands.size() > 1)
+        return Usage_Error(kLearnCommand, "unexpected argument '" + args.operands[1] + "'");
+    const std::string log = args.operands.empty() ? std::string() : args.operands[0];
     if (log.empty()) return Usage_Error(kLearnCommand, "expects a bus log file");
-    if (haveInto && !Folder_Exists(into)) {
-        std::cerr << "cf40718 learn: " << into << ": not a folder\n";
-        return kExitFailed;
-    }
-    const std::string tablePath = haveInto ? Join_Path(into, kRCobDefFile) : std::string();
+    const std::string* into = args.Value("--into");
+    if (into && !Folder_Exists(*into)) return Fail(kLearnCommand, *into + ": not a folder");
+    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
     ReceiveTable table;
     // The table is read, added to and written under the configuration's lock, so that no two
     // runs add to the same rows and lose each other's.
     ConfigurationLock lock;
-    if (haveInto) {
-        if (FileStatus err = lock.Acquire(into)) {
-            std::cerr << "cf40718 learn: " << err->describe() << "\n";
-            return kExitFailed;
-        }
-        if (int status = Load_Target("learn", tablePath, table)) return status;
+    if (into) {
+        if (FileStatus err = lock.Acquire(*into)) return Fail(kLearnCommand, err->describe());
+        if (int status = Load_Target(kLearnCommand, tablePath, table)) return status;
     }
-    if (Folder_Exists(log)) {
-        std::cerr << "cf40718 learn: " << log << ": a folder, not a bus log\n";
-        return kExitFailed;
-    }
+    if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
     BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log);
     if (read.error) {
@@ -67,9 +51,9 @@ int Run_Learn(const std::vector<std::string>& args) {
         std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";
         return kExitFailed;
     }
-    std::vector<LearnProposal> props = Learn_Proposals(read.summary, haveInto ? &table : nullptr);
-    Print_Table(props, haveInto);
-    return haveInto ? Learn_Into(tablePath, table, props) : kExitOk;
+    std::vector<LearnProposal> props = Learn_Proposals(read.summary, into ? &table : nullptr);
+    Print_Table(props, into != nullptr);
+    return into ? Learn_Into(tablePath, table, props) : kExitOk;
 }
 
 } // namespace
@@ -93,6 +77,7 @@ const Command kLearnCommand = {
     "with the reason, are printed, and the file is rewritten only when a row was added.\n"
     "The exit status is 1 when the log or the table cannot be read or written, when the table\n"
     "fails the check before anything is added, or when the log holds no frame to learn from.\n",
+    kLearnOptions,
     Run_Learn,
 };
 

@@ -67,23 +67,19 @@ void Print_Table(const std::vector<LearnProposal>& props, bool withTable) {
     }
 }
 
-int Load_Target(const char* command, const std::string& path, ReceiveTable& table) {
+int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table) {
     // A table that cannot be read whole is not written over: its rows would be lost.
     bool loaded = true;
     for (const FileError& err : table.Load(path)) {
         std::cerr << err.describe() << "\n";
         loaded = false;
     }
-    if (!loaded) {
-        std::cerr << "cf40718 " << command << ": " << path << " left as it is\n";
-        return kExitFailed;
-    }
+    if (!loaded) return Fail(cmd, path + " left as it is");
     if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
         AppState st;
         Build_Default_Texts(st.Texts);
-        std::cerr << "cf40718 " << command << ": " << path << ": " << Receive_Check_Message(st, *f)
-                  << "\nThe table must pass the editor's check before rows are added.\n";
-        return kExitFailed;
+        return Fail(cmd, path + ": " + Receive_Check_Message(st, *f) +
+                             "\nThe table must pass the editor's check before rows are added.");
     }
     return kExitOk;
 }

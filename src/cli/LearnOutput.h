@@ -17,9 +17,11 @@ void Print_Summary(const std::string& name, const BusLogSummary& sum);
 // The proposals, one line each, with the notes and (withTable) the rows already in the table.
 void Print_Table(const std::vector<LearnProposal>& props, bool withTable);
 
+struct Command;
+
 // Reads the table rows are to be added to; kExitOk, or the exit status when it cannot take any.
-// `command` names the command in the messages.
-int Load_Target(const char* command, const std::string& path, ReceiveTable& table);
+// `cmd` names the command in the messages.
+int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table);
 
 // Adds every proposal that fits, prints what was added and left out, and saves the table when a
 // row was added.

@@ -91,34 +91,20 @@ Listened Listen(platform::BusSource& source, int seconds) {
     return out;
 }
 
-int Run_Listen(const std::vector<std::string>& args) {
-    std::string text, save, into;
-    bool haveSave = false, haveInto = false;
+int Run_Listen(const Args& args) {
     int seconds = kDefaultSeconds;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--seconds" || a == "--save" || a == "--into") {
-            if (i + 1 >= args.size()) return Usage_Error(kListenCommand, a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--seconds") {
-                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-                if (ec != std::errc() || end != v.data() + v.size() || seconds < 1 ||
-                    seconds > kMaxSeconds)
-                    return Usage_Error(kListenCommand, "--seconds needs a whole number from 1 to " +
-                                                           std::to_string(kMaxSeconds));
-            } else if (a == "--save") {
-                save = v;
-                haveSave = true;
-            } else {
-                into = v;
-                haveInto = true;
-            }
-        } else if (text.empty() && !a.empty() && a[0] != '-') {
-            text = a;
-        } else {
-            return Usage_Error(kListenCommand, "unexpected argument '" + a + "'");
-        }
+    for (const auto& [name, v] : args.options) {
+        if (name != "--seconds") continue;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (ec != std::errc() || end != v.data() + v.size() || seconds < 1 || seconds > kMaxSeconds)
+            return Usage_Error(kListenCommand, "--seconds needs a whole number from 1 to " +
+                                                   std::to_string(kMaxSeconds));
     }
+    const std::string* save = args.Value("--save");
+    const std::string* into = args.Value("--into");
+    if (args.operands.size() > 1)
+        return Usage_Error(kListenCommand, "unexpected argument '" + args.operands[1] + "'");
+    const std::string text = args.operands.empty() ? std::string() : args.operands[0];
     if (text.empty()) return Usage_Error(kListenCommand, "expects a source");
     const BusSourceParse parsed = Parse_Bus_Source(text);
     if (!parsed.source) return Usage_Error(kListenCommand, text + ": " + parsed.error);
@@ -126,18 +112,13 @@ int Run_Listen(const std::vector<std::string>& args) {
     const std::string name = Bus_Source_Text(chosen);
 
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
-    if (haveInto && !Folder_Exists(into)) {
-        std::cerr << "cf40718 listen: " << into << ": not a folder\n";
-        return kExitFailed;
-    }
-    const std::string tablePath = haveInto ? Join_Path(into, kRCobDefFile) : std::string();
+    if (into && !Folder_Exists(*into)) return Fail(kListenCommand, *into + ": not a folder");
+    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
     ReceiveTable table;
-    if (haveInto)
-        if (int status = Load_Target("listen", tablePath, table)) return status;
-    if (haveSave && Folder_Exists(save)) {
-        std::cerr << "cf40718 listen: " << save << ": a folder, not a file to save to\n";
-        return kExitFailed;
-    }
+    if (into)
+        if (int status = Load_Target(kListenCommand, tablePath, table)) return status;
+    if (save && Folder_Exists(*save))
+        return Fail(kListenCommand, *save + ": a folder, not a file to save to");
 
     static int argc = 1;
     static char arg0[] = "cf40718";
@@ -156,22 +137,19 @@ int Run_Listen(const std::vector<std::string>& args) {
     sigaction(SIGINT, &before, nullptr);
     source.reset();
 
-    if (l.failed) {
-        std::cerr << "cf40718 listen: " << name << ": cannot be opened: " << l.reason.toStdString()
-                  << "\n";
-        return kExitFailed;
-    }
+    if (l.failed)
+        return Fail(kListenCommand, name + ": cannot be opened: " + l.reason.toStdString());
     if (!l.reason.isEmpty())
         std::cout << name << ": " << l.reason.toStdString()
                   << "; the capture ends with what was received\n";
 
     int status = kExitOk;
-    if (haveSave) {
-        if (FileStatus err = capture.Save(save)) {
+    if (save) {
+        if (FileStatus err = capture.Save(*save)) {
             std::cerr << err->describe() << "\n";
             status = kExitFailed;
         } else {
-            std::cout << save << ": " << capture.Frames()
+            std::cout << *save << ": " << capture.Frames()
                       << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";
         }
     }
@@ -182,9 +160,9 @@ int Run_Listen(const std::vector<std::string>& args) {
                   << Nothing_Received_Hint(chosen) << "\n";
         return kExitFailed;
     }
-    std::vector<LearnProposal> props = Learn_Proposals(sum, haveInto ? &table : nullptr);
-    Print_Table(props, haveInto);
-    if (haveInto) {
+    std::vector<LearnProposal> props = Learn_Proposals(sum, into ? &table : nullptr);
+    Print_Table(props, into != nullptr);
+    if (into) {
         if (int s = Learn_Into(tablePath, table, props)) return s;
     }
     return status;
@@ -192,6 +170,6 @@ int Run_Listen(const std::vector<std::string>& args) {
 
 } // namespace
 
-const Command kListenCommand = {"listen", kListenSummary, kListenUsage, Run_Listen};
+const Command kListenCommand = {"listen", kListenSummary, kListenUsage, kListenOptions, Run_Listen};
 
 } // namespace cf::cli

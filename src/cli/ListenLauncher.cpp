@@ -27,23 +27,25 @@ std::string Program_Folder() {
     return slash == std::string::npos ? std::string(".") : buf.substr(0, slash);
 }
 
-int Run_Listen_Program(const std::vector<std::string>& args) {
+// The arguments go on as they were given; cf40718-listen reads them again.
+int Run_Listen_Program(const Args& args) {
     const std::string program = Program_Folder() + "/cf40718-listen";
     std::vector<char*> argv;
     std::string arg0 = "cf40718-listen";
     argv.push_back(arg0.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
+    std::vector<std::string> copy = args.given;
+    for (std::string& a : copy)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::cout.flush();
     execv(program.c_str(), argv.data());
-    std::cerr << "cf40718 listen: cannot start " << program << ": " << std::strerror(errno)
-              << "\n";
-    return kExitFailed;
+    const int why = errno;
+    return Fail(kListenCommand, "cannot start " + program + ": " + std::strerror(why));
 }
 
 } // namespace
 
-const Command kListenCommand = {"listen", kListenSummary, kListenUsage, Run_Listen_Program};
+const Command kListenCommand = {"listen", kListenSummary, kListenUsage, kListenOptions,
+                                Run_Listen_Program};
 
 } // namespace cf::cli

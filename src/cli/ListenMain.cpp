@@ -2,7 +2,6 @@
 
 #include "cli/Command.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,5 @@ extern const Command kListenCommand; // ListenCommand.cpp
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::cout << kListenCommand.usage;
-            return kExitOk;
-        }
-    return kListenCommand.run(args);
+    return Run_Command(kListenCommand, std::vector<std::string>(argv + 1, argv + argc));
 }

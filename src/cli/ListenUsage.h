@@ -1,8 +1,16 @@
 #pragma once
-// The help of cf40718 listen, shared by cf40718 (which starts the listening program) and
-// cf40718-listen itself.
+// The help and the options of cf40718 listen, shared by cf40718 (which starts the listening
+// program) and cf40718-listen itself.
+
+#include "cli/Options.h"
 
 namespace cf::cli {
+
+inline constexpr Option kListenOptions[] = {
+    {"--seconds", "a value"},
+    {"--save", "a value"},
+    {"--into", "a value"},
+};
 
 inline constexpr const char* kListenSummary = "listen to the bus and propose receive table rows";
 

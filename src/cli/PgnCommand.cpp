@@ -11,17 +11,15 @@ extern const Command kPgnCommand;
 
 namespace {
 
-int Run_Pgn(const std::vector<std::string>& args) {
-    if (args.empty()) return Usage_Error(kPgnCommand, "expects a number or a part of a name");
+int Run_Pgn(const Args& args) {
+    if (args.operands.empty())
+        return Usage_Error(kPgnCommand, "expects a number or a part of a name");
     std::string query;
-    for (const std::string& a : args)
+    for (const std::string& a : args.operands)
         query += (query.empty() ? "" : " ") + a;
 
     std::vector<PgnMatch> found = Search_Pgns(query);
-    if (found.empty()) {
-        std::cerr << "cf40718 pgn: no PGN of the catalog matches '" << query << "'\n";
-        return kExitFailed;
-    }
+    if (found.empty()) return Fail(kPgnCommand, "no PGN of the catalog matches '" + query + "'");
     for (const PgnMatch& m : found) {
         std::cout << m.info->pgn << " (" << Pgn_Hex(m.info->pgn) << ")  " << Pgn_Summary(*m.info)
                   << "\n";
@@ -53,6 +51,7 @@ const Command kPgnCommand = {
     "interval, then its names, one a line (several for manufacturers' proprietary PGNs; when a\n"
     "name matched, only the names that match).\n"
     "The exit status is 1 when nothing matches.\n",
+    {},
     Run_Pgn,
 };
 

@@ -13,39 +13,26 @@ extern const Command kRestoreCommand;
 
 namespace {
 
-int Fail(const std::string& line) {
-    std::fprintf(stderr, "cf40718 restore: %s\n", line.c_str());
-    return kExitFailed;
-}
+constexpr Option kRestoreOptions[] = {{"--into", "a folder", true}};
 
-int Run_Restore(const std::vector<std::string>& args) {
-    std::string from, into;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--into") {
-            if (i + 1 >= args.size()) return Usage_Error(kRestoreCommand, "--into needs a folder");
-            if (!into.empty()) return Usage_Error(kRestoreCommand, "--into given twice");
-            into = args[++i];
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return Usage_Error(kRestoreCommand, "unknown option '" + args[i] + "'");
-        } else if (from.empty()) {
-            from = args[i];
-        } else {
-            return Usage_Error(kRestoreCommand, "expects one folder of images");
-        }
-    }
-    if (from.empty()) return Usage_Error(kRestoreCommand, "expects one folder of images");
+int Run_Restore(const Args& args) {
+    if (args.operands.size() != 1 || args.operands[0].empty())
+        return Usage_Error(kRestoreCommand, "expects one folder of images");
+    const std::string& from = args.operands[0];
+    const std::string into = args.Value("--into") ? *args.Value("--into") : std::string();
     if (into.empty()) return Usage_Error(kRestoreCommand, "expects --into DIR");
 
     std::string bank, bank2;
-    if (!Folder_Exists(from)) return Fail(from + ": not a folder");
+    if (!Folder_Exists(from)) return Fail(kRestoreCommand, from + ": not a folder");
     if (FileStatus err = Read_File(Join_Path(from, kBankFile), bank))
-        return Fail(err->describe());
+        return Fail(kRestoreCommand, err->describe());
     if (FileStatus err = Read_File(Join_Path(from, kBank2File), bank2))
-        return Fail(err->describe());
+        return Fail(kRestoreCommand, err->describe());
 
     history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);
-    if (!conf.ok()) return Fail(from + ": refused: " + conf.refusal);
-    if (FileStatus err = history::Write_Restored(conf, into)) return Fail(err->describe());
+    if (!conf.ok()) return Fail(kRestoreCommand, from + ": refused: " + conf.refusal);
+    if (FileStatus err = history::Write_Restored(conf, into))
+        return Fail(kRestoreCommand, err->describe());
 
     std::string out = "restored " + from + " into " + into + ": " +
                       (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
@@ -74,6 +61,7 @@ const Command kRestoreCommand = {
     "built again in memory and must give the same bytes.\n\n"
     "Exit status 0 on success; 1 when the pair is refused or a file cannot be read or written;\n"
     "2 on a usage error.\n",
+    kRestoreOptions,
     Run_Restore,
 };
 

@@ -19,7 +19,6 @@ extern const Command kRestoreCommand;     // RestoreCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
-    nullptr, // keeps the list valid while it is empty
     &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
     &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
 };
@@ -30,10 +29,8 @@ static void printHelp(std::ostream& out) {
            "The GW40718 configurator's work from the command line.\n\n"
            "Commands:\n";
     for (const Command* c : kCommands)
-        if (c)
-            out << "  " << c->name
-                << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ') << c->summary
-                << "\n";
+        out << "  " << c->name << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ')
+            << c->summary << "\n";
 }
 
 } // namespace cf::cli
@@ -49,16 +46,9 @@ int main(int argc, char** argv) {
         printHelp(std::cout);
         return kExitOk;
     }
-    for (const Command* c : kCommands) {
-        if (!c || name != c->name) continue;
-        std::vector<std::string> args(argv + 2, argv + argc);
-        for (const std::string& a : args)
-            if (a == "--help" || a == "-h") {
-                std::cout << c->usage;
-                return kExitOk;
-            }
-        return c->run(args);
-    }
+    for (const Command* c : kCommands)
+        if (name == c->name)
+            return Run_Command(*c, std::vector<std::string>(argv + 2, argv + argc));
     std::cerr << "cf40718: unknown command '" << name << "'\n\n";
     printHelp(std::cerr);
     return kExitUsage;

@@ -1,11 +1,10 @@
 // cf40718 check: the program run as a user runs it, on small configuration folders.
 
-#include "CliRun.h"
+#include "cli/CliFolder.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,18 +13,8 @@
 namespace cf {
 namespace {
 
-class CheckCommand : public ::testing::Test {
+class CheckCommand : public test::CliFolder {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfchkXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        std::filesystem::create_directory(dir + "/conf");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // Runs cf40718 with the arguments, its outputs caught in the test's folder.
-    test::CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
     test::CliRun Check() { return Cf({"check", dir + "/conf"}); }
 
     void Settings(const ParGenSettings& s) {
@@ -45,8 +34,6 @@ protected:
         e.OnReq_Time = "1000";
         return e;
     }
-
-    std::string dir;
 };
 
 TEST_F(CheckCommand, EmptyConfigurationPassesSilently) {

@@ -21,19 +21,16 @@
 #include <map>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace cf {
 namespace {
 
 namespace fs = std::filesystem;
 using test::CliRun;
+using test::CliStarted;
 using test::TempDir;
 
 const std::string kExample = std::string(CF_TEST_DATA) + "/image/example2";
@@ -165,8 +162,7 @@ TEST(FileKinds, EveryReaderRefusesAnOddFileAndWritesNothing) {
         for (const char* file : files)
             for (const char* command : commands) {
                 // learn --into reads the table only.
-                if (std::string(command) == "learn" && std::string(file) == "ParGen.xml")
-                    continue;
+                if (std::string(command) == "learn" && std::string(file) == "ParGen.xml") continue;
                 SCOPED_TRACE(std::string(kind.name) + " " + file + " " + command);
                 TempDir dir;
                 const std::string conf = dir / "conf", scratch = dir / "scratch";
@@ -232,51 +228,6 @@ TEST(BoundedReads, EndlessAndHugeInputIsRefusedAtOnce) {
 
 // ---- Runs side by side and runs cut short
 
-struct Started {
-    pid_t pid = -1;
-    std::string out, err;
-};
-
-// Starts the tool without waiting; SIGINT and SIGTERM at their default actions.
-Started Start(std::vector<std::string> args, const std::string& outputs) {
-    Started s;
-    s.out = outputs + ".out";
-    s.err = outputs + ".err";
-    args.insert(args.begin(), std::string(CF_BIN_DIR) + "/cf40718");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t def;
-    sigemptyset(&def);
-    sigaddset(&def, SIGINT);
-    sigaddset(&def, SIGTERM);
-    posix_spawnattr_setsigdefault(&attr, &def);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&s.pid, argv[0], &fa, &attr, argv.data(), environ) != 0) s.pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    return s;
-}
-
-// Waits for it: the exit status, or -1 when a signal ended it.
-int Wait(const Started& s, CliRun* r = nullptr) {
-    int ws = 0;
-    if (s.pid <= 0 || ::waitpid(s.pid, &ws, 0) != s.pid) return -2;
-    if (r) {
-        Read_File(s.out, r->out);
-        Read_File(s.err, r->err);
-        r->status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    }
-    return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-}
-
 std::set<std::string> Table_Pgns(const std::string& conf) {
     std::set<std::string> pgns;
     for (const ReceiveEntry& e : Read_RCobDef(conf + "/RCobDef.xml").rows)
@@ -296,13 +247,13 @@ TEST(Concurrency, NoRunLosesAnotherRunsRows) {
         const std::string conf = dir / ("conf" + std::to_string(round));
         Make_Configuration(conf);
         const std::set<std::string> initial = Table_Pgns(conf);
-        Started a = Start({"learn", logA, "--into", conf}, dir / "a");
-        Started b = Start({"learn", logB, "--into", conf}, dir / "b");
-        Started build = Start({"build-images", conf}, dir / "build");
+        CliStarted a = test::Start_Cli({"learn", logA, "--into", conf}, dir / "a");
+        CliStarted b = test::Start_Cli({"learn", logB, "--into", conf}, dir / "b");
+        CliStarted build = test::Start_Cli({"build-images", conf}, dir / "build");
         CliRun ra, rb, rbuild;
-        Wait(a, &ra);
-        Wait(b, &rb);
-        Wait(build, &rbuild);
+        test::Wait_Cli(a, &ra);
+        test::Wait_Cli(b, &rb);
+        test::Wait_Cli(build, &rbuild);
 
         std::set<std::string> expected = initial;
         for (const auto& [r, pgn] : {std::pair{&ra, "127250"}, std::pair{&rb, "128267"}}) {
@@ -315,8 +266,7 @@ TEST(Concurrency, NoRunLosesAnotherRunsRows) {
         EXPECT_TRUE(rbuild.status == 0 ||
                     rbuild.err.find("the configuration is busy") != std::string::npos)
             << rbuild.err;
-        EXPECT_TRUE(One_Build(Bytes(conf + "/bin/bank.bin"),
-                              Bytes(conf + "/bin/bank2.bin")));
+        EXPECT_TRUE(One_Build(Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin")));
         EXPECT_EQ(Litter(conf), std::vector<std::string>{});
     }
 }
@@ -361,11 +311,10 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
 
     // How long one run takes: the kills fall anywhere in it.
     auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(Wait(Start({"build-images", conf}, dir / "run")), 0);
-    const auto runUs = std::max<long>(
-        200, std::chrono::duration_cast<std::chrono::microseconds>(
-                 std::chrono::steady_clock::now() - t0)
-                 .count());
+    ASSERT_EQ(test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "run")), 0);
+    const auto runUs = std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - t0)
+                                               .count());
 
     std::mt19937 rng(40718);
     const int signals[] = {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGINT};
@@ -381,12 +330,12 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
         image::Images fresh;
         ASSERT_FALSE(image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", fresh));
 
-        Started s = learn ? Start({"learn", log, "--into", conf}, dir / "run")
-                          : Start({"build-images", conf}, dir / "run");
+        CliStarted s = learn ? test::Start_Cli({"learn", log, "--into", conf}, dir / "run")
+                             : test::Start_Cli({"build-images", conf}, dir / "run");
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % (runUs * 3 / 2)));
         const int sig = signals[rng() % 5];
         ::kill(s.pid, sig);
-        const int status = Wait(s);
+        const int status = test::Wait_Cli(s);
         ASSERT_NE(status, -2);
         if (sig != SIGKILL || status != -1)
             EXPECT_EQ(Litter(conf, s.pid), std::vector<std::string>{}) << "signal " << sig;
@@ -411,8 +360,8 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
 
     // The next runs, to the end: whatever the kills left is gone.
     ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml", tables[0]));
-    EXPECT_EQ(Wait(Start({"learn", log, "--into", conf}, dir / "run")), 0);
-    EXPECT_EQ(Wait(Start({"build-images", conf}, dir / "run")), 0);
+    EXPECT_EQ(test::Wait_Cli(test::Start_Cli({"learn", log, "--into", conf}, dir / "run")), 0);
+    EXPECT_EQ(test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "run")), 0);
     EXPECT_EQ(Litter(conf), std::vector<std::string>{});
 }
 

@@ -1,53 +1,16 @@
 // cf40718 build-images and inspect, run as the installer's scripts run them.
 
+#include "cli/CliRun.h"
 #include "core/image/ImageFixture.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace cf;
 using namespace cf::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs build/bin/cf40718 with the arguments; standard output and error go through files in
-// `scratch`.
-CliRun Cf40718(const TempDir& scratch, const std::vector<std::string>& args) {
-    const std::string outPath = scratch / ".stdout", errPath = scratch / ".stderr";
-    std::vector<std::string> argv = {CF_BIN_DIR "/cf40718"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execv(cargv[0], cargv.data());
-        ::_exit(127);
-    }
-    CliRun r;
-    int ws = 0;
-    if (pid > 0 && ::waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
-    r.out = scratch.read(".stdout");
-    r.err = scratch.read(".stderr");
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return r;
-}
 
 size_t Lines(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
@@ -57,7 +20,7 @@ TEST(BuildImagesCommand, WorkedExamplesByteForByte) {
     TempDir dir;
     // A folder without files and without bin: the images of the defaults, bin made.
     fs::create_directory(dir / "empty");
-    CliRun r = Cf40718(dir, {"build-images", dir / "empty"});
+    CliRun r = Run_Cli({"build-images", dir / "empty"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("empty/bin/bank.bin"), Example1_Bank());
@@ -67,7 +30,7 @@ TEST(BuildImagesCommand, WorkedExamplesByteForByte) {
     fs::copy(CF_TEST_DATA "/image/example2", dir / "boat");
     fs::create_directory(dir / "boat/bin");
     dir.write("boat/bin/bank.bin", "older");
-    r = Cf40718(dir, {"build-images", dir / "boat"});
+    r = Run_Cli({"build-images", dir / "boat"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("boat/bin/bank.bin"), Example2_Bank());
     EXPECT_EQ(dir.read("boat/bin/bank2.bin"), Example2_Bank2());
@@ -99,7 +62,7 @@ TEST(BuildImagesCommand, ErrorWritesNothing) {
             dir.write("bin/bank.bin", "old bank");
             dir.write("bin/bank2.bin", "old bank2");
         }
-        CliRun r = Cf40718(dir, {"build-images", dir.path()});
+        CliRun r = Run_Cli({"build-images", dir.path()}, dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "cf40718 build-images: " + (dir / c.message));
@@ -112,7 +75,7 @@ TEST(BuildImagesCommand, ErrorWritesNothing) {
     }
 
     TempDir dir;
-    CliRun r = Cf40718(dir, {"build-images", dir / "no-such-folder"});
+    CliRun r = Run_Cli({"build-images", dir / "no-such-folder"}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Lines(r.err), 1u) << r.err;
 }
@@ -121,9 +84,9 @@ TEST(BuildImagesCommand, ErrorWritesNothing) {
 TEST(InspectCommand, ReadsBackWhatWasWritten) {
     TempDir dir;
     fs::copy(CF_TEST_DATA "/image/example2", dir / "boat");
-    ASSERT_EQ(Cf40718(dir, {"build-images", dir / "boat"}).status, 0);
+    ASSERT_EQ(Run_Cli({"build-images", dir / "boat"}, dir.path()).status, 0);
 
-    CliRun bank = Cf40718(dir, {"inspect", dir / "boat/bin/bank.bin"});
+    CliRun bank = Run_Cli({"inspect", dir / "boat/bin/bank.bin"}, dir.path());
     EXPECT_EQ(bank.status, 0) << bank.out << bank.err;
     EXPECT_EQ(bank.err, "");
     for (const char* part :
@@ -134,7 +97,7 @@ TEST(InspectCommand, ReadsBackWhatWasWritten) {
           "result: consistent"})
         EXPECT_NE(bank.out.find(part), std::string::npos) << part << "\n" << bank.out;
 
-    CliRun bank2 = Cf40718(dir, {"inspect", dir / "boat/bin/bank2.bin"});
+    CliRun bank2 = Run_Cli({"inspect", dir / "boat/bin/bank2.bin"}, dir.path());
     EXPECT_EQ(bank2.status, 0) << bank2.out << bank2.err;
     for (const char* part :
          {"bank2.bin image, 10240 bytes", "DeviceId         1", "Gateway          192.168.0.1",
@@ -151,7 +114,7 @@ TEST(InspectCommand, ReadsBackWhatWasWritten) {
     std::string bytes = dir.read("boat/bin/bank2.bin");
     bytes[0x01C] ^= 0x04;
     dir.write("damaged.bin", bytes);
-    CliRun damaged = Cf40718(dir, {"inspect", dir / "damaged.bin"});
+    CliRun damaged = Run_Cli({"inspect", dir / "damaged.bin"}, dir.path());
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.out.find("DeviceId         5"), std::string::npos) << damaged.out;
     EXPECT_NE(damaged.out.find("result: inconsistent, 1 problem"), std::string::npos);
@@ -160,10 +123,10 @@ TEST(InspectCommand, ReadsBackWhatWasWritten) {
                                "to 0x00000C92\n");
 
     // Not an image, and no file at all.
-    CliRun xml = Cf40718(dir, {"inspect", dir / "boat/ParGen.xml"});
+    CliRun xml = Run_Cli({"inspect", dir / "boat/ParGen.xml"}, dir.path());
     EXPECT_EQ(xml.status, 1);
     EXPECT_NE(xml.err.find("not a bank.bin or bank2.bin image"), std::string::npos);
-    CliRun missing = Cf40718(dir, {"inspect", dir / "none.bin"});
+    CliRun missing = Run_Cli({"inspect", dir / "none.bin"}, dir.path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(Lines(missing.err), 1u) << missing.err;
 }
@@ -189,7 +152,7 @@ TEST(ImageCommands, HelpAndUsage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " ...");
-        CliRun r = Cf40718(dir, c.args);
+        CliRun r = Run_Cli(c.args, dir.path());
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;

@@ -1,11 +1,10 @@
 // cf40718 learn: the table of what a bus log holds, and adding its rows to a configuration.
 
-#include "cli/CliRun.h"
+#include "cli/CliFolder.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,18 +16,8 @@ using test::CliRun;
 
 const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
 
-class CliLearn : public ::testing::Test {
+class CliLearn : public test::CliFolder {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cflearnXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        conf = dir + "/conf";
-        std::filesystem::create_directory(conf);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
         return dir + "/" + name;
@@ -38,8 +27,6 @@ protected:
         Read_File(conf + "/RCobDef.xml", bytes);
         return bytes;
     }
-
-    std::string dir, conf;
 };
 
 TEST_F(CliLearn, PrintsEveryPgnAndSourceByRateWithItsRow) {

@@ -1,7 +1,7 @@
 // cf40718 listen: a gateway stand-in on 127.0.0.1 in a thread of the test, the table printed as
 // learn prints it, a saved capture reading back to the same table, and sources that give nothing.
 
-#include "cli/CliRun.h"
+#include "cli/CliFolder.h"
 #include "core/buslog/BusTraffic.h"
 
 #include <arpa/inet.h>
@@ -77,20 +77,7 @@ private:
     std::thread thread_;
 };
 
-class CliListen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cflistenXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        conf = dir + "/conf";
-        std::filesystem::create_directory(conf);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
-
-    std::string dir, conf;
-};
+using CliListen = test::CliFolder;
 
 // The table of proposals: from its heading to the line before `end` (or the end).
 std::string Table_Of(const std::string& out, const std::string& end = {}) {
@@ -169,32 +156,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliListen, CtrlCStopsEarlyAndStillPrints) {
     GatewayStandIn gw("", true);
-    std::string exe = std::string(CF_BIN_DIR) + "/cf40718", cmd = "listen", src = gw.Source(),
-                opt = "--seconds", secs = "600";
-    char* argv[] = {exe.data(), cmd.data(), src.data(), opt.data(), secs.data(), nullptr};
-    const std::string outPath = dir + "/out", errPath = dir + "/err";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    const std::string src = gw.Source();
+    const test::CliStarted run = test::Start_Cli({"listen", src, "--seconds", "600"}, dir + "/run");
+    ASSERT_GT(run.pid, 0);
     std::string err;
     for (int i = 0; i < 500 && err.find("listening to") == std::string::npos; ++i) {
         usleep(20000);
-        Read_File(errPath, err);
+        Read_File(run.err, err);
     }
     EXPECT_NE(err.find("listening to " + src + " for 600 s"), std::string::npos) << err;
-    ::kill(pid, SIGINT);
-    int ws = 0;
-    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
-    ASSERT_TRUE(WIFEXITED(ws)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(ws), 1); // nothing came
-    std::string out;
-    Read_File(outPath, out);
-    EXPECT_NE(out.find(src + ": 0 lines, 0 frames of 29-bit identifiers"), std::string::npos)
-        << out;
+    ::kill(run.pid, SIGINT);
+    CliRun r;
+    const int status = test::Wait_Cli(run, &r);
+    ASSERT_NE(status, -2);
+    ASSERT_NE(status, -1) << "ended by a signal";
+    EXPECT_EQ(status, 1); // nothing came
+    EXPECT_NE(r.out.find(src + ": 0 lines, 0 frames of 29-bit identifiers"), std::string::npos)
+        << r.out;
 }
 
 TEST_F(CliListen, UsageErrors) {

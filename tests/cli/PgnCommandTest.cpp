@@ -1,12 +1,10 @@
 // cf40718 pgn, and the warnings cf40718 check prints after its checks.
 
-#include "cli/CliRun.h"
+#include "cli/CliFolder.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/ReceiveRow.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace cf {
@@ -15,20 +13,7 @@ namespace {
 using test::CliRun;
 using test::Entry;
 
-class CliCatalog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cfpgnXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        std::filesystem::create_directory(dir + "/conf");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    CliRun Cf(std::vector<std::string> args) { return test::Run_Cli(std::move(args), dir); }
-
-    std::string dir;
-};
+using CliCatalog = test::CliFolder;
 
 TEST_F(CliCatalog, PgnByNumberInEitherNotation) {
     const std::string gnss = "129029 (0x1F805)  fast packet, at least 43 bytes, every 1000 ms\n"
