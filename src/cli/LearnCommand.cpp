@@ -8,8 +8,8 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
 #include <cstdio>

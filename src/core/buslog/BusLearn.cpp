@@ -225,8 +225,7 @@ struct BusLogLearner::State {
             const uint8_t control = in.data[0];
             if (in.length == 8 && (control == kTpRequestToSend || control == kTpBroadcast)) {
                 const int size = in.data[1] | in.data[2] << 8;
-                const uint32_t carried =
-                    in.data[5] | in.data[6] << 8 | uint32_t{in.data[7]} << 16;
+                const uint32_t carried = in.data[5] | in.data[6] << 8 | uint32_t{in.data[7]} << 16;
                 // The PGN as an identifier names it: a PDU1 number without its address byte.
                 const uint32_t pgn = Decode_N2k_Id(carried << 8).pgn;
                 if (carried <= 0x1FFFF && size >= 1 && size <= kTransportMaxBytes) {

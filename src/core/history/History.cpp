@@ -2,8 +2,8 @@
 
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/XmlFile.h"
 
@@ -106,8 +106,7 @@ FileStatus addEntry(const std::string& projectDir, std::vector<HistoryEntry>& en
     if (auto err = newEntryFolder(dir, when, entries, e.folder)) return err;
     const std::string folder = Join_Path(dir, e.folder);
     if (auto err = Write_File_Atomic(Join_Path(folder, kBankFile), pair.bank)) return err;
-    if (auto err = Write_File_Atomic(Join_Path(folder, kBank2File), pair.bank2))
-        return err;
+    if (auto err = Write_File_Atomic(Join_Path(folder, kBank2File), pair.bank2)) return err;
     if (files && files->parGen)
         if (auto err = Write_File_Atomic(Join_Path(folder, kParGenFile), *files->parGen))
             return err;
