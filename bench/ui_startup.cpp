@@ -5,8 +5,8 @@
 // Target: the configurator within 1.3 times the minimal window's time and memory.
 
 #include "core/workspace/AppState.h"
-#include "ui/MainWindow.h"
-#include "ui/Services.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shared/Services.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
-#include "ui/MainWindow.h"
-#include "ui/Services.h"
-#include "ui/SignalClose.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shared/Services.h"
+#include "ui/main/SignalClose.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "core/workspace/AppState.h"
 #include "core/workspace/TempDir.h"
 #include "core/workspace/Workspace.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
-#include "ui/NewProjectDialog.h"
-#include "ui/Services.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/main/NewProjectDialog.h"
+#include "ui/shared/Services.h"
 
 #include <QApplication>
 #include <QLabel>

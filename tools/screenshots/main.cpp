@@ -10,10 +10,10 @@
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
-#include "ui/BusLogImportDialog.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
-#include "ui/Services.h"
+#include "ui/buslog/BusLogImportDialog.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/Services.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,0 +1,428 @@
+#include "ui/buslog/BusLogImportDialog.h"
+
+#include "core/catalog/PgnCatalog.h"
+#include "core/editors/ReceiveChecks.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/WindowKit.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace cf::ui {
+
+namespace {
+
+constexpr std::size_t kSkippedLinesShown = 5; // line numbers named per kind in the summary line
+constexpr int kMaxColumnWidth = 280;
+
+// "1 line" / "12 lines": the entry for one, or the one for more with the number.
+QString Plural(const AppState& st, uint64_t n, int one, int many) {
+    return n == 1 ? Tx(st, one) : Tx(st, many, {QString::number(n)});
+}
+
+// "11-bit identifier 3 (lines 5, 9, 12)", naming at most `shown` line numbers.
+QString Skip_Kind_Text(const AppState& st, LogSkip kind, const SkippedLines& sk,
+                       std::size_t shown) {
+    QStringList lines;
+    const std::size_t n = std::min(sk.firstLines.size(), shown);
+    for (std::size_t i = 0; i < n; ++i)
+        lines << QString::number(sk.firstLines[i]);
+    if (sk.count > n) lines << QStringLiteral("...");
+    return Tx(st, kTxLogSkipKind,
+              {QStr(Log_Skip_Text(kind, &st.Texts)), QString::number(sk.count),
+               Tx(st, sk.count == 1 ? kTxLogSkipLine : kTxLogSkipLines,
+                  {lines.join(QStringLiteral(", "))})});
+}
+
+// "12 lines skipped: 11-bit identifier 3 (lines 5, 9, 12), not a CAN frame line 9 (...)".
+QString Skipped_Text(const AppState& st, const BusLogSummary& s, std::size_t shown) {
+    const uint64_t total = s.Skipped_Count();
+    if (total == 0) return {};
+    QStringList kinds;
+    for (int k = 0; k < kLogSkipKinds; ++k)
+        if (s.skipped[k].count) kinds << Skip_Kind_Text(st, LogSkip(k), s.skipped[k], shown);
+    return Tx(st, kTxLogSkipped,
+              {Plural(st, total, kTxLogOneLine, kTxLogLines), kinds.join(QStringLiteral(", "))});
+}
+
+// "Product Information: fast packet, 134 bytes", or "not in the catalog".
+QString Catalog_Text(const AppState& st, const PgnInfo* info) {
+    const QString shape = QStr(Catalog_Shape_Text(info, &st.Texts));
+    return info ? QStr(Pgn_Title(*info)) + QStringLiteral(": ") + shape : shape;
+}
+
+QString Framing_Cell(const AppState& st, const ReceiveEntry& row) {
+    if (Is_Check_Set(row.MultiFrame)) return Tx(st, kTxLogFramingTP);
+    if (Is_Check_Set(row.FastPacket)) return Tx(st, kTxLogFramingFP);
+    return Tx(st, kTxLogFramingSingle);
+}
+
+QString Pair_Text(const AppState& st, const LearnProposal& p) {
+    return Tx(st, kTxLogPair, {QString::number(p.seen.pgn), QString::number(p.seen.source)});
+}
+
+// The wait cursor while a log is read.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+// The proposals as a list with a check box per row; the dialog owns the proposals.
+class BusLogProposalModel : public QAbstractTableModel {
+public:
+    BusLogProposalModel(const std::vector<LearnProposal>& proposals, const AppState& st,
+                        QObject* parent)
+        : QAbstractTableModel(parent), proposals_(proposals), st_(st) {}
+
+    void Reset() {
+        beginResetModel();
+        ticked_.assign(proposals_.size(), false);
+        endResetModel();
+    }
+    bool Ticked(std::size_t i) const { return i < ticked_.size() && ticked_[i]; }
+    // The proposals ticked, in the list's order.
+    std::vector<std::size_t> Ticked_Rows() const {
+        std::vector<std::size_t> rows;
+        for (std::size_t i = 0; i < ticked_.size(); ++i)
+            if (ticked_[i]) rows.push_back(i);
+        return rows;
+    }
+    bool Tickable(std::size_t i) const {
+        return i < proposals_.size() && proposals_[i].inTableRow == 0;
+    }
+    bool Set_Ticked(std::size_t i, bool on) {
+        if (!Tickable(i)) return false;
+        if (ticked_[i] != on) {
+            ticked_[i] = on;
+            const QModelIndex at = index(int(i), TFImport_Bus_Log::kColAdd);
+            emit dataChanged(at, at, {Qt::CheckStateRole});
+        }
+        return true;
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(proposals_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : TFImport_Bus_Log::kColumnCount;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == TFImport_Bus_Log::kColAdd && Tickable(std::size_t(index.row())))
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || index.column() != TFImport_Bus_Log::kColAdd ||
+            role != Qt::CheckStateRole)
+            return false;
+        return Set_Ticked(std::size_t(index.row()), value.toInt() == Qt::Checked);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || std::size_t(index.row()) >= proposals_.size()) return {};
+        const LearnProposal& p = proposals_[std::size_t(index.row())];
+        const int col = index.column();
+        if (role == Qt::ForegroundRole) {
+            if (p.inTableRow)
+                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            if (col == TFImport_Bus_Log::kColMark && p.marks) return QColor(0xB0, 0x50, 0x00);
+            return {};
+        }
+        if (role == Qt::ToolTipRole) return Tool_Tip(p, col);
+        if (role == Qt::TextAlignmentRole) {
+            switch (col) {
+            case TFImport_Bus_Log::kColPgn:
+            case TFImport_Bus_Log::kColSource:
+            case TFImport_Bus_Log::kColRate:
+            case TFImport_Bus_Log::kColFrames:
+            case TFImport_Bus_Log::kColStartByte:
+            case TFImport_Bus_Log::kColNumBytes:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return {};
+            }
+        }
+        if (col == TFImport_Bus_Log::kColAdd) {
+            if (p.inTableRow)
+                return role == Qt::DisplayRole
+                           ? QVariant(Tx(st_, kTxLogInRow, {QString::number(p.inTableRow)}))
+                           : QVariant();
+            if (role == Qt::CheckStateRole)
+                return Ticked(std::size_t(index.row())) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        if (col == TFImport_Bus_Log::kColMark && role == Qt::DecorationRole && p.marks)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (role != Qt::DisplayRole) return {};
+        switch (col) {
+        case TFImport_Bus_Log::kColPgn:
+            return QString::number(p.seen.pgn);
+        case TFImport_Bus_Log::kColSource:
+            return QString::number(p.seen.source);
+        case TFImport_Bus_Log::kColRate:
+            return QStr(Rate_Text(p.seen.Rate()));
+        case TFImport_Bus_Log::kColFrames:
+            return QString::number(p.seen.frames);
+        case TFImport_Bus_Log::kColBus:
+            return QStr(Bus_Shape_Text(p.seen, &st_.Texts));
+        case TFImport_Bus_Log::kColCatalog:
+            return Catalog_Text(st_, p.catalog);
+        case TFImport_Bus_Log::kColMark:
+            if (!p.marks) return {};
+            return p.note.empty() ? QStringLiteral("!") : QStr(p.note);
+        case TFImport_Bus_Log::kColFraming:
+            return Framing_Cell(st_, p.row);
+        case TFImport_Bus_Log::kColStartByte:
+            return QStr(p.row.StartByte);
+        case TFImport_Bus_Log::kColNumBytes:
+            return QStr(p.row.NByte);
+        case TFImport_Bus_Log::kColMnemonic:
+            return QStr(p.row.Mnemonic);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal) return {};
+        // Titles and tooltips are consecutive entries of the text table, one per column.
+        static_assert(kTxLogColMnemonic - kTxLogColAdd + 1 == TFImport_Bus_Log::kColumnCount);
+        static_assert(kTxLogTipMnemonic - kTxLogTipAdd + 1 == TFImport_Bus_Log::kColumnCount);
+        if (section < 0 || section >= TFImport_Bus_Log::kColumnCount) return {};
+        if (role == Qt::DisplayRole) return Tx(st_, kTxLogColAdd + section);
+        if (role == Qt::ToolTipRole) return Tx(st_, kTxLogTipAdd + section);
+        return {};
+    }
+
+private:
+    QVariant Tool_Tip(const LearnProposal& p, int col) const {
+        if (p.inTableRow)
+            return Tx(st_, kTxLogPairInTable, {Pair_Text(st_, p), QString::number(p.inTableRow)});
+        switch (col) {
+        case TFImport_Bus_Log::kColPgn:
+            return p.seen.addressed ? Tx(st_, kTxLogAddressed, {QStr(Pgn_Hex(p.seen.pgn))})
+                                    : QStr(Pgn_Hex(p.seen.pgn));
+        case TFImport_Bus_Log::kColSource:
+            return Tx(st_, kTxLogPriority, {QString::number(p.seen.priority)});
+        case TFImport_Bus_Log::kColRate:
+        case TFImport_Bus_Log::kColFrames:
+            return Tx(st_, kTxLogMessagesInFrames,
+                      {Plural(st_, p.seen.messages, kTxLogOneMessage, kTxLogMessages),
+                       Plural(st_, p.seen.frames, kTxLogOneFrame, kTxLogFrames)});
+        case TFImport_Bus_Log::kColCatalog:
+            return p.catalog ? QStr(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
+                             : QVariant();
+        case TFImport_Bus_Log::kColMark:
+            return p.note.empty() ? QVariant() : QStr(p.note);
+        case TFImport_Bus_Log::kColFraming:
+            return Tx(st_, kTxLogFramingTip, {QStr(p.row.MultiFrame), QStr(p.row.FastPacket)});
+        default:
+            return {};
+        }
+    }
+
+    const std::vector<LearnProposal>& proposals_;
+    const AppState& st_;
+    std::vector<bool> ticked_;
+};
+
+std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
+    [](QWidget* parent, const AppState& st) {
+        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
+                                                          Tx(st, kTxLogFileFilter));
+        if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
+        return path;
+    };
+
+TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent)
+    : QDialog(parent), table_(table), st_(st) {
+    setObjectName("TFImport_Bus_Log");
+    setWindowTitle(Tx(st_, kTxLogTitle));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+    L_BusLog_File = new QLabel(this);
+    L_BusLog_File->setObjectName("L_BusLog_File");
+    L_BusLog_File->setWordWrap(true);
+    L_BusLog_File->setTextFormat(Qt::PlainText);
+
+    model_ = new BusLogProposalModel(proposals_, st_, this);
+    TV_BusLog = new QTableView(this);
+    TV_BusLog->setObjectName("TV_BusLog");
+    TV_BusLog->setModel(model_);
+    TV_BusLog->verticalHeader()->hide();
+    TV_BusLog->verticalHeader()->setDefaultSectionSize(22);
+    TV_BusLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TV_BusLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV_BusLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_BusLog->horizontalHeader()->setHighlightSections(false);
+    TV_BusLog->horizontalHeader()->setStretchLastSection(true);
+    // A double click anywhere on a row ticks or clears it.
+    connect(TV_BusLog, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.isValid() && at.column() != kColAdd)
+            Set_Ticked(std::size_t(at.row()), !Is_Ticked(std::size_t(at.row())));
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, &TFImport_Bus_Log::Update_Total);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TFImport_Bus_Log::Update_Total);
+
+    L_BusLog_Total = new QLabel(this);
+    L_BusLog_Total->setObjectName("L_BusLog_Total");
+    L_BusLog_Total->setWordWrap(true);
+
+    Btn_BusLog_Add = Make_Button(this, "Btn_BusLog_Add", Glyph::InsertRow, Tx(st_, kTxLogAddRows));
+    Btn_BusLog_Add->setToolTip(Tx(st_, kTxLogAddRowsTip));
+    Btn_BusLog_Cancel =
+        Make_Button(this, "Btn_BusLog_Cancel", Glyph::Cancel, Tx(st_, kTxLogCancel));
+    connect(Btn_BusLog_Add, &QPushButton::clicked, this, &TFImport_Bus_Log::Btn_AddClick);
+    connect(Btn_BusLog_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(L_BusLog_Total, 1);
+    buttons->addWidget(Btn_BusLog_Add);
+    buttons->addWidget(Btn_BusLog_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(L_BusLog_File);
+    layout->addWidget(TV_BusLog, 1);
+    layout->addLayout(buttons);
+
+    resize(1180, 480);
+    Update_Total();
+    Install_Keyboard(this);
+}
+
+TFImport_Bus_Log::~TFImport_Bus_Log() = default;
+
+bool TFImport_Bus_Log::Load(const QString& path) {
+    BusLogRead read;
+    {
+        WaitCursor wait;
+        read = Read_Bus_Log(path.toStdString());
+    }
+    if (read.error) {
+        MessageBox::error(parentWidget() ? parentWidget() : this, QStr(read.error->describe()));
+        return false;
+    }
+    Show_Summary(std::move(read.summary), QFileInfo(path).fileName(), Tx(st_, kTxLogNo29Bit), true);
+    L_BusLog_File->setToolTip(L_BusLog_File->toolTip().isEmpty()
+                                  ? path
+                                  : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
+    return true;
+}
+
+void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
+                                    const QString& nothingText, bool fit) {
+    // Rows ticked before stay ticked when they are still there (a capture updates the list).
+    std::vector<uint32_t> ticked;
+    for (std::size_t i = 0; i < proposals_.size(); ++i)
+        if (model_->Ticked(i))
+            ticked.push_back(proposals_[i].seen.pgn << 8 | proposals_[i].seen.source);
+    summary_ = std::move(summary);
+    proposals_ = Learn_Proposals(summary_, &table_, &st_.Texts);
+    added_ = {};
+    model_->Reset();
+    for (std::size_t i = 0; i < proposals_.size() && !ticked.empty(); ++i)
+        if (std::find(ticked.begin(), ticked.end(),
+                      proposals_[i].seen.pgn << 8 | proposals_[i].seen.source) != ticked.end())
+            model_->Set_Ticked(i, true);
+
+    const std::size_t inTable = std::size_t(std::count_if(
+        proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
+    QStringList lines;
+    QString head = Tx(st_, kTxLogHead,
+                      {name, Plural(st_, summary_.lines, kTxLogOneLine, kTxLogLines),
+                       Plural(st_, summary_.frames, kTxLogOneFrame, kTxLogFrames)});
+    if (!proposals_.empty()) {
+        head = Tx(st_, kTxLogHeadPairs,
+                  {head, Plural(st_, proposals_.size(), kTxLogOnePair, kTxLogPairs)});
+        if (inTable) head = Tx(st_, kTxLogHeadInTable, {head, QString::number(inTable)});
+    }
+    lines << head + QLatin1Char('.');
+    if (summary_.frames == 0 && !nothingText.isEmpty()) lines << nothingText;
+    if (const QString skipped = Skipped_Text(st_, summary_, kSkippedLinesShown); !skipped.isEmpty())
+        lines << skipped + QLatin1Char('.');
+    L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
+    L_BusLog_File->setToolTip(Skipped_Text(st_, summary_, kSkippedLinesKept));
+
+    if (!fit) return;
+    TV_BusLog->resizeColumnsToContents();
+    for (int c = 0; c < kColumnCount; ++c)
+        TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+    if (!proposals_.empty()) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
+    TV_BusLog->scrollToTop();
+}
+
+bool TFImport_Bus_Log::Set_Ticked(std::size_t proposal, bool on) {
+    return model_->Set_Ticked(proposal, on);
+}
+
+bool TFImport_Bus_Log::Is_Ticked(std::size_t proposal) const {
+    return model_->Ticked(proposal);
+}
+
+QString TFImport_Bus_Log::Summary_Text() const {
+    return L_BusLog_File->text();
+}
+
+QString TFImport_Bus_Log::Total_Text() const {
+    return L_BusLog_Total->text();
+}
+
+void TFImport_Bus_Log::Update_Total() {
+    const std::vector<std::size_t> chosen = model_->Ticked_Rows();
+    const LearnTotal total = Learn_Total(table_, proposals_, chosen, &st_.Texts);
+    overLimit_ = !total.problem.empty();
+
+    QString text = Tx(st_, kTxLogTotal,
+                      {QString::number(total.bytes), QString::number(kReceiveBufferBytes),
+                       QString::number(total.rows), QString::number(kReceiveRows)});
+    if (overLimit_) text += QStringLiteral(": ") + QStr(total.problem);
+    L_BusLog_Total->setText(text);
+    L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                             : QString());
+    Btn_BusLog_Add->setEnabled(!chosen.empty() && !overLimit_ && Adding_Allowed());
+}
+
+void TFImport_Bus_Log::Btn_AddClick() {
+    const std::vector<std::size_t> chosen = model_->Ticked_Rows();
+    if (chosen.empty() || overLimit_ || !Adding_Allowed()) return;
+    added_ = Add_Learned_Rows(table_, proposals_, chosen, &st_.Texts);
+    if (!added_.leftOut.empty()) {
+        QStringList lines;
+        lines << (added_.added.empty()
+                      ? Tx(st_, kTxLogNoRowAdded)
+                      : Tx(st_, kTxLogAddedLeftOut,
+                           {Plural(st_, added_.added.size(), kTxLogOneRow, kTxLogRows),
+                            QString::number(added_.leftOut.size())}));
+        for (const LearnLeftOut& l : added_.leftOut)
+            lines << QStringLiteral("%1: %2").arg(Pair_Text(st_, proposals_[l.proposal]), QStr(l.why));
+        if (added_.added.empty())
+            MessageBox::error(this, lines.join(QLatin1Char('\n')));
+        else
+            MessageBox::information(this, lines.join(QLatin1Char('\n')));
+    }
+    accept();
+}
+
+} // namespace cf::ui

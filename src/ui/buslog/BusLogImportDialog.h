@@ -1,0 +1,100 @@
+#pragma once
+// "Import from bus log…" of the receive frame editor: reads a CAN bus log, lists every PGN and
+// source it held with its rate, framing and length beside the catalog's, and adds the rows the
+// user ticks to the editor's table, within the receive buffer and the 250 rows. Nothing is saved
+// here: the editor's OK does that, as with any edit.
+
+#include "core/buslog/BusLearn.h"
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/AppState.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace cf::ui {
+
+class BusLogProposalModel;
+
+class TFImport_Bus_Log : public QDialog {
+    Q_OBJECT
+public:
+    // The columns of the list of proposals.
+    enum Column : int {
+        kColAdd = 0, // the check box, or "in row N" for a PGN and source already in the table
+        kColPgn,
+        kColSource,
+        kColRate,
+        kColFrames,
+        kColBus,     // framing and length seen on the bus
+        kColCatalog, // name, framing and length in the catalog
+        kColMark,    // where the bus and the catalog disagree
+        kColFraming, // the proposed row: "TP", "FP" or "single"
+        kColStartByte,
+        kColNumBytes,
+        kColMnemonic,
+        kColumnCount
+    };
+
+    // Asks the user for a log file; an empty text when none was chosen. Tests replace it.
+    static std::function<QString(QWidget* parent, const AppState& st)> Pick_Log_File;
+
+    // `table` is the editor's table: read for the rows already there and the limits, and changed
+    // only by Add.
+    // The texts come from the text table of `st`.
+    TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent = nullptr);
+    ~TFImport_Bus_Log() override;
+
+    // Reads the log and fills the list. A file that cannot be read is reported and gives false.
+    bool Load(const QString& path);
+
+    // Ticks or clears a proposal; false for one that cannot be ticked (already in the table).
+    bool Set_Ticked(std::size_t proposal, bool on);
+    bool Is_Ticked(std::size_t proposal) const;
+
+    // Adds the ticked proposals to the table, reports those left out, and closes with OK.
+    void Btn_AddClick();
+
+    const std::vector<LearnProposal>& Proposals() const { return proposals_; }
+    // What the last Add did.
+    const LearnAddResult& Add_Result() const { return added_; }
+
+    // The texts shown now (tests).
+    QString Summary_Text() const;
+    QString Total_Text() const;
+    bool Over_Limit() const { return overLimit_; }
+    QPushButton* Add_Button() const { return Btn_BusLog_Add; }
+
+protected:
+    // Shows what a log or a capture held: `name` heads the summary line, `nothingText` says what
+    // to check when no 29-bit frame came. Ticked rows stay ticked. `fit` sizes the columns to
+    // their texts and scrolls to the top (a log, a capture's first and last showing).
+    void Show_Summary(BusLogSummary summary, const QString& name, const QString& nothingText,
+                      bool fit);
+    // False while rows cannot be added yet (a capture still running).
+    virtual bool Adding_Allowed() const { return true; }
+    void Update_Total();
+
+private:
+    ReceiveTable& table_;
+    const AppState& st_;
+    BusLogSummary summary_;
+    std::vector<LearnProposal> proposals_;
+    LearnAddResult added_;
+    bool overLimit_ = false;
+
+    BusLogProposalModel* model_ = nullptr;
+    QLabel* L_BusLog_File = nullptr;
+    QTableView* TV_BusLog = nullptr;
+    QLabel* L_BusLog_Total = nullptr;
+    QPushButton* Btn_BusLog_Add = nullptr;
+    QPushButton* Btn_BusLog_Cancel = nullptr;
+};
+
+} // namespace cf::ui

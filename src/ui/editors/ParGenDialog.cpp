@@ -1,0 +1,473 @@
+#include "ui/editors/ParGenDialog.h"
+
+#include "core/editors/ParGenChecks.h"
+#include "core/workspace/ConfigLock.h"
+#include "core/workspace/FileIo.h"
+#include "ui/editors/EditorGuard.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/TextFit.h"
+#include "ui/shared/TitlePanel.h"
+#include "ui/shared/WindowKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace cf::ui {
+
+namespace {
+
+// The layout rule's figures.
+constexpr int kClientWidth = 312;
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = kClientWidth - 2 * kGroupLeft;
+constexpr int kDeviceGroupTop = 70;
+constexpr int kGroupGap = 6;
+constexpr int kButtonsGap = 13;
+constexpr int kBottomMargin = 54;
+constexpr int kCollapsedHeight = 26;
+constexpr int kExpandedHeight = 58;
+constexpr int kLastFieldMargin = 15;
+
+// Positions inside the groups. The first row of each group lies below the 26-pixel title strip.
+constexpr int kRowHeight = 22;
+constexpr int kLabelLeft = 10;
+constexpr int kFieldLeft = 150;
+constexpr int kFieldWidth = 130;
+constexpr int kOctetLeft = 126;
+constexpr int kOctetStep = 40;
+constexpr int kOctetWidth = 32;
+constexpr int kDevIdFieldTop = 157;
+constexpr int kDevIdLabelTop = 160;
+
+const char* const kBaudRates[] = {"10K",  "20K",  "50K",  "100K", "125K",
+                                  "250K", "500K", "800K", "1000K"};
+const char* const kProtocols[] = {"UDP", "TCP"};
+const char* const kOctetNames[12] = {"E_IP1", "E_IP2", "E_IP3",  "E_IP4",  "E_SM1",  "E_SM2",
+                                     "E_SM3", "E_SM4", "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"};
+
+template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+} // namespace
+
+TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
+    setObjectName("TFParGen");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    Build_Controls();
+
+    // FormCreate.
+    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    for (QGroupBox* g : groups_)
+        g->hide();
+    CB_Select_Device->setCurrentIndex(0);
+    Collapse_Expand_Creation();
+    Move_GroupBoxs();
+    Set_Lang();
+    Install_Keyboard(this);
+}
+
+void TFParGen::Build_Controls() {
+    // The title strip above the groups.
+    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
+    L_SW_Code = title->L_SW_Code;
+    L_SW_Desc = title->L_SW_Desc;
+
+    const char* groupNames[] = {"GB_select_Device", "GB_NMEA2000", "GB_Ethernet"};
+    const char* collapseNames[] = {"Btn_Select_Device_Collapse", "Btn_NMEA2000_Collapse",
+                                   "Btn_Ethernet_Collapse"};
+    const char* expandNames[] = {"Btn_Select_Device_Expande", "Btn_NMEA2000_Expande",
+                                 "Btn_Ethernet_Expande"};
+    for (int g = 0; g < 3; ++g) {
+        groups_[g] =
+            Make<QGroupBox>(this, groupNames[g], kGroupLeft, 0, kGroupWidth, kExpandedHeight);
+        collapse_[g] = Make<QToolButton>(groups_[g], collapseNames[g], kGroupWidth - 24, 4, 18, 18);
+        collapse_[g]->setArrowType(Qt::UpArrow);
+        expande_[g] = Make<QToolButton>(groups_[g], expandNames[g], kGroupWidth - 24, 4, 18, 18);
+        expande_[g]->setArrowType(Qt::DownArrow);
+        const Group group = static_cast<Group>(g);
+        connect(collapse_[g], &QToolButton::clicked, this,
+                [this, group] { Btn_GB_Collapse(group); });
+        connect(expande_[g], &QToolButton::clicked, this, [this, group] { Btn_GB_Expande(group); });
+    }
+
+    // Device.
+    QGroupBox* dev = groups_[kDevice];
+    CB_Select_Device = Make<QComboBox>(dev, "CB_Select_Device", kLabelLeft, 28,
+                                       kGroupWidth - 2 * kLabelLeft, kRowHeight);
+
+    // NMEA 2000.
+    QGroupBox* n2k = groups_[kNmea2000];
+    L_NMEA2000_Baud = Make<QLabel>(n2k, "L_NMEA2000_Baud", kLabelLeft, 31, 136, 16);
+    CB_Baud_NMEA2000 =
+        Make<QComboBox>(n2k, "CB_Baud_NMEA2000", kFieldLeft, 28, kFieldWidth, kRowHeight);
+    for (const char* b : kBaudRates)
+        CB_Baud_NMEA2000->addItem(QString::fromLatin1(b));
+    L_NMEA2000_TO = Make<QLabel>(n2k, "L_NMEA2000_TO", kLabelLeft, 61, 136, 16);
+    E_TO_NMEA2000 = Make<QLineEdit>(n2k, "E_TO_NMEA2000", kFieldLeft, 58, kFieldWidth, kRowHeight);
+    CB_En_Peer_NMEA2000 = Make<QCheckBox>(n2k, "CB_En_Peer_NMEA2000", kLabelLeft, 90, 270, 20);
+    CB_NMEA2000_FilterFECA =
+        Make<QCheckBox>(n2k, "CB_NMEA2000_FilterFECA", kLabelLeft, 125, 136, 20);
+    E_NMEA2000_FilterFECA =
+        Make<QLineEdit>(n2k, "E_NMEA2000_FilterFECA", kFieldLeft, 124, kFieldWidth, kRowHeight);
+    L_NMEA2000_DevID = Make<QLabel>(n2k, "L_NMEA2000_DevID", kLabelLeft, kDevIdLabelTop, 136, 16);
+    E_NMEA2000_DevID = Make<QLineEdit>(n2k, "E_NMEA2000_DevID", kFieldLeft, kDevIdFieldTop,
+                                       kFieldWidth, kRowHeight);
+
+    // Ethernet.
+    QGroupBox* eth = groups_[kEthernet];
+    L_Eth_IP = Make<QLabel>(eth, "L_Eth_IP", kLabelLeft, 31, 112, 16);
+    L_Eth_SM = Make<QLabel>(eth, "L_Eth_SM", kLabelLeft, 61, 112, 16);
+    CB_Eth_EN_GAT = Make<QCheckBox>(eth, "CB_Eth_EN_GAT", kLabelLeft, 89, 112, 20);
+    const int octetTops[3] = {28, 58, 88};
+    for (int i = 0; i < 12; ++i) {
+        const int row = i / 4, col = i % 4;
+        const int x = kOctetLeft + col * kOctetStep;
+        octets_[i] =
+            Make<QLineEdit>(eth, kOctetNames[i], x, octetTops[row], kOctetWidth, kRowHeight);
+        octets_[i]->installEventFilter(this);
+        if (col < 3) {
+            auto* dot = new QLabel(QStringLiteral("."), eth);
+            dot->setGeometry(x + kOctetWidth, octetTops[row] + 4, kOctetStep - kOctetWidth, 16);
+            dot->setAlignment(Qt::AlignCenter);
+        }
+    }
+    const int fieldWidth = 3 * kOctetStep + kOctetWidth;
+    L_Eth_Port = Make<QLabel>(eth, "L_Eth_Port", kLabelLeft, 121, 112, 16);
+    E_PORT = Make<QLineEdit>(eth, "E_PORT", kOctetLeft, 118, fieldWidth, kRowHeight);
+    L_Eth_Protocol = Make<QLabel>(eth, "L_Eth_Protocol", kLabelLeft, 151, 112, 16);
+    CB_Eth_Protocol =
+        Make<QComboBox>(eth, "CB_Eth_Protocol", kOctetLeft, 148, fieldWidth, kRowHeight);
+    for (const char* p : kProtocols)
+        CB_Eth_Protocol->addItem(QString::fromLatin1(p));
+
+    // Warning marks, just right of the fields they concern; hidden while there is nothing to say.
+    const struct {
+        QWidget* parent;
+        const char* name;
+        QRect beside;
+    } markPlaces[] = {
+        {n2k, "I_Warn_TO_NMEA2000", E_TO_NMEA2000->geometry()},
+        {n2k, "I_Warn_NMEA2000_FilterFECA", E_NMEA2000_FilterFECA->geometry()},
+        {eth, "I_Warn_Eth_IP", octets_[3]->geometry()},
+        {eth, "I_Warn_Eth_SM", octets_[7]->geometry()},
+        {eth, "I_Warn_Eth_GAT", octets_[11]->geometry()},
+        {eth, "I_Warn_PORT", E_PORT->geometry()},
+        {title, "I_Warn_Other", QRect(kClientWidth - 2 * kGroupLeft - 20, 4, 1, 16)},
+    };
+    const QIcon warnIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (size_t m = 0; m < marks_.size(); ++m) {
+        const QRect& at = markPlaces[m].beside;
+        auto* mark = Make<QToolButton>(markPlaces[m].parent, markPlaces[m].name, at.right() + 2,
+                                       at.top() + (at.height() - 16) / 2, 14, 16);
+        mark->setIcon(warnIcon);
+        mark->setIconSize(QSize(14, 14));
+        mark->setAutoRaise(true);
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->setAccessibleName(Tx(st_, kTxWarningMark));
+        mark->hide();
+        connect(mark, &QToolButton::clicked, this,
+                [this, mark] { MessageBox::information(this, mark->toolTip()); });
+        marks_[m] = mark;
+    }
+
+    const int buttonWidth = (kGroupWidth - 8) / 2;
+    Btn_OK = Make<QPushButton>(this, "Btn_OK", kGroupLeft, 0, buttonWidth, 28);
+    Btn_Cancel =
+        Make<QPushButton>(this, "Btn_Cancel", kGroupLeft + buttonWidth + 8, 0, buttonWidth, 28);
+    Btn_OK->setIcon(Glyph_Icon(Glyph::Ok));
+    Btn_Cancel->setIcon(Glyph_Icon(Glyph::Cancel));
+    Btn_OK->setDefault(true);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+    // Change tracking.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textChanged, this, &TFParGen::On_Change);
+    for (QCheckBox* c : {CB_En_Peer_NMEA2000, CB_NMEA2000_FilterFECA, CB_Eth_EN_GAT})
+        connect(c, &QCheckBox::toggled, this, &TFParGen::On_Change);
+    for (QComboBox* c : {CB_Baud_NMEA2000, CB_Eth_Protocol})
+        connect(c, &QComboBox::currentIndexChanged, this, &TFParGen::On_Change);
+    connect(CB_Select_Device, &QComboBox::currentIndexChanged, this, [this] {
+        On_Change();
+        Move_GroupBoxs();
+    });
+
+    // Tab goes down the fields as they are read, the gateway's check box before its address,
+    // then OK and Cancel; the groups' collapse buttons come last, so focus starts in a field.
+    std::vector<QWidget*> order = {
+        CB_Select_Device,       CB_Baud_NMEA2000,      E_TO_NMEA2000,   CB_En_Peer_NMEA2000,
+        CB_NMEA2000_FilterFECA, E_NMEA2000_FilterFECA, E_NMEA2000_DevID};
+    order.insert(order.end(), octets_.begin(), octets_.begin() + 8);
+    order.push_back(CB_Eth_EN_GAT);
+    order.insert(order.end(), octets_.begin() + 8, octets_.end());
+    order.insert(order.end(), {E_PORT, CB_Eth_Protocol, Btn_OK, Btn_Cancel});
+    for (int g = 0; g < 3; ++g)
+        order.insert(order.end(), {collapse_[g], expande_[g]});
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(Tx(st_, 90));
+    L_SW_Desc->setText(Tx(st_, 91));
+    Btn_OK->setText(Tx(st_, 92));
+    Btn_Cancel->setText(Tx(st_, 93));
+    groups_[kDevice]->setTitle(Tx(st_, 94));
+    {
+        const QSignalBlocker block(CB_Select_Device);
+        CB_Select_Device->clear();
+        CB_Select_Device->addItem(Tx(st_, 95));
+        CB_Select_Device->addItem(Tx(st_, 96));
+        CB_Select_Device->setCurrentIndex(-1); // no selection until the dialog is shown
+    }
+    groups_[kNmea2000]->setTitle(Tx(st_, 97));
+    L_NMEA2000_Baud->setText(Tx(st_, 98));
+    L_NMEA2000_TO->setText(Tx(st_, 99));
+    CB_En_Peer_NMEA2000->setText(Tx(st_, 100));
+    L_NMEA2000_DevID->setText(Tx(st_, 101));
+    CB_NMEA2000_FilterFECA->setText(Tx(st_, 102));
+    groups_[kEthernet]->setTitle(Tx(st_, 103));
+    L_Eth_IP->setText(Tx(st_, 104));
+    L_Eth_SM->setText(Tx(st_, 105));
+    CB_Eth_EN_GAT->setText(Tx(st_, 106));
+    L_Eth_Port->setText(Tx(st_, 107));
+    L_Eth_Protocol->setText(Tx(st_, 108));
+    for (QToolButton* b : collapse_)
+        b->setToolTip(Tx(st_, 109));
+    for (QToolButton* b : expande_)
+        b->setToolTip(Tx(st_, 110));
+    Fit_Fixed_Texts(this); // a longer translation is cut with "…" and shown whole as tooltip
+}
+
+void TFParGen::Collapse_Expand_Creation() {
+    for (int g = 0; g < 3; ++g) {
+        groupOpen_[g] = true;
+        collapse_[g]->show();
+        expande_[g]->hide();
+    }
+}
+
+void TFParGen::Move_GroupBoxs() {
+    RePosition_Objects();
+}
+
+void TFParGen::RePosition_Objects() {
+    QGroupBox* dev = groups_[kDevice];
+    QGroupBox* n2k = groups_[kNmea2000];
+    QGroupBox* eth = groups_[kEthernet];
+
+    dev->move(kGroupLeft, kDeviceGroupTop);
+    dev->show();
+
+    const bool withDevId = CB_Select_Device->currentIndex() != 0;
+    L_NMEA2000_DevID->setVisible(withDevId);
+    E_NMEA2000_DevID->setVisible(withDevId);
+    const QLineEdit* last = withDevId ? E_NMEA2000_DevID : E_NMEA2000_FilterFECA;
+
+    n2k->move(kGroupLeft, dev->geometry().bottom() + 1 + kGroupGap);
+    if (groupOpen_[kNmea2000])
+        n2k->resize(kGroupWidth, last->geometry().bottom() + 1 + kLastFieldMargin);
+    n2k->show();
+
+    eth->move(kGroupLeft, n2k->geometry().bottom() + 1 + kGroupGap);
+    if (groupOpen_[kEthernet])
+        eth->resize(kGroupWidth, CB_Eth_Protocol->geometry().bottom() + 1 + kLastFieldMargin);
+    eth->show();
+
+    const int ethBottom = eth->geometry().bottom() + 1;
+    Btn_OK->move(Btn_OK->x(), ethBottom + kButtonsGap);
+    Btn_Cancel->move(Btn_Cancel->x(), ethBottom + kButtonsGap);
+    setFixedSize(kClientWidth, ethBottom + kBottomMargin);
+}
+
+void TFParGen::Set_Group_Open(Group g, bool open) {
+    groups_[g]->resize(kGroupWidth, open ? kExpandedHeight : kCollapsedHeight);
+    switch (g) {
+    case kDevice:
+        CB_Select_Device->setVisible(open);
+        break;
+    case kNmea2000:
+        L_NMEA2000_Baud->setVisible(open);
+        CB_Baud_NMEA2000->setVisible(open);
+        break;
+    case kEthernet:
+        L_Eth_IP->setVisible(open);
+        break;
+    }
+    collapse_[g]->setVisible(open);
+    expande_[g]->setVisible(!open);
+    groupOpen_[g] = open;
+    Move_GroupBoxs();
+}
+
+void TFParGen::Btn_GB_Collapse(Group g) {
+    Set_Group_Open(g, false);
+}
+void TFParGen::Btn_GB_Expande(Group g) {
+    Set_Group_Open(g, true);
+}
+
+void TFParGen::On_Change() {
+    isChange_ = true;
+    Update_Warnings();
+}
+
+void TFParGen::Update_Warnings() {
+    const ParGenSettings s = Settings();
+    warnings_ = ParGen_Warnings(s);
+    for (ConfigWarning& w : Image_Warnings(s))
+        warnings_.push_back(std::move(w));
+
+    std::array<QStringList, 7> texts;
+    for (const ConfigWarning& w : warnings_) {
+        const QString e = QString::fromStdString(w.element);
+        const Mark m = e == "TimeOut_Data"   ? kMarkTimeOut
+                       : e == "TimeOut_FECA" ? kMarkFeca
+                       : e.startsWith("IP")  ? kMarkIp
+                       : e.startsWith("SN")  ? kMarkMask
+                       : e.startsWith("GAT") ? kMarkGateway
+                       : e == "PORT"         ? kMarkPort
+                                             : kMarkOther;
+        texts[m] << QString::fromStdString(w.text);
+    }
+    for (size_t m = 0; m < marks_.size(); ++m) {
+        const QString tip = texts[m].join('\n');
+        marks_[m]->setToolTip(tip);
+        marks_[m]->setAccessibleDescription(tip);
+        marks_[m]->setVisible(!tip.isEmpty());
+    }
+}
+
+ParGenSettings TFParGen::Settings() const {
+    ParGenSettings s;
+    s.Device_Type = std::max(0, CB_Select_Device->currentIndex());
+    s.BaudRateCAN = std::max(0, CB_Baud_NMEA2000->currentIndex());
+    s.TimeOut_Data = E_TO_NMEA2000->text().toStdString();
+    s.Peer_to_Peer = CB_En_Peer_NMEA2000->isChecked();
+    s.NMEA2000_DEVICE_ID = E_NMEA2000_DevID->text().toStdString();
+    s.Filter_FECA = CB_NMEA2000_FilterFECA->isChecked();
+    s.TimeOut_FECA = E_NMEA2000_FilterFECA->text().toStdString();
+    for (size_t i = 0; i < 4; ++i) {
+        s.IP[i] = octets_[i]->text().toStdString();
+        s.SN[i] = octets_[4 + i]->text().toStdString();
+        s.GAT[i] = octets_[8 + i]->text().toStdString();
+    }
+    s.EN_GAT = CB_Eth_EN_GAT->isChecked();
+    s.PORT = E_PORT->text().toStdString();
+    s.Protocol = std::max(0, CB_Eth_Protocol->currentIndex());
+    return s;
+}
+
+void TFParGen::Set_Settings(const ParGenSettings& in) {
+    const ParGenSettings s = Settings_As_Shown(in);
+    CB_Select_Device->setCurrentIndex(s.Device_Type);
+    CB_Baud_NMEA2000->setCurrentIndex(s.BaudRateCAN);
+    E_TO_NMEA2000->setText(QString::fromStdString(s.TimeOut_Data));
+    CB_En_Peer_NMEA2000->setChecked(s.Peer_to_Peer);
+    E_NMEA2000_DevID->setText(QString::fromStdString(s.NMEA2000_DEVICE_ID));
+    CB_NMEA2000_FilterFECA->setChecked(s.Filter_FECA);
+    E_NMEA2000_FilterFECA->setText(QString::fromStdString(s.TimeOut_FECA));
+    for (size_t i = 0; i < 4; ++i) {
+        octets_[i]->setText(QString::fromStdString(s.IP[i]));
+        octets_[4 + i]->setText(QString::fromStdString(s.SN[i]));
+        octets_[8 + i]->setText(QString::fromStdString(s.GAT[i]));
+    }
+    CB_Eth_EN_GAT->setChecked(s.EN_GAT);
+    E_PORT->setText(QString::fromStdString(s.PORT));
+    CB_Eth_Protocol->setCurrentIndex(s.Protocol);
+}
+
+void TFParGen::FormShow() {
+    ParGenSettings s;
+    loadError_.clear();
+    // Taken before reading: a write in between makes OK ask, never pass unnoticed.
+    shown_ = Take_Fingerprint(st_.ParGenFile);
+    if (!File_Missing(st_.ParGenFile)) {
+        // A file that cannot be read leaves the defaults in the fields.
+        if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
+            loadError_ = QString::fromStdString(err->describe());
+    }
+    Set_Settings(s);
+    Move_GroupBoxs();
+    isChange_ = false;
+    Update_Warnings();
+}
+
+void TFParGen::Report_Load_Error() {
+    if (loadError_.isEmpty()) return;
+    const QString message = loadError_;
+    loadError_.clear();
+    MessageBox::error(this, message);
+}
+
+void TFParGen::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        FormShow();
+        CB_Select_Device->setFocus(Qt::OtherFocusReason); // the first field, not a group's button
+        Centre_And_Report(this, loadError_.isEmpty() ? std::function<void()>()
+                                                     : [this] { Report_Load_Error(); });
+    }
+    QDialog::showEvent(e);
+}
+
+bool TFParGen::Controllo_Dati() {
+    if (std::optional<int> text = cf::Controllo_Dati(Settings())) {
+        MessageBox::error(this, Tx(st_, *text));
+        return false;
+    }
+    return true;
+}
+
+void TFParGen::Btn_OKClick() {
+    if (!Controllo_Dati()) return;
+    if (!Confirm_Overwrite(this, st_, st_.ParGenFile, shown_)) return;
+    if (FileStatus err = With_Configuration_Lock(
+            st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return;
+    }
+    accept();
+}
+
+void TFParGen::Btn_CancelClick() {
+    reject();
+}
+
+void TFParGen::reject() {
+    if (!Confirm_Discard(this, st_, isChange_)) return;
+    QDialog::reject();
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == ".") {
+        auto it = std::find(octets_.begin(), octets_.end(), watched);
+        if (it != octets_.end()) {
+            if (it + 1 != octets_.end()) {
+                QLineEdit* next = *(it + 1);
+                if (next->isEnabled() && next->isVisible()) next->setFocus(Qt::TabFocusReason);
+            }
+            return true; // the dot never reaches the field
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace cf::ui

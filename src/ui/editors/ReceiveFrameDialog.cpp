@@ -1,0 +1,259 @@
+#include "ui/editors/ReceiveFrameDialog.h"
+
+#include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/ConfigLock.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
+#include "ui/buslog/BusListenDialog.h"
+#include "ui/buslog/BusLogImportDialog.h"
+#include "ui/editors/EditorGuard.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/editors/ReceiveCatalogAssist.h"
+#include "ui/editors/ReceiveTableModel.h"
+#include "ui/editors/RowNumberHeader.h"
+#include "ui/shared/TitlePanel.h"
+#include "ui/shared/WindowKit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace cf::ui {
+
+namespace {
+
+constexpr int kClientWidth = 984;
+constexpr int kClientHeight = 337;
+constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
+constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
+
+} // namespace
+
+TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent)
+    : QDialog(parent), st_(st) {
+    setObjectName("TFReceive_NMEA2000_Frame");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    L_SW_Code = title->L_SW_Code;
+    L_SW_Desc = title->L_SW_Desc;
+
+    model_ = new ReceiveTableModel(table_, st_, this);
+    sga = new QTableView(this);
+    sga->setObjectName("sga");
+    sga->setModel(model_);
+    sga->verticalHeader()->setDefaultSectionSize(22);
+    sga->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    sga->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sga->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c <= kReceiveColumns; ++c)
+        sga->setColumnWidth(c, kColumnWidths[c]);
+    // The row numbers stay in sight while the grid scrolls sideways.
+    Show_Row_Numbers_In_Header(sga, kColumnWidths[0]);
+
+    Btn_OK = Make_Button(this, "Btn_OK", Glyph::Ok);
+    Btn_Cancel = Make_Button(this, "Btn_Cancel", Glyph::Cancel);
+    Btn_DelRow = Make_Button(this, "Btn_DelRow", Glyph::DeleteRow);
+    Btn_InsRow = Make_Button(this, "Btn_InsRow", Glyph::InsertRow);
+    Btn_ImportBusLog = Make_Button(this, "Btn_ImportBusLog", Glyph::Open);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::reject);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFReceive_NMEA2000_Frame::Btn_InsRowClick);
+    connect(Btn_ImportBusLog, &QPushButton::clicked, this,
+            &TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick);
+    Btn_ListenBus = Make_Button(this, "Btn_ListenBus", Glyph::Receive);
+    connect(Btn_ListenBus, &QPushButton::clicked, this,
+            &TFReceive_NMEA2000_Frame::Btn_ListenBusClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Btn_InsRow);
+    buttons->addWidget(Btn_DelRow);
+    buttons->addWidget(Btn_ImportBusLog);
+    buttons->addWidget(Btn_ListenBus);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(sga, 1);
+    layout->addLayout(buttons);
+    // The PGN catalog's status line, fill action, completer, buffer meter and warnings.
+    new ReceiveCatalogAssist(table_, model_, sga, buttons, layout, this);
+
+    // FormCreate.
+    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    resize(kClientWidth, kClientHeight);
+    Set_Lang();
+    // No column title is cut: a column is at least as wide as its title.
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        sga->setColumnWidth(
+            c, std::max(sga->columnWidth(c), sga->horizontalHeader()->sectionSizeHint(c)));
+    Install_Keyboard(this);
+}
+
+void TFReceive_NMEA2000_Frame::Set_Lang() {
+    setWindowTitle(Tx(st_, 129));
+    L_SW_Desc->setText(Tx(st_, 130));
+    Btn_OK->setText(Tx(st_, 131));
+    Btn_Cancel->setText(Tx(st_, 132));
+    Btn_DelRow->setText(Tx(st_, 133));
+    Btn_InsRow->setText(Tx(st_, 134));
+    Btn_ImportBusLog->setText(Tx(st_, kTxImportBusLog));
+    Btn_ImportBusLog->setToolTip(Tx(st_, kTxImportBusLogTip));
+    Btn_ListenBus->setText(Tx(st_, kTxListenBus));
+    Btn_ListenBus->setToolTip(Tx(st_, kTxListenBusTip));
+    // A button keeps room for its whole caption, however full the strip gets.
+    for (QPushButton* b :
+         {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog, Btn_ListenBus})
+        b->setMinimumWidth(std::max(kButtonMinWidth, b->sizeHint().width()));
+    model_->Set_Titles();
+}
+
+void TFReceive_NMEA2000_Frame::FormShow() {
+    loadProblems_.clear();
+
+    deviceType_ = 0;
+    if (!File_Missing(st_.ParGenFile)) {
+        FileStatus err;
+        deviceType_ = Read_Device_Type(st_.ParGenFile, &err);
+        if (err) loadProblems_ << QString::fromStdString(err->describe());
+    }
+    const bool onRequest = deviceType_ == 1;
+    sga->setColumnHidden(kColOnRequest, !onRequest);
+    sga->setColumnHidden(kColTime, !onRequest);
+    sga->setColumnWidth(kColMnemonic, onRequest ? kColumnWidths[kColMnemonic] : kMnemonicWideWidth);
+
+    // Loading clears every row first; a missing file leaves the table empty. The fingerprint is
+    // taken before reading: a write in between makes OK ask, never pass unnoticed.
+    shown_ = Take_Fingerprint(st_.RCobDefFile);
+    for (const FileError& err : table_.Load(st_.RCobDefFile))
+        loadProblems_ << QString::fromStdString(err.describe());
+    shownTable_ = table_;
+    model_->Reload();
+    sga->setCurrentIndex(model_->index(0, kColPGN));
+    sga->scrollToTop();
+}
+
+void TFReceive_NMEA2000_Frame::Report_Load_Problems() {
+    if (loadProblems_.isEmpty()) return;
+    const QString message = loadProblems_.join('\n');
+    loadProblems_.clear();
+    MessageBox::error(this, message);
+}
+
+void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        FormShow();
+        Centre_And_Report(this, loadProblems_.isEmpty()
+                                    ? std::function<void()>()
+                                    : [this] { Report_Load_Problems(); });
+    }
+    QDialog::showEvent(e);
+}
+
+int TFReceive_NMEA2000_Frame::Current_Row() const {
+    const QModelIndex current = sga->currentIndex();
+    return current.isValid() ? ReceiveTableModel::Table_Row(current.row()) : 1;
+}
+
+bool TFReceive_NMEA2000_Frame::Controllo_dati() {
+    if (std::optional<ReceiveCheckFailure> f = cf::Controllo_dati(table_)) {
+        MessageBox::error(this, QString::fromStdString(Receive_Check_Message(st_, *f)));
+        return false;
+    }
+    return true;
+}
+
+void TFReceive_NMEA2000_Frame::Select_Row(int row) {
+    const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(row), kColPGN);
+    sga->setCurrentIndex(at);
+    sga->selectionModel()->select(at,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sga->scrollTo(at);
+    sga->setFocus();
+}
+
+void TFReceive_NMEA2000_Frame::Btn_OKClick() {
+    Commit_Open_Edit(sga, Btn_OK);
+    if (!Controllo_dati()) return;
+    if (const std::vector<int> dropped = table_.Dropped_Rows(); !dropped.empty()) {
+        const int emptyPgnRow = table_.Used_Rows() + 1;
+        if (!MessageBox::question(
+                this, dropped.size() == 1
+                          ? Tx(st_, kTxDroppedOneRow, {QString::number(emptyPgnRow)})
+                          : Tx(st_, kTxDroppedRows,
+                               {QString::number(emptyPgnRow), QString::number(dropped.size())}))) {
+            Select_Row(dropped.front());
+            return;
+        }
+    }
+    if (!Confirm_Overwrite(this, st_, st_.RCobDefFile, shown_)) return;
+    if (FileStatus err =
+            With_Configuration_Lock(st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return;
+    }
+    accept();
+}
+
+void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
+    const int row = Current_Row();
+    if (!MessageBox::question(this, Tx(st_, kTextDeleteRowQuestion) + QString::number(row)))
+        return;
+    model_->Delete_Row(row);
+}
+
+void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
+    Commit_Open_Edit(sga, Btn_InsRow);
+    if (table_.Row_Has_Data(kReceiveRows) && !MessageBox::question(this, Tx(st_, kTxPushOutRow250)))
+        return;
+    model_->Insert_Row(Current_Row());
+}
+
+void TFReceive_NMEA2000_Frame::reject() {
+    Commit_Open_Edit(sga, Btn_Cancel);
+    if (!Confirm_Discard(this, st_, Is_Change())) return;
+    QDialog::reject();
+}
+
+void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
+    const QString path = TFImport_Bus_Log::Pick_Log_File(this, st_);
+    if (path.isEmpty()) return;
+    // A cell still being edited is committed first, so the import sees the table as shown.
+    Commit_Open_Edit(sga, Btn_ImportBusLog);
+    TFImport_Bus_Log import(table_, st_, this);
+    if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
+    Show_Learned_Rows(import.Add_Result().added);
+}
+
+void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
+    Commit_Open_Edit(sga, Btn_ListenBus);
+    TFListen_Bus listen(table_, st_, this);
+    if (listen.exec() != QDialog::Accepted) return;
+    Show_Learned_Rows(listen.Add_Result().added);
+}
+
+void TFReceive_NMEA2000_Frame::Show_Learned_Rows(const std::vector<LearnAdded>& added) {
+    model_->Reload();
+    if (added.empty()) return;
+    const auto first =
+        std::min_element(added.begin(), added.end(),
+                         [](const LearnAdded& a, const LearnAdded& b) { return a.row < b.row; });
+    const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(first->row), kColPGN);
+    sga->setCurrentIndex(at);
+    sga->scrollTo(at);
+}
+
+} // namespace cf::ui

@@ -1,0 +1,445 @@
+#include "ui/main/MainWindow.h"
+
+#include "core/history/History.h"
+#include "core/image/Images.h"
+#include "core/lang/HomePage.h"
+#include "core/lang/LanguageFile.h"
+#include "core/lang/Version.h"
+#include "core/update/UpdateDoubts.h"
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/SettingsFile.h"
+#include "core/workspace/Workspace.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/UrlOpener.h"
+#include "ui/main/AboutBox.h"
+#include "ui/update/BootSerDialog.h"
+#include "ui/update/BootTcpDialog.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/main/NewProjectDialog.h"
+#include "ui/main/OpenConfDialog.h"
+#include "ui/shared/OpenLink.h"
+#include "ui/editors/ParGenDialog.h"
+#include "ui/editors/ReceiveFrameDialog.h"
+#include "ui/options/SoftOptionsDialog.h"
+#include "ui/shared/TitlePanel.h"
+#include "ui/shared/WindowKit.h"
+#include "ui/update/UpdateChangeLine.h"
+#include "ui/options/UpdateTimer.h"
+#include "ui/update/UpdaterStart.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace cf::ui {
+
+namespace {
+
+// Layout of the steps, in client pixels.
+constexpr int kStepX = 16;
+constexpr int kFirstStepY = 128;
+constexpr int kStepPitch = 44; // step rows are 44 pixels apart
+constexpr int kButtonAboveLabel = 16;
+constexpr int kStepButtonX = 80;
+constexpr int kOpenButtonX = 258;
+constexpr int kStepButtonWidth = 170;
+constexpr int kStepButtonHeight = 40;
+constexpr int kTarnwickX = 565;
+constexpr int kClientWidth = 694;
+constexpr int kShape1Below = 51;  // Shape1 below the top of Btn_CreateBin
+constexpr int kClientBelow = 152; // client height below the top of Btn_CreateBin
+
+constexpr int kEthernetDeviceType = 1;
+
+int stepY(int step) {
+    return kFirstStepY + (step - 1) * kStepPitch;
+} // step counted from 1
+
+QLabel* boldLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* glyphButton(QWidget* parent, const char* name, Glyph glyph, bool caption) {
+    auto* b = new QPushButton(Glyph_Icon(glyph), QString(), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (caption) {
+        b->setIconSize(QSize(24, 24));
+        b->setStyleSheet("text-align: left; padding-left: 8px;");
+    } else {
+        b->setIconSize(QSize(28, 28));
+        b->setFlat(true);
+        b->setFixedSize(38, 38);
+    }
+    return b;
+}
+
+} // namespace
+
+TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& services,
+                                             const std::string& executablePath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), services_(services) {
+    setObjectName("FQuillmarcheFirmWare");
+    FormCreate(executablePath);
+    Create_Dialogs();
+}
+
+TFQuillmarcheFirmWare::~TFQuillmarcheFirmWare() = default;
+
+void TFQuillmarcheFirmWare::Create_Dialogs() {
+    // In the order of the program entry; each takes the software code and its texts now.
+    FNew_Project = new TFNew_Project(st_, this);
+    FOpenConf = new TFOpenConf(st_, this);
+    FBootSer = new TFBootSer(st_, services_, this);
+    FBootTCP = new TFBootTCP(st_, services_, this);
+    FAbout = new TFAbout(st_, services_.urls, this);
+    FSoftOptions = new TFSoftOptions(st_, services_, this);
+    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    FSoftOptions->setUpdateTimer(Timer_Update_);
+    FParGen = new TFParGen(st_, this);
+    FReceive_NMEA2000_Frame = new TFReceive_NMEA2000_Frame(st_, this);
+}
+
+void TFQuillmarcheFirmWare::Build_Layout() {
+    L_SW_Code = new QLabel(this);
+    L_SW_Code->setObjectName("L_SW_Code");
+    Style_Code_Label(L_SW_Code, 20);
+    L_SW_Code->move(kStepX, 6);
+    L_SW_Desc = boldLabel(this, "L_SW_Desc");
+    L_SW_Desc->move(kStepX, 40);
+
+    Btn_Info = glyphButton(this, "Btn_Info", Glyph::Info, false);
+    Btn_Opz = glyphButton(this, "Btn_Opz", Glyph::Options, false);
+    Btn_Close = glyphButton(this, "Btn_Close", Glyph::Close, false);
+    Btn_Info->move(kClientWidth - 3 * 42 - 6, 8);
+    Btn_Opz->move(kClientWidth - 2 * 42 - 6, 8);
+    Btn_Close->move(kClientWidth - 42 - 6, 8);
+
+    // The configuration box.
+    L_Begin = boldLabel(this, "L_Begin");
+    L_Begin->move(kStepX, 76);
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName("Shape2");
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setGeometry(kStepButtonX - 4, 62, kClientWidth - kStepButtonX - 6, 44);
+    L_Name_Conf = new QLabel(this);
+    L_Name_Conf->setObjectName("L_Name_Conf");
+    L_Name_Conf->move(kStepButtonX + 4, 66);
+    L_Name_Conf_L2 = boldLabel(this, "L_Name_Conf_L2");
+    L_Name_Conf_L2->move(kStepButtonX + 4, 85);
+
+    // Eight step rows; the labels are placed hidden, the buttons placed and shown.
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = boldLabel(this, QString("L_Step_%1").arg(i + 1).toLatin1().constData());
+        L_Step[i]->move(kStepX, stepY(i + 1));
+        L_Step[i]->hide();
+    }
+    Btn_New = glyphButton(this, "Btn_New", Glyph::New, true);
+    Btn_Open = glyphButton(this, "Btn_Open", Glyph::Open, true);
+    Btn_Prm_Gen = glyphButton(this, "Btn_Prm_Gen", Glyph::Settings, true);
+    Btn_Receive_NMEA = glyphButton(this, "Btn_Receive_NMEA", Glyph::Receive, true);
+    Btn_CreateBin = glyphButton(this, "Btn_CreateBin", Glyph::Update, true);
+    Btn_New->setGeometry(kStepButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
+                         kStepButtonHeight);
+    Btn_Open->setGeometry(kOpenButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
+                          kStepButtonHeight);
+    Btn_Prm_Gen->setGeometry(kStepButtonX, stepY(2) - kButtonAboveLabel, kStepButtonWidth,
+                             kStepButtonHeight);
+    Btn_Receive_NMEA->setGeometry(kStepButtonX, stepY(3) - kButtonAboveLabel, kStepButtonWidth,
+                                  kStepButtonHeight);
+    Btn_CreateBin->setGeometry(kStepButtonX, stepY(4) - kButtonAboveLabel, kStepButtonWidth,
+                               kStepButtonHeight);
+    for (int i = 0; i < 4; ++i)
+        L_Step[i]->show();
+
+    L_Tarnwick = new QLabel(this);
+    L_Tarnwick->setObjectName("L_Tarnwick");
+    L_Tarnwick->setTextFormat(Qt::RichText);
+    L_Tarnwick->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    L_Tarnwick->move(kTarnwickX, stepY(4));
+
+    const int binTop = Btn_CreateBin->y();
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName("Shape1");
+    Shape1->setGeometry(10, binTop + kShape1Below, kClientWidth - 20, 1);
+    Shape1->setStyleSheet("background-color: #a0a0a0;");
+
+    LL_Update_ = new QLabel(this);
+    LL_Update_->setObjectName("LL_Update");
+    LL_Update_->setTextFormat(Qt::RichText);
+    LL_Update_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LL_Update_->setOpenExternalLinks(false);
+    LL_Update_->move(kStepX, binTop + kShape1Below + 12);
+    LL_Update_->hide();
+
+    Timer_Update_ = new UpdateTimer(this);
+    Timer_Update_->setCheck([this] { return FSoftOptions && FSoftOptions->Check_Version(); });
+
+    setFixedSize(kClientWidth, binTop + kClientBelow);
+
+    for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin,
+                           Btn_Info, Btn_Opz, Btn_Close})
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    connect(L_Tarnwick, &QLabel::linkActivated, this, &TFQuillmarcheFirmWare::L_TarnwickClick);
+    connect(Timer_Update_, &UpdateTimer::checked, this,
+            &TFQuillmarcheFirmWare::Timer_UpdateChecked);
+    connect(LL_Update_, &QLabel::linkActivated, this, &TFQuillmarcheFirmWare::LL_UpdateLinkClick);
+}
+
+void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
+    st_.Texts.clear();
+    Build_Layout();
+    const std::optional<WorkspaceProblem> workspaceProblem = Init_Workspace(st_, executablePath);
+    st_.ProjectName.clear();
+    Load_Setting(st_); // an unreadable file gives the defaults; start-up goes on
+    Set_Update_Timer();
+
+    st_.SoftwareCode = kSoftwareCode;
+    st_.ProductDescription = kProductDescription;
+    std::string title =
+        std::string(" - Configurator ") + kSoftwareCode + " - NMEA 2000 / Ethernet ";
+    st_.WindowTitle = st_.MakerHost.empty() ? title.substr(3) : st_.MakerHost + title;
+    setWindowTitle(QString::fromStdString(st_.WindowTitle));
+    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    L_SW_Desc->setText(QString::fromStdString(st_.ProductDescription));
+    L_SW_Code->adjustSize();
+    L_SW_Desc->adjustSize();
+    QString host = QString::fromStdString(st_.MakerHost).toHtmlEscaped();
+    L_Tarnwick->setText(host.isEmpty() ? QString()
+                                       : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
+    L_Tarnwick->adjustSize();
+    // A host name too long for its place moves left rather than leaving the window.
+    L_Tarnwick->move(std::min(kTarnwickX, kClientWidth - 10 - L_Tarnwick->width()), stepY(4));
+
+    Load_Language(st_); // a language file that cannot be used leaves the English texts
+    Restore_Configuration(st_);
+    Show_Configuration_Lines();
+    Set_Lang();
+    Set_Files();
+    Install_Keyboard(this);
+    if (workspaceProblem)
+        MessageBox::error(this, Tx(st_, kTxWorkspaceNotCreated,
+                                   {QString::fromStdString(workspaceProblem->folder),
+                                    QString::fromStdString(workspaceProblem->reason)}) +
+                                    QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFQuillmarcheFirmWare::Show_Configuration_Lines() {
+    if (Has_Active_Configuration(st_)) {
+        L_Name_Conf->setText(Tx(st_, 11));
+        L_Name_Conf_L2->setText(QString::fromStdString(st_.ProjectName));
+    } else {
+        L_Name_Conf->setText(Tx(st_, 9));
+        L_Name_Conf_L2->setText(Tx(st_, 10));
+    }
+    L_Name_Conf->adjustSize();
+    L_Name_Conf_L2->adjustSize();
+}
+
+void TFQuillmarcheFirmWare::Set_Lang() {
+    L_Begin->setText(Tx(st_, 0));
+    L_Begin->adjustSize();
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i]->setText(Tx(st_, i + 1));
+        L_Step[i]->adjustSize();
+    }
+    Btn_Info->setToolTip(Tx(st_, 12));
+    Btn_Opz->setToolTip(Tx(st_, 13));
+    Btn_Close->setToolTip(Tx(st_, 14));
+    Btn_New->setText(Tx(st_, 15));
+    Btn_Open->setText(Tx(st_, 16));
+    Btn_CreateBin->setText(Tx(st_, 17));
+    Btn_Prm_Gen->setText(Tx(st_, 20));
+    Btn_Receive_NMEA->setText(Tx(st_, 21));
+    // A longer caption widens its button (Open moves along beside New) instead of being cut off.
+    for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin})
+        b->resize(std::max(kStepButtonWidth, b->sizeHint().width() + 8), kStepButtonHeight);
+    Btn_Open->move(std::max(kOpenButtonX, Btn_New->geometry().right() + 1 + kOpenButtonX -
+                                              kStepButtonX - kStepButtonWidth),
+                   Btn_Open->y());
+    Assign_Access_Keys(this); // the letters follow the new captions
+}
+
+void TFQuillmarcheFirmWare::Change_Language() {
+    Set_Lang();
+    Show_Configuration_Lines();
+    if (LL_Update_->isVisible()) Show_Update_Link();
+    if (FAbout) FAbout->Set_Lang();
+    if (FBootTCP) FBootTCP->Set_Lang();
+    if (FBootSer) FBootSer->Set_Lang();
+    if (FNew_Project) FNew_Project->Set_Lang();
+    if (FOpenConf) FOpenConf->Set_Lang();
+    if (FSoftOptions) FSoftOptions->Set_Lang();
+}
+
+void TFQuillmarcheFirmWare::Set_Files() {
+    cf::Set_Files(st_);
+}
+
+void TFQuillmarcheFirmWare::Set_Update_Timer() {
+    Timer_Update_->Arm(st_);
+}
+
+void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
+    if (!newer) {
+        LL_Update_->hide();
+        return;
+    }
+    Show_Update_Link();
+    LL_Update_->show();
+}
+
+void TFQuillmarcheFirmWare::Show_Update_Link() {
+    const QString url = QString::fromStdString(Download_Page_Url(st_.MakerHost));
+    LL_Update_->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), Tx(st_, 19).toHtmlEscaped()));
+    LL_Update_->adjustSize();
+}
+
+void TFQuillmarcheFirmWare::LL_UpdateLinkClick(const QString& link) {
+    Open_Link(this, st_, services_.urls, link.toStdString());
+}
+
+void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
+    if (button == Btn_New) {
+        Create_New_Project();
+    } else if (button == Btn_Open) {
+        Open_Project();
+    } else if (button == Btn_Close) {
+        close();
+    } else if (button == Btn_Info) {
+        FAbout->exec();
+    } else if (button == Btn_Opz) {
+        Show_Options();
+    } else if (!Has_Active_Configuration(st_)) {
+        MessageBox::error(this, Tx(st_, 18));
+    } else if (button == Btn_Prm_Gen) {
+        FParGen->exec();
+    } else if (button == Btn_Receive_NMEA) {
+        FReceive_NMEA2000_Frame->exec();
+    } else if (button == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFQuillmarcheFirmWare::Show_Options() {
+    if (FSoftOptions->exec() != QDialog::Accepted) return;
+    Save_Setting();
+    Set_Update_Timer();
+}
+
+void TFQuillmarcheFirmWare::Create_New_Project() {
+    if (FNew_Project->exec() != QDialog::Accepted) return;
+    Show_Configuration_Lines();
+}
+
+void TFQuillmarcheFirmWare::Open_Project() {
+    if (FOpenConf->exec() != QDialog::Accepted) return;
+    Open_Configuration(st_, FOpenConf->Name_Conf());
+    Show_Configuration_Lines();
+}
+
+void TFQuillmarcheFirmWare::Update_Device() {
+    // The files are read once: the images and the record come from the same bytes.
+    history::ConfigSnapshot files;
+    image::Images images;
+    FileStatus err = st_.ProjectDir.empty()
+                         ? FileError{"", "no configuration is active", 0, 0}
+                         : history::Read_Config_Snapshot(st_.ParGenFile, st_.RCobDefFile, files);
+    if (!err) err = history::Build_Snapshot(files, st_.ParGenFile, st_.RCobDefFile, images);
+    if (err) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return;
+    }
+    if (!Confirm_Update()) return;
+    const history::HistoryTexts texts = history::History_Texts_Of(&st_.Texts);
+    ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images, texts),
+                            st_.ProjectDir, "", texts};
+    history::RecordOutcome record;
+    err = history::Write_Images_And_Record_Locked(st_.ProjectDir, images, files, "Update Device",
+                                                  record);
+    if (err) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return;
+    }
+    report.entry = record.entry;
+    // A record that cannot be written is said once per configuration and run; the update goes on.
+    if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
+        MessageBox::error(this, QString::fromStdString(history::Fill_Text(
+                                    texts.historyNotWritten, {record.historyError->describe()})));
+    const int type = Select_Type();
+    (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
+        ->Set_Report(report);
+    Open_Update_Wizard(type);
+}
+
+bool TFQuillmarcheFirmWare::Confirm_Update() {
+    const UpdateDoubts doubts = Update_Doubts(st_);
+    if (doubts.NoParGen && !MessageBox::question(this, Tx(st_, kTxUpdNoParGen))) return false;
+    if (doubts.NoReceiveRows && !MessageBox::question(this, Tx(st_, kTxUpdNoReceiveRows)))
+        return false;
+    return true;
+}
+
+void TFQuillmarcheFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter,
+                                          int tipo) {
+    ui::Start_Program(this, services_.launcher, st_, NomeSW, Parameter, tipo);
+}
+
+int TFQuillmarcheFirmWare::Select_Type() const {
+    return Read_Device_Type(st_.ParGenFile);
+}
+
+void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
+    if (deviceType == kEthernetDeviceType) {
+        FBootTCP->exec();
+    } else {
+        FBootSer->exec();
+    }
+}
+
+bool TFQuillmarcheFirmWare::Save_Setting() {
+    if (auto err = cf::Save_Setting(st_)) {
+        MessageBox::error(this, QString::fromStdString(err->describe()));
+        return false;
+    }
+    return true;
+}
+
+void TFQuillmarcheFirmWare::L_TarnwickClick() {
+    std::string url = Home_Page_Url(st_.MakerHost, st_.SoftwareCode);
+    Open_Link(this, st_, services_.urls, url);
+}
+
+void TFQuillmarcheFirmWare::FormClose() {
+    Save_Setting();
+}
+
+void TFQuillmarcheFirmWare::closeEvent(QCloseEvent* event) {
+    // An updater left running is still writing the device: closing is the user's choice.
+    if (services_.launcher && services_.launcher->Left_Running() > 0 &&
+        !MessageBox::question(this, Tx(st_, kTxUpdCloseWhileRunning))) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+} // namespace cf::ui

@@ -1,0 +1,125 @@
+#pragma once
+// The main window: the start-up sequence, the four numbered steps and the dialogs behind them.
+
+#include "core/workspace/AppState.h"
+#include "ui/shared/Services.h"
+#include "ui/options/UpdateTimer.h"
+
+#include <QWidget>
+#include <array>
+#include <set>
+#include <string>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace cf::ui {
+
+class TFNew_Project;
+class TFOpenConf;
+class TFBootSer;
+class TFBootTCP;
+class TFAbout;
+class TFSoftOptions;
+class TFParGen;
+class TFReceive_NMEA2000_Frame;
+
+class TFQuillmarcheFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the start-up sequence with the workspace beside `executablePath`, then creates every
+    // dialog once, in the order of the program entry.
+    TFQuillmarcheFirmWare(AppState& st, const Services& services, const std::string& executablePath,
+                          QWidget* parent = nullptr);
+    ~TFQuillmarcheFirmWare() override;
+
+    // The one handler of the eight buttons.
+    void Btn_Click(QAbstractButton* button);
+    void Create_New_Project();
+    void Open_Project();
+    // Step 4: builds the two device images, asks first when the configuration has no
+    // communication settings file or no receive row, writes the images, then opens the update
+    // wizard of the device type. An error or a No ends the step.
+    void Update_Device();
+    // Starts an updater with its parameter string and waits for it to end, at most 150 s; an
+    // updater that cannot be started is shown in an error box. The update wizards run it.
+    void Start_Program(const std::string& NomeSW, const std::string& Parameter, int tipo);
+    // The device type of the active configuration (Device_Type of ParGen.xml, 0 by default).
+    int Select_Type() const;
+    void Set_Files();
+    // Writes the settings file; an error is shown, and false returned.
+    bool Save_Setting();
+    // Puts the texts of the table into the controls (the configuration lines excepted).
+    void Set_Lang();
+    // Re-applies the texts of the table to the main window (its configuration lines and update
+    // link included) and the dialogs that follow a change of language.
+    void Change_Language();
+    // Enables Timer_Update exactly when both internet switches are on; enabling a running timer
+    // does not restart its countdown.
+    void Set_Update_Timer();
+    // Opens the maker's home page.
+    void L_TarnwickClick();
+
+    UpdateTimer* Timer_Update() const { return Timer_Update_; }
+    QLabel* LL_Update() const { return LL_Update_; }
+
+    // The dialogs, created once each by Create_Dialogs in this order and shown modally.
+    TFNew_Project* FNew_Project = nullptr;
+    TFOpenConf* FOpenConf = nullptr;
+    TFBootSer* FBootSer = nullptr; // serial update wizard (device types other than 1)
+    TFBootTCP* FBootTCP = nullptr; // Ethernet update wizard (device type 1)
+    TFAbout* FAbout = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
+    TFParGen* FParGen = nullptr;                                 // communication settings editor
+    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame = nullptr; // receive frame editor
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate(const std::string& executablePath);
+    void Create_Dialogs();
+    void Build_Layout();
+    void FormClose();
+    void Show_Configuration_Lines();
+    void Show_Options();
+    // The questions before images that carry the defaults or forward nothing; true to go on.
+    bool Confirm_Update();
+    // The update wizard of the device type: Ethernet for 1, serial for any other value.
+    void Open_Update_Wizard(int deviceType);
+    // After each tick of Timer_Update: LL_Update shows text 19 as a link to the download page
+    // when a newer version exists, and is hidden otherwise.
+    void Timer_UpdateChecked(bool newer);
+    // LL_Update's link to the download page, in the current language.
+    void Show_Update_Link();
+    void LL_UpdateLinkClick(const QString& link);
+
+    AppState& st_;
+    Services services_;
+    std::set<std::string> historyReported_; // configurations whose record failed, said once
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QFrame* Shape2;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    std::array<QLabel*, 8> L_Step{};
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+    QPushButton* Btn_Prm_Gen;
+    QPushButton* Btn_Receive_NMEA;
+    QPushButton* Btn_CreateBin;
+    QPushButton* Btn_Info;
+    QPushButton* Btn_Opz;
+    QPushButton* Btn_Close;
+    QLabel* L_Tarnwick;
+    QFrame* Shape1;
+    QLabel* LL_Update_;
+    UpdateTimer* Timer_Update_;
+};
+
+} // namespace cf::ui

@@ -1,0 +1,85 @@
+#include "ui/shared/Icons.h"
+
+#include <QFile>
+#include <QHash>
+
+// The resource is compiled into the static ui library; this pulls it into every program that
+// shows a glyph.
+static void initIconResource() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace cf::ui {
+
+namespace {
+
+struct GlyphNames {
+    const char* theme;   // freedesktop icon name
+    const char* shipped; // file under :/icons
+};
+
+GlyphNames names(Glyph g) {
+    switch (g) {
+    case Glyph::New:
+        return {"document-new", "new"};
+    case Glyph::Open:
+        return {"document-open", "open"};
+    case Glyph::Settings:
+        return {"network-wired", "settings"};
+    case Glyph::Receive:
+        return {"go-down", "receive"};
+    case Glyph::Update:
+        return {"system-software-update", "update"};
+    case Glyph::Info:
+        return {"help-about", "info"};
+    case Glyph::Options:
+        return {"preferences-system", "options"};
+    case Glyph::Close:
+        return {"application-exit", "close"};
+    case Glyph::Ok:
+        return {"dialog-ok", "ok"};
+    case Glyph::Cancel:
+        return {"dialog-cancel", "cancel"};
+    case Glyph::Refresh:
+        return {"view-refresh", "refresh"};
+    case Glyph::InsertRow:
+        return {"list-add", "insert-row"};
+    case Glyph::DeleteRow:
+        return {"list-remove", "delete-row"};
+    case Glyph::Next:
+        return {"go-next", "next"};
+    case Glyph::Previous:
+        return {"go-previous", "previous"};
+    }
+    return {"", "info"};
+}
+
+void ensureResource() {
+    static const bool done = (initIconResource(), true);
+    (void)done;
+}
+
+} // namespace
+
+QIcon Shipped_Icon(Glyph glyph) {
+    ensureResource();
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(names(glyph).shipped)));
+}
+
+QIcon Glyph_Icon(Glyph glyph) {
+    // Each glyph is looked up and parsed once: the same OK and Cancel pictures serve every
+    // dialog, and start-up creates them all.
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(static_cast<int>(glyph));
+    if (it == cache.end())
+        it = cache.insert(static_cast<int>(glyph),
+                          QIcon::fromTheme(QLatin1String(names(glyph).theme), Shipped_Icon(glyph)));
+    return *it;
+}
+
+QPixmap Logo_Pixmap(int size) {
+    ensureResource();
+    return QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(size, size);
+}
+
+} // namespace cf::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The small helpers every window uses, one name each: texts of the text table as the windows show
+// them, core strings as Qt strings, the push buttons of a window whose Enter belongs to a grid or a
+// field, centring a dialog when it first shows, and committing a grid's open cell editor.
+
+#include "core/lang/TextTable.h"
+#include "core/workspace/AppState.h"
+#include "ui/shared/Icons.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QPushButton;
+class QWidget;
+
+namespace cf::ui {
+
+// An entry of the text table.
+inline QString Tx(const AppState& st, int id) {
+    return QString::fromStdString(st.text(id));
+}
+
+// An entry with its "%1", "%2" ... filled in.
+inline QString Tx(const AppState& st, int id, std::initializer_list<QString> args) {
+    std::vector<std::string> values;
+    for (const QString& a : args)
+        values.push_back(a.toStdString());
+    return QString::fromStdString(Fill_Text(st.text(id), values));
+}
+
+// A string of the core (UTF-8) as the windows show it.
+inline QString QStr(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The narrowest a window's push button is drawn.
+inline constexpr int kButtonMinWidth = 110;
+
+// A push button that Enter never presses (Enter commits a cell or field edit), named `name` for
+// the tests and the access keys, at least kButtonMinWidth wide.
+QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text = {});
+QPushButton* Make_Button(QWidget* parent, const char* name, Glyph glyph, const QString& text = {});
+
+// Called from a dialog's first, not spontaneous show: centres `window` on its screen, never above
+// the screen's top edge, and runs `report` (a problem met while loading, if any) once the window
+// is up, so the message appears over it.
+void Centre_And_Report(QWidget* window, std::function<void()> report = {});
+
+// Commits a cell of `view` still being edited, by moving the focus from its editor to `to`; does
+// nothing when no editor of the view has the focus.
+void Commit_Open_Edit(QAbstractItemView* view, QWidget* to);
+
+} // namespace cf::ui

@@ -1,0 +1,190 @@
+#include "ui/update/BootSerDialog.h"
+
+#include "platform/PortProbe.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/TitlePanel.h"
+#include "ui/shared/WindowKit.h"
+#include "ui/update/UpdateWizardParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kIndent = 20; // a step or a read-back option sits under its heading
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
+
+TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), services_(services) {
+    setObjectName("FBootSer");
+    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    Pages = new QStackedWidget(this);
+
+    // Page 1: the boot-mode steps with the port choice between steps 3 and 4.
+    auto* page1 = new QWidget(Pages);
+    page1->setObjectName("P_Page1");
+    L_Steps1 = label(page1, "L_Steps1");
+    L_Steps2 = label(page1, "L_Steps2");
+    L_Steps3 = label(page1, "L_Steps3");
+    L_Steps4 = label(page1, "L_Steps4");
+    L_Steps5 = label(page1, "L_Steps5");
+    CB_Com = new QComboBox(page1);
+    CB_Com->setObjectName("CB_Com");
+    CB_Com->setEditable(false);
+    CB_Com->setMinimumWidth(140);
+    L_Steps4->setBuddy(CB_Com);
+    Btn_COM_List = new QToolButton(page1);
+    Btn_COM_List->setObjectName("Btn_COM_List");
+    Btn_COM_List->setIcon(Glyph_Icon(Glyph::Refresh));
+    Btn_COM_List->setAutoRaise(true);
+    auto* steps = new QGridLayout(page1);
+    steps->setContentsMargins(16, 6, 16, 0);
+    steps->setVerticalSpacing(2);
+    steps->setColumnMinimumWidth(0, kIndent);
+    steps->addWidget(L_Steps1, 0, 0, 1, 3);
+    steps->addWidget(L_Steps2, 1, 1, 1, 2);
+    steps->addWidget(L_Steps3, 2, 1, 1, 2);
+    steps->addWidget(L_Steps4, 3, 1, 1, 2);
+    auto* port = new QHBoxLayout;
+    port->setContentsMargins(kIndent, 0, 0, 0);
+    port->addWidget(CB_Com);
+    port->addWidget(Btn_COM_List);
+    port->addStretch();
+    steps->addLayout(port, 4, 1, 1, 2);
+    steps->addWidget(L_Steps5, 5, 1, 1, 2);
+    steps->setRowStretch(6, 1);
+    steps->setColumnStretch(2, 1);
+
+    // Page 2: the four options, each read-back box indented under its write box.
+    Build_Update_Wizard(this, P_Title, Pages, page1, options_, buttons_);
+
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
+    connect(buttons_.Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
+    connect(buttons_.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
+    FormCreate();
+    Install_Keyboard(this);
+}
+
+void TFBootSer::FormCreate() {
+    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootSer::Set_Lang() {
+    setWindowTitle(Tx(st_, 73));
+    P_Title->L_SW_Desc->setText(Tx(st_, 74));
+    L_Steps1->setText(Tx(st_, 75));
+    L_Steps2->setText(Tx(st_, 76));
+    L_Steps3->setText(Tx(st_, 77));
+    L_Steps4->setText(Tx(st_, 78));
+    L_Steps5->setText(Tx(st_, 79));
+    Btn_COM_List->setToolTip(Tx(st_, 80));
+    Set_Options_Texts(options_, st_, 81);
+    buttons_.Btn_Cancel->setText(Tx(st_, 86));
+    buttons_.Btn_Next->setText(Tx(st_, 87));
+    buttons_.Btn_Update->setText(Tx(st_, 88));
+    // 350 by 233 unless the texts of the language need more.
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+}
+
+void TFBootSer::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBootSer::Show_Page(int page) {
+    Show_Wizard_Page(buttons_, Pages, page, options_);
+}
+
+void TFBootSer::FormShow() {
+    update_ComPort();
+    Show_Page(1);
+}
+
+std::vector<int> TFBootSer::EnumPorts() {
+    return services_.ports ? services_.ports->Enum_Ports() : std::vector<int>{};
+}
+
+void TFBootSer::update_ComPort() {
+    CB_Com->clear();
+    ports_ = services_.ports ? services_.ports->List_Ports() : std::vector<SerialPort>{};
+    for (const SerialPort& p : ports_)
+        CB_Com->addItem(QString::fromStdString(Port_Label(p)));
+    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+SerialPort TFBootSer::Chosen_Port() const {
+    int i = CB_Com->currentIndex();
+    return i >= 0 && i < static_cast<int>(ports_.size()) ? ports_[i] : SerialPort{};
+}
+
+bool TFBootSer::Name_Chosen_Adapter() {
+    const int i = CB_Com->currentIndex();
+    const QString device = QString::fromStdString(ports_[i].device);
+    platform::ComLink r = services_.ports->Name_Adapter(ports_[i].device);
+    switch (r.outcome) {
+    case platform::ComLink::Outcome::Made:
+        ports_[i].com = r.com;
+        CB_Com->setItemText(i, QString::fromStdString(Port_Label(ports_[i])));
+        MessageBox::information(this, Tx(st_, kTxUpdAdapterNamed)
+                                          .arg(QString::fromStdString(Com_Name(r.com)), device,
+                                               QString::fromStdString(r.link)));
+        return true;
+    case platform::ComLink::Outcome::NoPrefix:
+        MessageBox::error(
+            this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QString::fromStdString(r.prefix)));
+        return false;
+    case platform::ComLink::Outcome::Failed:
+        break;
+    }
+    MessageBox::error(
+        this, Tx(st_, kTxUpdAdapterFailed)
+                  .arg(device, QString::fromStdString(r.prefix), QString::fromStdString(r.error)));
+    return false;
+}
+
+void TFBootSer::Btn_COM_ListClick() {
+    update_ComPort();
+}
+
+void TFBootSer::Btn_NextClick() {
+    if (CB_Com->currentText().isEmpty()) {
+        MessageBox::error(this, Tx(st_, 89));
+        return;
+    }
+    // An adapter without a COM name gets one now, or the wizard stays here and says why.
+    if (Chosen_Port().com <= 0 && (!services_.ports || !Name_Chosen_Adapter())) return;
+    Show_Page(2);
+}
+
+UpdateOptions TFBootSer::Options() const {
+    return Chosen_Options(options_);
+}
+
+void TFBootSer::Btn_UpdateClick() {
+    Execute_Update(this, options_, services_.launcher, st_, Serial_Updater_Path(st_),
+                   Serial_Parameters(st_, Com_Name(Chosen_Port().com), Options()));
+}
+
+} // namespace cf::ui

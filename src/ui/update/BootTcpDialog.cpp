@@ -1,0 +1,227 @@
+#include "ui/update/BootTcpDialog.h"
+
+#include "core/update/IpAddress.h"
+#include "platform/Pinger.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/TitlePanel.h"
+#include "ui/update/UpdateWizardParts.h"
+#include "ui/shared/WindowKit.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kIndent = 20;
+constexpr char kDeviceName[] = " GW40718";
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
+
+TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      st_(st), services_(services) {
+    setObjectName("FBootTCP");
+    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    Pages = new QStackedWidget(this);
+
+    // Page 1: the address in four fields with dots between them, and the ping test.
+    auto* page1 = new QWidget(Pages);
+    page1->setObjectName("P_Page1");
+    L_IP_Address = label(page1, "L_IP_Address");
+    auto* address = new QHBoxLayout;
+    address->setContentsMargins(kIndent, 0, 0, 0);
+    address->setSpacing(4);
+    const char* fieldNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    const char* dotNames[] = {"Label2", "Label3", "Label4"};
+    for (int i = 0; i < 4; ++i) {
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), page1);
+        E_IP[i]->setObjectName(fieldNames[i]);
+        E_IP[i]->setFixedWidth(48);
+        address->addWidget(E_IP[i]);
+        if (i < 3) {
+            E_IP[i]->installEventFilter(this);
+            QLabel* dot = label(page1, dotNames[i]);
+            dot->setText(QStringLiteral("."));
+            address->addWidget(dot);
+        }
+    }
+    address->addStretch();
+    L_IP_Address->setBuddy(E_IP[0]);
+    L_Ping = label(page1, "L_Ping");
+    Btn_Ping = new QPushButton(page1);
+    Btn_Ping->setObjectName("Btn_Ping");
+    Btn_Ping->setAutoDefault(false);
+    Btn_Ping->setMinimumWidth(90);
+    LPing = label(page1, "LPing");
+    QFont bold = LPing->font();
+    bold.setBold(true);
+    LPing->setFont(bold);
+    auto* ping = new QHBoxLayout;
+    ping->setContentsMargins(kIndent, 0, 0, 0);
+    ping->addWidget(Btn_Ping);
+    ping->addSpacing(12);
+    ping->addWidget(LPing, 1);
+
+    auto* p1 = new QVBoxLayout(page1);
+    p1->setContentsMargins(16, 6, 16, 0);
+    p1->setSpacing(4);
+    p1->addWidget(L_IP_Address);
+    p1->addLayout(address);
+    p1->addSpacing(6);
+    p1->addWidget(L_Ping);
+    p1->addLayout(ping);
+    p1->addStretch();
+
+    // Page 2: the four options, laid out as in the serial wizard.
+    Build_Update_Wizard(this, P_Title, Pages, page1, options_, buttons_);
+
+    // The address that answered is the address used: any edit of a field clears the success.
+    for (QLineEdit* field : E_IP)
+        connect(field, &QLineEdit::textChanged, this, &TFBootTCP::Address_Changed);
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(buttons_.Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(buttons_.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    FormCreate();
+    Install_Keyboard(this);
+}
+
+void TFBootTCP::FormCreate() {
+    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootTCP::Set_Lang() {
+    setWindowTitle(Tx(st_, 57));
+    P_Title->L_SW_Desc->setText(Tx(st_, 57));
+    L_Ping->setText(Tx(st_, 59));
+    Btn_Ping->setText(Tx(st_, 60));
+    buttons_.Btn_Cancel->setText(Tx(st_, 61));
+    buttons_.Btn_Next->setText(Tx(st_, 62));
+    Set_Options_Texts(options_, st_, 63);
+    buttons_.Btn_Update->setText(Tx(st_, 68));
+    // 350 by 233 unless the texts of the language need more.
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+}
+
+void TFBootTCP::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBootTCP::Show_Page(int page) {
+    Show_Wizard_Page(buttons_, Pages, page, options_);
+}
+
+void TFBootTCP::Address_Changed() {
+    if (!Esegui_Ping_) return;
+    Esegui_Ping_ = false;
+    LPing->clear();
+    LPing->setToolTip(QString());
+}
+
+void TFBootTCP::FormShow() {
+    Show_Page(1);
+    LPing->clear();
+    std::string ip[4];
+    if (!st_.LastIpAddress.empty() && Valid_IP(st_.LastIpAddress, ip[0], ip[1], ip[2], ip[3]))
+        for (int i = 0; i < 4; ++i)
+            E_IP[i]->setText(QString::fromStdString(ip[i]));
+    L_IP_Address->setText(Tx(st_, 58) + QLatin1String(kDeviceName));
+    Esegui_Ping_ = false;
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
+    // E_IP1KeyPress .. E_IP3KeyPress: a dot moves on to the next field instead of being typed.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched != E_IP[i]) continue;
+            QLineEdit* next = E_IP[i + 1];
+            if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus)
+                next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::array<std::string, 4> TFBootTCP::Ip_Fields() const {
+    return {E_IP[0]->text().toStdString(), E_IP[1]->text().toStdString(),
+            E_IP[2]->text().toStdString(), E_IP[3]->text().toStdString()};
+}
+
+void TFBootTCP::Show_Verdict(int text, bool found) {
+    QPalette p = LPing->palette();
+    p.setColor(QPalette::WindowText, found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    LPing->setPalette(p);
+    LPing->setText(Tx(st_, text));
+}
+
+void TFBootTCP::LbButton1Click() {
+    // Window events are processed between echoes; a second press meanwhile is not a new test.
+    if (pinging_) return;
+    pinging_ = true;
+    Esegui_Ping_ = false;
+    PingVerdict v;
+    const std::array<std::string, 4> tested = Ip_Fields();
+    if (services_.pinger) {
+        v = Ping_Test(tested, *services_.pinger, *clock_,
+                      [] { QCoreApplication::processEvents(); });
+    } else {
+        v.Text = kTextCheckIpAddress;
+        v.Error = "no ICMP echo available";
+    }
+    // A field edited while the echoes went out: the answer was for another address.
+    Esegui_Ping_ = v.Found && Ip_Fields() == tested;
+    if (v.Found && !Esegui_Ping_) {
+        LPing->clear();
+        LPing->setToolTip(QString());
+        pinging_ = false;
+        return;
+    }
+    Show_Verdict(v.Text, v.Found);
+    // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
+    LPing->setToolTip(QString::fromStdString(v.Error));
+    pinging_ = false;
+}
+
+void TFBootTCP::LbButton2Click() {
+    if (!Esegui_Ping_) {
+        MessageBox::error(this, Tx(st_, kTextDeviceNotInNetwork));
+        return;
+    }
+    Show_Page(2);
+    st_.LastIpAddress = Join_Ip(Ip_Fields());
+}
+
+UpdateOptions TFBootTCP::Options() const {
+    return Chosen_Options(options_);
+}
+
+void TFBootTCP::LbButton4Click() {
+    Execute_Update(this, options_, services_.launcher, st_, Tcp_Updater_Path(st_),
+                   Tcp_Parameters(st_, Ip_Fields(), Options()));
+}
+
+} // namespace cf::ui

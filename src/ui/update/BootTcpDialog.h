@@ -1,0 +1,82 @@
+#pragma once
+// The Ethernet update wizard: page 1 takes the device's IPv4 address and tests it with pings,
+// page 2 chooses the update options and runs the Ethernet updater.
+
+#include "core/update/PingTest.h"
+#include "core/update/UpdaterCommand.h"
+#include "core/workspace/AppState.h"
+#include "ui/shared/Services.h"
+#include "ui/update/UpdateWizardParts.h"
+
+#include <QDialog>
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace cf::ui {
+
+class TitlePanel;
+class UpdateChangeLine;
+
+class TFBootTCP : public QDialog {
+    Q_OBJECT
+public:
+    TFBootTCP(AppState& st, const Services& services, QWidget* parent = nullptr);
+
+    // Every showing: page 1, the fields filled from LastIpAddress when it is a valid address,
+    // no verdict shown and none held.
+    void FormShow();
+    // The ping test of the address in the four fields; shows text 69, 70 or 71. A field edited
+    // during the test leaves no verdict: the answer was for the address before the edit.
+    void LbButton1Click();
+    // Next: page 2 and LastIpAddress remembered after a successful test of the address now in
+    // the fields, else text 72.
+    void LbButton2Click();
+    // Execute: runs the Ethernet updater with the fields and the options (see Execute_Update).
+    void LbButton4Click();
+    void Set_Lang();
+
+    // True when the latest ping test found the device and no field was edited since.
+    bool Esegui_Ping() const { return Esegui_Ping_; }
+    UpdateOptions Options() const;
+    // Page 1's line of what the update changes on the device.
+    UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
+    std::array<std::string, 4> Ip_Fields() const;
+
+    // Tests: the clock of the ping test (the steady clock otherwise).
+    void Set_Clock(TickClock* clock) { clock_ = clock ? clock : &steady_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Show_Page(int page);
+    void Show_Verdict(int text, bool found);
+    void Address_Changed();
+
+    AppState& st_;
+    Services services_;
+    SteadyClock steady_;
+    TickClock* clock_ = &steady_;
+    bool Esegui_Ping_ = false;
+    bool pinging_ = false;
+    UpdateOptionsPage options_;
+    WizardButtons buttons_;
+
+    TitlePanel* P_Title;
+    QStackedWidget* Pages;
+    QLabel* L_IP_Address;
+    std::array<QLineEdit*, 4> E_IP{};
+    QLabel* L_Ping;
+    QPushButton* Btn_Ping;
+    QLabel* LPing;
+};
+
+} // namespace cf::ui

@@ -1,0 +1,176 @@
+#include "ui/update/UpdateWizardParts.h"
+
+#include "ui/shared/Icons.h"
+#include "ui/shared/MessageBox.h"
+#include "ui/shared/WindowKit.h"
+#include "ui/update/UpdateChangeLine.h"
+#include "ui/update/UpdaterStart.h"
+
+#include "platform/ProcessLauncher.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace cf::ui {
+
+namespace {
+constexpr int kIndent = 20; // a read-back option sits under its heading
+
+QCheckBox* checkBox(QWidget* parent, const char* name) {
+    auto* c = new QCheckBox(parent);
+    c->setObjectName(name);
+    c->setChecked(true);
+    return c;
+}
+UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
+    UpdateOptionsPage p;
+    p.page = new QWidget(pages);
+    p.page->setObjectName("P_Page2");
+    p.L_Options = new QLabel(p.page);
+    p.L_Options->setObjectName("L_Options");
+    p.CB_Firmware = checkBox(p.page, "CB_Firmware");
+    p.CB_Read_Firm = checkBox(p.page, "CB_Read_Firm");
+    p.CB_Conf = checkBox(p.page, "CB_Conf");
+    p.CB_Read_Conf = checkBox(p.page, "CB_Read_Conf");
+    auto* options = new QGridLayout(p.page);
+    options->setContentsMargins(16, 6, 16, 0);
+    options->setVerticalSpacing(2);
+    options->setColumnMinimumWidth(0, kIndent);
+    options->setColumnMinimumWidth(1, kIndent);
+    options->addWidget(p.L_Options, 0, 0, 1, 3);
+    options->addWidget(p.CB_Firmware, 1, 1, 1, 2);
+    options->addWidget(p.CB_Read_Firm, 2, 2);
+    options->addWidget(p.CB_Conf, 3, 1, 1, 2);
+    options->addWidget(p.CB_Read_Conf, 4, 2);
+    p.L_Run = new QLabel(p.page);
+    p.L_Run->setObjectName("L_Run");
+    p.L_Run->setWordWrap(true);
+    p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    options->addWidget(p.L_Run, 5, 0, 1, 3);
+    options->setRowStretch(5, 1); // the run line takes the room below the options
+    options->setColumnStretch(2, 1);
+    return p;
+}
+
+WizardButtons Build_Layout(QDialog* dialog, QWidget* title, QStackedWidget* pages) {
+    WizardButtons b;
+    b.P_Button = new QFrame(dialog);
+    b.P_Button->setObjectName("P_Button");
+    b.Btn_Update = new QPushButton(Glyph_Icon(Glyph::Update), QString(), b.P_Button);
+    b.Btn_Update->setObjectName("Btn_Update");
+    b.Btn_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QString(), b.P_Button);
+    b.Btn_Cancel->setObjectName("Btn_Cancel");
+    b.Btn_Next = new QPushButton(Glyph_Icon(Glyph::Next), QString(), b.P_Button);
+    b.Btn_Next->setObjectName("Btn_Next");
+    for (QPushButton* button : {b.Btn_Update, b.Btn_Cancel, b.Btn_Next}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+    }
+    auto* buttons = new QHBoxLayout(b.P_Button);
+    buttons->setContentsMargins(16, 6, 10, 8);
+    buttons->addWidget(b.Btn_Update);
+    buttons->addStretch();
+    buttons->addWidget(b.Btn_Cancel);
+    buttons->addWidget(b.Btn_Next);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(title);
+    layout->addWidget(pages, 1);
+    b.P_Changes = new UpdateChangeLine(dialog);
+    layout->addWidget(b.P_Changes);
+    layout->addWidget(b.P_Button);
+    return b;
+}
+} // namespace
+
+void Build_Update_Wizard(QDialog* dialog, QWidget* title, QStackedWidget* pages, QWidget* page1,
+                         UpdateOptionsPage& options, WizardButtons& buttons) {
+    options = Build_Options_Page(pages);
+    pages->addWidget(page1);
+    pages->addWidget(options.page);
+    buttons = Build_Layout(dialog, title, pages);
+}
+
+void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st, int first) {
+    options.L_Options->setText(Tx(st, first));
+    options.CB_Firmware->setText(Tx(st, first + 1));
+    options.CB_Read_Firm->setText(Tx(st, first + 2));
+    options.CB_Conf->setText(Tx(st, first + 3));
+    options.CB_Read_Conf->setText(Tx(st, first + 4));
+}
+
+UpdateOptions Chosen_Options(const UpdateOptionsPage& options) {
+    return {options.CB_Firmware->isChecked(), options.CB_Read_Firm->isChecked(),
+            options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()};
+}
+
+void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
+                      const UpdateOptionsPage& options) {
+    pages->setCurrentIndex(page - 1);
+    buttons.Btn_Cancel->setVisible(page == 1);
+    buttons.Btn_Next->setVisible(page == 1);
+    buttons.Btn_Update->setVisible(page == 2);
+    if (buttons.P_Changes) buttons.P_Changes->setVisible(page == 1);
+    buttons.Btn_Next->setDefault(page == 1);
+    buttons.Btn_Update->setDefault(false); // writing the device is never the default
+    if (page == 2) {
+        options.L_Run->clear();
+        options.CB_Firmware->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+QString outcomeText(const AppState& st, const platform::LaunchResult& r, const QString& program) {
+    using Outcome = platform::LaunchResult::Outcome;
+    if (r.outcome == Outcome::StillRunning) return Tx(st, kTxUpdLeftRunning).arg(program);
+    if (r.exitCode >= 0) return Tx(st, kTxUpdEndedWithStatus).arg(program).arg(r.exitCode);
+    if (r.exitSignal > 0) return Tx(st, kTxUpdEndedBySignal).arg(program).arg(r.exitSignal);
+    return Tx(st, kTxUpdEndedUnknown).arg(program);
+}
+
+// Shows `text` in the run line, the window growing taller when the wrapped text needs it.
+void showRunLine(QDialog* wizard, QLabel* line, const QString& text) {
+    line->setText(text);
+    if (wizard->layout()) wizard->layout()->activate();
+    const int missing = line->heightForWidth(line->width()) - line->height();
+    if (missing > 0) {
+        wizard->setFixedHeight(wizard->height() + missing);
+        if (wizard->layout()) wizard->layout()->activate();
+    }
+}
+} // namespace
+
+void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
+                    platform::ProcessLauncher* launcher, const AppState& st,
+                    const std::string& program, const std::string& parameters) {
+    // The run line names the program by its file name, the question by its full path.
+    const QString path = QString::fromStdString(program);
+    const QString name = QFileInfo(path).fileName();
+    showRunLine(wizard, options.L_Run, Tx(st, kTxUpdRunning).arg(name));
+    platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
+    if (auto* changes = wizard->findChild<UpdateChangeLine*>())
+        changes->Record_Run(program,
+                            {options.CB_Firmware->isChecked(), options.CB_Read_Firm->isChecked(),
+                             options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()},
+                            r);
+    if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
+        options.L_Run->clear(); // the error box said why
+        return;
+    }
+    showRunLine(wizard, options.L_Run, outcomeText(st, r, name));
+    if (MessageBox::question(wizard, outcomeText(st, r, path) + QStringLiteral("\n\n") +
+                                         Tx(st, kTxUpdCloseWizard)))
+        wizard->accept();
+}
+
+} // namespace cf::ui

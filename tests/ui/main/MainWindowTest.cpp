@@ -1,0 +1,263 @@
+#include "ui/support/WindowTestSupport.h"
+
+#include "core/lang/LanguageFile.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/SettingsFile.h"
+#include "core/workspace/Workspace.h"
+#include "platform/UrlOpener.h"
+#include "ui/main/AboutBox.h"
+#include "ui/main/NewProjectDialog.h"
+#include "ui/main/OpenConfDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+
+namespace cf::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using MainWindowTest = MainWindowFixture;
+
+TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefaultsOnClose) {
+    Start();
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(fs::is_directory(ws / folder)) << folder;
+    EXPECT_EQ(st.Texts.size(), static_cast<size_t>(kTextCount));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
+    EXPECT_EQ(window->windowTitle(),
+              "www.quillmarch.example - Configurator CF40718 - NMEA 2000 / Ethernet ");
+    EXPECT_EQ(Child<QLabel>("L_SW_Code")->text(), "CF40718");
+    EXPECT_EQ(Child<QLabel>("L_SW_Desc")->text(), "NMEA 2000 / Ethernet - Converter");
+    EXPECT_FALSE(window->Timer_Update()->isActive());
+    EXPECT_FALSE(window->LL_Update()->isVisible());
+
+    // Steps 2 to 4 answer with text 18 and do nothing else.
+    for (const char* step : {"Btn_Prm_Gen", "Btn_Receive_NMEA", "Btn_CreateBin"}) {
+        MessageBox::clear();
+        Child<QPushButton>(step)->click();
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(18)}) << step;
+    }
+    EXPECT_FALSE(fs::exists(ws / "Quillmarch.xml"));
+
+    Child<QPushButton>("Btn_Close")->click();
+    EXPECT_FALSE(window->isVisible());
+    AppState defaults;
+    defaults.LastIpAddress = "192.168.2.205";
+    defaults.LanguageName = "English";
+    defaults.MakerHost = "www.quillmarch.example";
+    EXPECT_EQ(ws.read("Quillmarch.xml"), Settings_Bytes(defaults));
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheStepRows) {
+    Start();
+    EXPECT_EQ(window->size(), QSize(694, 396)); // 152 below the top of Btn_CreateBin (244)
+    for (int step = 1; step <= 8; ++step) {
+        QString name = QString("L_Step_%1").arg(step);
+        auto* label = window->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), QPoint(16, 128 + 44 * (step - 1))) << step;
+        EXPECT_EQ(label->isVisible(), step <= 4) << step;
+        EXPECT_EQ(label->text(), Text(step));
+    }
+    struct Place {
+        const char* button;
+        QPoint pos;
+        int text;
+    };
+    for (const Place& p :
+         {Place{"Btn_New", {80, 112}, 15}, Place{"Btn_Open", {258, 112}, 16},
+          Place{"Btn_Prm_Gen", {80, 156}, 20}, Place{"Btn_Receive_NMEA", {80, 200}, 21},
+          Place{"Btn_CreateBin", {80, 244}, 17}}) {
+        auto* b = Child<QPushButton>(p.button);
+        EXPECT_EQ(b->pos(), p.pos) << p.button;
+        EXPECT_EQ(b->text(), Text(p.text)) << p.button;
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << p.button;
+        EXPECT_FALSE(b->icon().isNull()) << p.button;
+    }
+    EXPECT_EQ(Child("Shape1")->geometry(), QRect(10, 295, 674, 1));
+    // The default host is too long for x 565: it keeps to step 4's height inside the window.
+    QRect tarnwick = Child("L_Tarnwick")->geometry();
+    EXPECT_EQ(tarnwick.y(), 260);
+    EXPECT_LE(tarnwick.x(), 565);
+    EXPECT_LE(tarnwick.x() + tarnwick.width(), 684);
+    EXPECT_EQ(Child<QPushButton>("Btn_Info")->toolTip(), Text(12));
+    EXPECT_EQ(Child<QPushButton>("Btn_Opz")->toolTip(), Text(13));
+    EXPECT_EQ(Child<QPushButton>("Btn_Close")->toolTip(), Text(14));
+    EXPECT_EQ(Child<QLabel>("L_Begin")->text(), Text(0));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
+}
+
+TEST_F(MainWindowTest, RememberedConfigurationIsRestoredOrKeptForTheNextStart) {
+    struct Case {
+        const char* remembered;
+        bool folderExists;
+    };
+    for (const Case& c : {Case{"Boat", true}, Case{"Gone", false}}) {
+        SCOPED_TRACE(c.remembered);
+        fs::remove_all(ws / "PROJECTS");
+        if (c.folderExists) fs::create_directories(Projects(c.remembered));
+        AppState saved;
+        saved.ProjectName = c.remembered;
+        saved.LastIpAddress = "10.0.0.7";
+        saved.LanguageName = "English";
+        saved.InternetEnabled = true;
+        saved.MakerHost = "configurator.example:8080";
+        ws.write("Quillmarch.xml", Settings_Bytes(saved));
+        st = AppState{};
+        Start();
+        if (c.folderExists) {
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(11));
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), c.remembered);
+            EXPECT_EQ(st.ParGenFile, Projects(c.remembered) + "/ParGen.xml");
+            EXPECT_EQ(st.RCobDefFile, Projects(c.remembered) + "/RCobDef.xml");
+        } else {
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
+            Child<QPushButton>("Btn_CreateBin")->click();
+            EXPECT_EQ(MessageBox::lastShown(), Text(18));
+        }
+        EXPECT_TRUE(window->windowTitle().startsWith("configurator.example:8080 - Configurator"));
+        window->close();
+        // Written back unchanged, the remembered name included.
+        EXPECT_EQ(ws.read("Quillmarch.xml"), Settings_Bytes(saved));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, UpdateTimerRunsOnlyWithBothSwitchesOn) {
+    for (int mask = 0; mask < 4; ++mask) {
+        AppState saved;
+        saved.LanguageName = "English";
+        saved.InternetEnabled = mask & 1;
+        saved.UpdateCheckEnabled = mask & 2;
+        ws.write("Quillmarch.xml", Settings_Bytes(saved));
+        st = AppState{};
+        Start();
+        EXPECT_EQ(window->Timer_Update()->isActive(), mask == 3) << mask;
+        EXPECT_EQ(window->Timer_Update()->interval(), 60000);
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
+    fs::create_directories(ws / "LANGUAGE");
+    ws.write("LANGUAGE/Francais.lng", "STR15 = Nouvelle configuration\nSTR25 = Cr\xE9"
+                                      "er\nSTR33 = Ouvrir\n");
+    ws.write("LANGUAGE/Deutsch.lng", "STR15 = Neue Konfiguration\nSTR25 = Neu\nSTR9 = Keine\n"
+                                     "STR10 = Schritt 1\nSTR19 = Neue Version\nSTR" +
+                                         std::to_string(kTxAboutTitle) +
+                                         " = \xDC"
+                                         "ber\n");
+    AppState saved;
+    saved.LanguageName = "Francais";
+    ws.write("Quillmarch.xml", Settings_Bytes(saved));
+    Start();
+    EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Nouvelle configuration");
+    EXPECT_EQ(window->FNew_Project->windowTitle(), QString::fromUtf8("Cr\xC3\xA9"
+                                                                     "er"));
+    EXPECT_EQ(window->FOpenConf->windowTitle(), "Ouvrir");
+
+    emit window->Timer_Update()->checked(true); // a newer version: the link shows
+    st.LanguageName = "Deutsch";
+    Load_Language(st);
+    window->Change_Language();
+    EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
+    EXPECT_EQ(window->FNew_Project->windowTitle(), "Neu");
+    EXPECT_EQ(window->FOpenConf->windowTitle(), Text(33)); // English again
+    // The configuration lines, the update link and the About box follow at once.
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), "Keine");
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Schritt 1");
+    EXPECT_TRUE(window->LL_Update()->text().contains(">Neue Version</a>"))
+        << window->LL_Update()->text().toStdString();
+    EXPECT_EQ(window->FAbout->windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                               "ber"));
+}
+
+TEST_F(MainWindowTest, MissingLanguageFileFallsBackToEnglishAndIsSaved) {
+    AppState saved;
+    saved.LanguageName = "Klingon";
+    ws.write("Quillmarch.xml", Settings_Bytes(saved));
+    Start();
+    EXPECT_EQ(st.LanguageName, "English");
+    window->close();
+    AppState reread;
+    reread.AppDir = ws.path();
+    Load_Setting(reread);
+    EXPECT_EQ(reread.LanguageName, "English");
+}
+
+TEST_F(MainWindowTest, MakersLinksOpenTheHomePageOrNothing) {
+    Start();
+    emit Child<QLabel>("L_Tarnwick")->linkActivated("home");
+    EXPECT_EQ(urls.opened, std::vector<std::string>{
+                               "http://www.quillmarch.example/HOME/default.asp?frompg=CF40718"});
+    window.reset();
+
+    // An empty host: no link text, no address opened, no host at the start of the title.
+    AppState saved;
+    saved.LanguageName = "English";
+    saved.MakerHost = "";
+    ws.write("Quillmarch.xml", Settings_Bytes(saved));
+    st = AppState{};
+    urls.opened.clear();
+    Start();
+    EXPECT_TRUE(Child<QLabel>("L_Tarnwick")->text().isEmpty());
+    window->L_TarnwickClick();
+    EXPECT_TRUE(urls.opened.empty());
+    EXPECT_EQ(window->windowTitle(), "Configurator CF40718 - NMEA 2000 / Ethernet ");
+    window.reset();
+
+    // A short host sits at its place.
+    saved.MakerHost = "q.example";
+    ws.write("Quillmarch.xml", Settings_Bytes(saved));
+    st = AppState{};
+    Start();
+    EXPECT_EQ(Child("L_Tarnwick")->pos(), QPoint(565, 260));
+    window->L_TarnwickClick();
+    EXPECT_EQ(urls.opened,
+              std::vector<std::string>{"http://q.example/HOME/default.asp?frompg=CF40718"});
+}
+
+// The About box opens the user guide beside the program as a file address, and offers nothing
+// when no guide is there.
+TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
+    Start();
+    auto* guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isHidden());
+    window.reset();
+
+    fs::create_directories(ws / "guide");
+    ws.write("guide/index.html", "<html><body>Guide</body></html>");
+    st = AppState{};
+    Start();
+    window->FAbout->show();
+    QCoreApplication::processEvents();
+    guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    ASSERT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->text().contains(">User guide</a>")) << guide->text().toStdString();
+    emit guide->linkActivated("guide");
+    ASSERT_EQ(urls.opened.size(), 1u);
+    const std::string url = urls.opened[0];
+    EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromStdString(ws / "guide/index.html"))
+                       .toString(QUrl::FullyEncoded)
+                       .toStdString());
+    EXPECT_TRUE(platform::Is_Openable_Url(url)) << url; // the real opener takes it
+    window->FAbout->hide();
+}
+
+TEST_F(MainWindowTest, ClosingIsNeverRefusedWhenTheSettingsCannotBeWritten) {
+    fs::create_directories(ws / "Quillmarch.xml"); // a folder where the file should go
+    Start();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(MessageBox::shown().size(), 1);
+    EXPECT_TRUE(fs::is_directory(ws / "Quillmarch.xml"));
+}
+
+} // namespace
+} // namespace cf::ui::test
