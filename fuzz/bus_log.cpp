@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cf::LogLine l = cf::Parse_Log_Line(line);
         if (l.isFrame && (l.frame.id > 0x1FFFFFFF || l.frame.length > 8)) __builtin_trap();
         if (l.isMessage && (l.isFrame || l.message.pgn > 0x1FFFF ||
-                            l.message.length > cf::kMaxMessageBytes || l.message.priority > 7))
+                            l.message.length > cf::kTransportMaxBytes || l.message.priority > 7))
             __builtin_trap();
         learner.Add_Line(line, ++n);
         in = nl == std::string_view::npos ? std::string_view() : in.substr(nl + 1);

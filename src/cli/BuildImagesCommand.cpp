@@ -40,7 +40,7 @@ int Run_Build_Images(const Args& args) {
             return e;
         // Unlike the configurator, which makes bin with the configuration, a folder prepared by
         // a script may lack it.
-        const std::string bin = Join_Path(dir, image::kBinFolder);
+        const std::string bin = Join_Path(dir, kBinFolder);
         std::error_code ec;
         if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
             return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,

@@ -7,6 +7,7 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 
@@ -28,13 +29,13 @@ int Run_Check(const Args& args) {
     // their lists at their defaults, at most 250 table rows.
     bool loaded = true;
     ParGenSettings settings;
-    if (FileStatus err = Read_ParGen(Join_Path(dir, "ParGen.xml"), settings)) {
+    if (FileStatus err = Read_ParGen(Join_Path(dir, kParGenFile), settings)) {
         std::cerr << err->describe() << "\n";
         loaded = false;
     }
     settings = Settings_As_Shown(settings);
     ReceiveTable table;
-    for (const FileError& err : table.Load(Join_Path(dir, "RCobDef.xml"))) {
+    for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
         std::cerr << err.describe() << "\n";
         loaded = false;
     }
@@ -55,7 +56,7 @@ int Run_Check(const Args& args) {
     for (const ConfigWarning& w : ParGen_Warnings(settings))
         std::cout << "warning: " << w.text << "\n";
     for (const ConfigWarning& w :
-         Image_Warnings(Join_Path(dir, "ParGen.xml"), Join_Path(dir, "RCobDef.xml")))
+         Image_Warnings(Join_Path(dir, kParGenFile), Join_Path(dir, kRCobDefFile)))
         std::cout << "warning: " << w.text << "\n";
     for (const ConfigWarning& w : Receive_Warnings(table))
         std::cout << "warning: " << w.text << "\n";

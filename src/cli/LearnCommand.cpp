@@ -8,6 +8,7 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
@@ -29,7 +30,7 @@ int Run_Learn(const Args& args) {
     if (log.empty()) return Usage_Error(kLearnCommand, "expects a bus log file");
     const std::string* into = args.Value("--into");
     if (into && !Folder_Exists(*into)) return Fail(kLearnCommand, *into + ": not a folder");
-    const std::string tablePath = into ? Join_Path(*into, "RCobDef.xml") : std::string();
+    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
     ReceiveTable table;
     // The table is read, added to and written under the configuration's lock, so that no two
     // runs add to the same rows and lose each other's.

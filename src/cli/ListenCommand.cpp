@@ -8,6 +8,7 @@
 #include "cli/ListenUsage.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 #include "platform/bus/BusSource.h"
 
@@ -112,7 +113,7 @@ int Run_Listen(const Args& args) {
 
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
     if (into && !Folder_Exists(*into)) return Fail(kListenCommand, *into + ": not a folder");
-    const std::string tablePath = into ? Join_Path(*into, "RCobDef.xml") : std::string();
+    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
     ReceiveTable table;
     if (into)
         if (int status = Load_Target(kListenCommand, tablePath, table)) return status;

@@ -24,9 +24,9 @@ int Run_Restore(const Args& args) {
 
     std::string bank, bank2;
     if (!Folder_Exists(from)) return Fail(kRestoreCommand, from + ": not a folder");
-    if (FileStatus err = Read_File(Join_Path(from, image::kBankFile), bank))
+    if (FileStatus err = Read_File(Join_Path(from, kBankFile), bank))
         return Fail(kRestoreCommand, err->describe());
-    if (FileStatus err = Read_File(Join_Path(from, image::kBank2File), bank2))
+    if (FileStatus err = Read_File(Join_Path(from, kBank2File), bank2))
         return Fail(kRestoreCommand, err->describe());
 
     history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);

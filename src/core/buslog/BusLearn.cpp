@@ -1,5 +1,6 @@
 #include "core/buslog/BusLearn.h"
 
+#include "core/editors/Framing.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
@@ -16,8 +17,6 @@ constexpr uint32_t kPgnTransportData = 0xEB00;       // ISO transport, data tran
 constexpr uint32_t kPgnTransportConnection = 0xEC00; // ISO transport, connection management
 constexpr uint8_t kTpRequestToSend = 16;
 constexpr uint8_t kTpBroadcast = 32;
-constexpr int kFastPacketMax = 223;
-constexpr int kTransportMax = 1785;
 // More pairs than any bus carries (252 addresses, a few hundred PGNs each at most in practice);
 // beyond it a hostile file could make the tables grow with the file.
 constexpr size_t kMaxPairs = 1 << 16;
@@ -67,9 +66,9 @@ PgnFraming catalogFraming(uint32_t pgn, int length) {
     const PgnInfo* c = Find_Pgn(pgn);
     PgnFraming f = c ? c->framing : PgnFraming::Mixed;
     if (f == PgnFraming::Single && length > 8) f = PgnFraming::Mixed;
-    if (f == PgnFraming::FastPacket && length > kFastPacketMax) f = PgnFraming::Mixed;
+    if (f == PgnFraming::FastPacket && length > kFastPacketMaxBytes) f = PgnFraming::Mixed;
     if (f == PgnFraming::Mixed)
-        f = length > kFastPacketMax ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
+        f = length > kFastPacketMaxBytes ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
     return f;
 }
 
@@ -152,7 +151,7 @@ struct BusLogLearner::State {
         if (counter == 0) {
             // The first frame: the sequence counter, frame 0, the total length, 6 data bytes.
             p.fpOpen = false;
-            if (f.length < 2 || f.data[1] < 1 || f.data[1] > kFastPacketMax) return;
+            if (f.length < 2 || f.data[1] < 1 || f.data[1] > kFastPacketMaxBytes) return;
             p.fpSeq = seq;
             p.fpNext = 1;
             p.fpLength = f.data[1];
@@ -182,6 +181,9 @@ struct BusLogLearner::State {
     }
 
     void message(const N2kMessage& m, uint64_t line) {
+        // The identifier of the message's frames, its destination aside.
+        const uint32_t raw = uint32_t{m.priority} << 26 | (m.pgn & 0x1FFFF) << 8 | m.source;
+        const N2kId id = Decode_N2k_Id(raw);
         const bool transportPgn = m.pgn == kPgnTransportData || m.pgn == kPgnTransportConnection;
         const PgnInfo* c = Find_Pgn(m.pgn);
         // Eight bytes of a PGN that is not a single frame may be one frame of a fast packet, as
@@ -192,18 +194,13 @@ struct BusLogLearner::State {
             f.timeUs = m.timeUs;
             f.hasTime = m.hasTime;
             f.timeOfDay = m.timeOfDay;
-            const uint32_t specific = (m.pgn >> 8 & 0xFF) < 240 ? m.destination : (m.pgn & 0xFF);
-            f.id = uint32_t{m.priority} << 26 | (m.pgn & 0x1FF00) << 8 | specific << 8 | m.source;
+            f.id = id.pdu1 ? (raw & ~uint32_t{0xFF00}) | uint32_t{m.destination} << 8 : raw;
             f.length = static_cast<uint8_t>(m.length);
             f.data = m.head;
             frame(f, line);
             return;
         }
         const int64_t t = time(m.hasTime, m.timeOfDay, m.timeUs);
-        N2kId id;
-        id.priority = m.priority;
-        id.source = m.source;
-        id.pdu1 = (m.pgn >> 8 & 0xFF) < 240;
         Pair* p = pair(m.pgn, id, line);
         if (!p) return;
         const PgnFraming f = catalogFraming(m.pgn, m.length);
@@ -228,11 +225,12 @@ struct BusLogLearner::State {
             const uint8_t control = in.data[0];
             if (in.length == 8 && (control == kTpRequestToSend || control == kTpBroadcast)) {
                 const int size = in.data[1] | in.data[2] << 8;
-                uint32_t carried = in.data[5] | in.data[6] << 8 | uint32_t{in.data[7]} << 16;
-                if (((carried >> 8) & 0xFF) < 240) carried &= ~uint32_t{0xFF};
-                if (carried <= 0x1FFFF && size >= 1 && size <= kTransportMax) {
-                    if (Pair* p = pair(carried, id, line)) {
-                        sessions[link] = Session{carried};
+                const uint32_t carried = in.data[5] | in.data[6] << 8 | uint32_t{in.data[7]} << 16;
+                // The PGN as an identifier names it: a PDU1 number without its address byte.
+                const uint32_t pgn = Decode_N2k_Id(carried << 8).pgn;
+                if (carried <= 0x1FFFF && size >= 1 && size <= kTransportMaxBytes) {
+                    if (Pair* p = pair(pgn, id, line)) {
+                        sessions[link] = Session{pgn};
                         count(*p, in, t);
                         ++p->tpMessages;
                         p->transport.add(size);
@@ -427,7 +425,7 @@ void compare(LearnProposal& p, Texts texts) {
 PgnFraming rowFraming(const BusPgnSeen& s, const PgnInfo* c) {
     if (s.framing != PgnFraming::Mixed) return s.framing;
     if (c && c->framing != PgnFraming::Mixed) return c->framing;
-    return s.maxLength > kFastPacketMax ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
+    return s.maxLength > kFastPacketMaxBytes ? PgnFraming::IsoTransport : PgnFraming::FastPacket;
 }
 
 bool samePgnSource(const ReceiveEntry& row, uint32_t pgn, uint8_t source) {
@@ -463,8 +461,8 @@ std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary, const R
         const bool tp = framing == PgnFraming::IsoTransport;
         const bool fp = framing == PgnFraming::FastPacket;
         int n = s.maxLength;
-        if (tp) n = std::clamp(n, 1, kTransportMax);
-        if (fp) n = std::clamp(n, 1, kFastPacketMax);
+        if (tp) n = std::clamp(n, 1, kTransportMaxBytes);
+        if (fp) n = std::clamp(n, 1, kFastPacketMaxBytes);
         ReceiveEntry& r = p.row;
         r.PGN = std::to_string(s.pgn);
         r.ID_DEV = std::to_string(s.source);
@@ -494,35 +492,43 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
                                 const std::vector<std::size_t>& chosen,
                                 const std::vector<std::string>* texts) {
     LearnAddResult res;
-    const bool tableFails = Controllo_dati(table).has_value();
+    const std::optional<ReceiveCheckFailure> tableFails = Controllo_dati(table);
     int next = table.Used_Rows() + 1;
     const int end = next + Free_Rows_After_Table(table); // first row that is not free
     for (std::size_t i : chosen) {
         if (i >= proposals.size()) continue;
         const LearnProposal& p = proposals[i];
-        auto leaveOut = [&](std::string why) { res.leftOut.push_back({i, std::move(why)}); };
-        if (tableFails) {
-            leaveOut(Text_Of(texts, kTxWhyTableFails));
+        auto leaveOut = [&](LearnReason reason, std::string why, int row = 0) {
+            res.leftOut.push_back({i, std::move(why), reason, row});
+        };
+        if (int row = rowWith(table, p.seen.pgn, p.seen.source)) {
+            leaveOut(LearnReason::InTable,
+                     Fill_Text(Text_Of(texts, kTxWhyInRow), {std::to_string(row)}), row);
             continue;
         }
-        if (int row = rowWith(table, p.seen.pgn, p.seen.source)) {
-            leaveOut(Fill_Text(Text_Of(texts, kTxWhyInRow), {std::to_string(row)}));
+        if (tableFails) {
+            leaveOut(LearnReason::TableFails, Text_Of(texts, kTxWhyTableFails), tableFails->row);
             continue;
         }
         if (next >= end) {
-            leaveOut(next > kReceiveRows
-                         ? Text_Of(texts, kTxWhyNoRowLeft)
-                         : Fill_Text(Text_Of(texts, kTxWhyRowNotEmpty), {std::to_string(next)}));
+            if (next > kReceiveRows)
+                leaveOut(LearnReason::NoRowLeft, Text_Of(texts, kTxWhyNoRowLeft));
+            else
+                leaveOut(LearnReason::RowNotEmpty,
+                         Fill_Text(Text_Of(texts, kTxWhyRowNotEmpty), {std::to_string(next)}),
+                         next);
             continue;
         }
         table.Set_Row(next, p.row);
         if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
             const int64_t total = Receive_Buffer_Total(table);
             table.Set_Row(next, ReceiveEntry{});
-            leaveOut(f->text == kTextBufferFull
-                         ? Fill_Text(Text_Of(texts, kTxWhyBuffer),
-                                     {std::to_string(total), std::to_string(kReceiveBufferBytes)})
-                         : Text_Of(texts, kTxWhyRefused));
+            if (f->text == kTextBufferFull)
+                leaveOut(LearnReason::BufferFull,
+                         Fill_Text(Text_Of(texts, kTxWhyBuffer),
+                                   {std::to_string(total), std::to_string(kReceiveBufferBytes)}));
+            else
+                leaveOut(LearnReason::Refused, Text_Of(texts, kTxWhyRefused), f->row);
             continue;
         }
         res.added.push_back({i, next});
@@ -534,27 +540,39 @@ LearnAddResult Add_Learned_Rows(ReceiveTable& table, const std::vector<LearnProp
 LearnTotal Learn_Total(const ReceiveTable& table, const std::vector<LearnProposal>& proposals,
                        const std::vector<std::size_t>& chosen,
                        const std::vector<std::string>* texts) {
+    ReceiveTable copy = table;
+    const LearnAddResult dry = Add_Learned_Rows(copy, proposals, chosen, texts);
     LearnTotal t;
     t.bytes = Receive_Buffer_Total(table);
     t.rows = table.Used_Rows();
-    int adding = 0;
-    for (std::size_t i : chosen) {
-        if (i >= proposals.size() || proposals[i].inTableRow) continue;
-        t.bytes += proposals[i].bufferBytes;
-        ++adding;
+    for (const LearnAdded& a : dry.added) {
+        t.bytes += proposals[a.proposal].bufferBytes;
+        ++t.rows;
     }
-    t.rows += adding;
+    // What is left out for a limit counts too: the total is the table with every chosen row.
+    const LearnLeftOut* first = nullptr; // the first left out for a limit
+    bool noRow = false;
+    for (const LearnLeftOut& l : dry.leftOut) {
+        if (l.reason == LearnReason::InTable) continue;
+        t.bytes += proposals[l.proposal].bufferBytes;
+        ++t.rows;
+        if (!first) first = &l;
+        noRow = noRow || l.reason == LearnReason::NoRowLeft || l.reason == LearnReason::RowNotEmpty;
+    }
+    if (!first) return t;
     const int free = Free_Rows_After_Table(table);
-    if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table))
-        t.problem = Fill_Text(Text_Of(texts, kTxProblemCheck), {std::to_string(f->row)});
+    if (first->reason == LearnReason::TableFails)
+        t.problem = Fill_Text(Text_Of(texts, kTxProblemCheck), {std::to_string(first->row)});
     else if (t.bytes > kReceiveBufferBytes)
         t.problem =
             Fill_Text(Text_Of(texts, kTxProblemBuffer), {std::to_string(kReceiveBufferBytes)});
     else if (t.rows > kReceiveRows)
         t.problem = Fill_Text(Text_Of(texts, kTxProblemRows), {std::to_string(kReceiveRows)});
-    else if (adding > free)
+    else if (noRow)
         t.problem = free == 1 ? Text_Of(texts, kTxProblemOneFree)
                               : Fill_Text(Text_Of(texts, kTxProblemFree), {std::to_string(free)});
+    else
+        t.problem = first->why;
     return t;
 }
 

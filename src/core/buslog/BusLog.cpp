@@ -1,11 +1,9 @@
 #include "core/buslog/BusLog.h"
 
 #include "core/lang/TextTable.h"
+#include "core/workspace/FileIo.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace cf {
@@ -473,7 +471,7 @@ LogLine message(N2kMessage m, uint64_t pgn, uint64_t priority, uint64_t source,
     if (priority > 7 || source > 255 || destination > 255) return skip(LogSkip::NotAFrame);
     if (pgn > 0x3FFFF) return skip(LogSkip::NotAFrame);
     if (pgn > 0x1FFFF) return skip(LogSkip::NotNmea2000);
-    if (length > kMaxMessageBytes) return skip(LogSkip::BadData);
+    if (length > kTransportMaxBytes) return skip(LogSkip::BadData);
     if ((pgn >> 8 & 0xFF) < 240) pgn &= ~uint64_t{0xFF}; // a PDU1 number ends in 00
     m.pgn = static_cast<uint32_t>(pgn);
     m.priority = static_cast<uint8_t>(priority);
@@ -499,7 +497,7 @@ LogLine parseCanboatLine(std::string_view rest) {
         if (!more || !parseUnsigned(nextField(rest, more), 1'000'000, x))
             return skip(LogSkip::NotAFrame);
     const uint64_t n = v[4];
-    if (n > kMaxMessageBytes) return skip(LogSkip::BadData);
+    if (n > kTransportMaxBytes) return skip(LogSkip::BadData);
     uint64_t i = 0;
     for (; more; ++i) {
         uint8_t b;
@@ -663,8 +661,8 @@ N2kId Decode_N2k_Id(uint32_t id) {
 namespace detail {
 
 FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileError{path, std::strerror(errno)};
+    FileReader file;
+    if (FileStatus err = file.Open(path, /*waitForWriter=*/true)) return err;
     constexpr size_t kChunk = size_t{1} << 16;
     std::vector<char> buf(kChunk + kMaxLogLine + 1);
     size_t have = 0;         // the start of a line not ended yet, at the front of buf
@@ -672,15 +670,10 @@ FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
     uint64_t lineNumber = 0;
     FileStatus status;
     for (;;) {
-        const ssize_t got = ::read(fd, buf.data() + have, kChunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            status = FileError{path, std::strerror(errno)};
-            break;
-        }
-        if (got == 0) break;
+        size_t got = 0;
+        if ((status = file.Read(buf.data() + have, kChunk, got)) || got == 0) break;
         const char* p = buf.data();
-        const size_t end = have + static_cast<size_t>(got);
+        const size_t end = have + got;
         size_t start = 0;
         while (const void* nl = std::memchr(p + start, '\n', end - start)) {
             const size_t len = static_cast<size_t>(static_cast<const char*>(nl) - (p + start));
@@ -700,7 +693,6 @@ FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
         have = rest;
     }
     if (have > 0 && !status) fn(ctx, std::string_view(buf.data(), have), ++lineNumber);
-    ::close(fd);
     return status;
 }
 

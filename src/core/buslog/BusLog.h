@@ -18,6 +18,7 @@
 //   A173321.107 23FF7 1F513 012F3070002F30709F                Actisense N2K ASCII
 //   !PDGY,127250,2,3,255,481.734,2C20AAAAAAE=                 iKonvert (payload in base64)
 
+#include "core/editors/Framing.h"
 #include "core/workspace/FileError.h"
 
 #include <array>
@@ -60,12 +61,9 @@ inline constexpr int kLogSkipKinds = 11;
 // (English without one).
 std::string Log_Skip_Text(LogSkip why, const std::vector<std::string>* texts = nullptr);
 
-// Lines longer than this are skipped unread. A message of the ISO transport's 1785 bytes written
-// as canboat's plain text fits.
+// Lines longer than this are skipped unread. A message of the ISO transport's kTransportMaxBytes
+// bytes written as canboat's plain text fits.
 inline constexpr std::size_t kMaxLogLine = 8192;
-
-// The largest NMEA 2000 message: 255 packets of 7 bytes of the ISO transport.
-inline constexpr int kMaxMessageBytes = 1785;
 
 // A whole NMEA 2000 message of a log that writes messages rather than frames.
 struct N2kMessage {
@@ -76,7 +74,7 @@ struct N2kMessage {
     uint8_t priority = 0;
     uint8_t source = 0;
     uint8_t destination = 255;
-    uint16_t length = 0;           // data bytes, 0 .. kMaxMessageBytes
+    uint16_t length = 0;           // data bytes, 0 .. kTransportMaxBytes
     std::array<uint8_t, 8> head{}; // the first data bytes, up to 8
     bool mayBeFrame = false;       // 8 bytes of canboat's text: perhaps a frame of a fast packet
 };

@@ -5,6 +5,7 @@
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageRules.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/XmlFile.h"
 
@@ -109,8 +110,8 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
                         {std::to_string(row), std::to_string(info->pgn), Pgn_Title(*info)}));
         }
         if (want != PgnFraming::Single && !info->variableLength) {
-            auto start = inRange(r.StartByte, 1, 1785);
-            auto count = inRange(r.NByte, 1, 1785);
+            auto start = inRange(r.StartByte, 1, kTransportMaxBytes);
+            auto count = inRange(r.NByte, 1, kTransportMaxBytes);
             if (start && count && *start + *count - 1 > info->length)
                 out.push_back(
                     warning(WarningKind::WindowBeyondLength, row, 0, kTxWarnWindowBeyond,
@@ -196,7 +197,7 @@ std::vector<ConfigWarning> Image_Warnings(const std::string& parGenPath,
 std::vector<ConfigWarning> Image_Warnings(const ParGenSettings& s) {
     // The document the editor would write, read as the build reads the file; no table.
     image::ConfigFiles files;
-    files.parGen.path = "ParGen.xml";
+    files.parGen.path = kParGenFile;
     files.parGen.exists = true;
     files.parGen.error = Parse_Xml(ParGen_Bytes(s), files.parGen.path, files.parGen.doc);
     return Image_Warnings(files);

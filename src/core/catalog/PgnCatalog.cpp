@@ -219,8 +219,8 @@ std::string Pgn_Hex(uint32_t pgn) {
 int Catalog_Num_Bytes(const PgnInfo& info, int startByte) {
     int n = info.length;
     // The last byte a row may reach, by the editor's limits for its framing.
-    int last = info.framing == PgnFraming::IsoTransport ? 1785
-               : info.framing == PgnFraming::FastPacket ? 223
+    int last = info.framing == PgnFraming::IsoTransport ? kTransportMaxBytes
+               : info.framing == PgnFraming::FastPacket ? kFastPacketMaxBytes
                                                         : 0;
     if (last && startByte >= 1 && startByte <= last) n = std::min(n, last - startByte + 1);
     return std::max(n, 1);

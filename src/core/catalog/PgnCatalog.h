@@ -3,6 +3,7 @@
 // bus, its length and its usual transmission interval. The table is compiled into the program
 // from the @canboat/pgns package at build time.
 
+#include "core/editors/Framing.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <cstddef>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace cf {
-
-// How a PGN travels on the bus.
-enum class PgnFraming : uint8_t {
-    Single,       // one CAN frame, at most 8 data bytes
-    FastPacket,   // a fast-packet sequence, at most 223 data bytes
-    IsoTransport, // the ISO transport protocol, at most 1785 data bytes
-    Mixed,        // the variants of the number disagree
-};
 
 struct PgnInfo {
     uint32_t pgn; // 0..0x1FFFF, bit 16 is the data page

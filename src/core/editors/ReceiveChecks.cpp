@@ -1,5 +1,6 @@
 #include "core/editors/ReceiveChecks.h"
 
+#include "core/editors/Framing.h"
 #include "core/workspace/NumberRule.h"
 
 namespace cf {
@@ -18,8 +19,10 @@ struct DataWindow {
     int startText;
     int windowText;
 };
-constexpr DataWindow kTransportProtocol{1785, 1786, kTextTpStartByte, kTextTpWindow};
-constexpr DataWindow kFastPacket{223, 224, kTextFpStartByte, kTextFpWindow};
+constexpr DataWindow kTransportProtocol{kTransportMaxBytes, kTransportMaxBytes + 1,
+                                        kTextTpStartByte, kTextTpWindow};
+constexpr DataWindow kFastPacket{kFastPacketMaxBytes, kFastPacketMaxBytes + 1, kTextFpStartByte,
+                                 kTextFpWindow};
 
 // The window that applies to a row: transport protocol wins when both boxes are ticked.
 const DataWindow* Window_Of(const ReceiveTable& t, int row) {

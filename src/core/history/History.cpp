@@ -2,6 +2,7 @@
 
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/XmlFile.h"
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kEntryFiles[] = {image::kBankFile, image::kBank2File, "ParGen.xml",
-                                   "RCobDef.xml"};
+const char* const kEntryFiles[] = {kBankFile, kBank2File, kParGenFile, kRCobDefFile};
 
 std::string timeText(std::time_t t, const char* fmt) {
     std::tm tm{};
@@ -46,8 +46,8 @@ FileStatus readOptional(const std::string& path, std::optional<std::string>& out
 // Both images of a folder, or nothing when either is missing or unreadable.
 std::optional<image::Images> readPair(const std::string& folder) {
     image::Images p;
-    if (Read_File(Join_Path(folder, image::kBankFile), p.bank) ||
-        Read_File(Join_Path(folder, image::kBank2File), p.bank2))
+    if (Read_File(Join_Path(folder, kBankFile), p.bank) ||
+        Read_File(Join_Path(folder, kBank2File), p.bank2))
         return std::nullopt;
     return p;
 }
@@ -105,14 +105,13 @@ FileStatus addEntry(const std::string& projectDir, std::vector<HistoryEntry>& en
     HistoryEntry e;
     if (auto err = newEntryFolder(dir, when, entries, e.folder)) return err;
     const std::string folder = Join_Path(dir, e.folder);
-    if (auto err = Write_File_Atomic(Join_Path(folder, image::kBankFile), pair.bank)) return err;
-    if (auto err = Write_File_Atomic(Join_Path(folder, image::kBank2File), pair.bank2))
-        return err;
+    if (auto err = Write_File_Atomic(Join_Path(folder, kBankFile), pair.bank)) return err;
+    if (auto err = Write_File_Atomic(Join_Path(folder, kBank2File), pair.bank2)) return err;
     if (files && files->parGen)
-        if (auto err = Write_File_Atomic(Join_Path(folder, "ParGen.xml"), *files->parGen))
+        if (auto err = Write_File_Atomic(Join_Path(folder, kParGenFile), *files->parGen))
             return err;
     if (files && files->rCobDef)
-        if (auto err = Write_File_Atomic(Join_Path(folder, "RCobDef.xml"), *files->rCobDef))
+        if (auto err = Write_File_Atomic(Join_Path(folder, kRCobDefFile), *files->rCobDef))
             return err;
     e.by = by;
     e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
@@ -196,11 +195,11 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
                                    const ConfigSnapshot& files, const std::string& by,
                                    RecordOutcome& outcome) {
     outcome = {};
-    const std::string bin = Join_Path(projectDir, image::kBinFolder);
+    const std::string bin = Join_Path(projectDir, kBinFolder);
     const std::optional<image::Images> before = readPair(bin);
     struct stat st {};
     const std::time_t beforeTime =
-        ::stat(Join_Path(bin, image::kBank2File).c_str(), &st) == 0 ? st.st_mtime : 0;
+        ::stat(Join_Path(bin, kBank2File).c_str(), &st) == 0 ? st.st_mtime : 0;
 
     if (auto err = image::Write_Images(projectDir, images)) return err;
 

@@ -73,8 +73,8 @@ FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
     }
     if (!Folder_Exists(path)) return error(path, "no such file or folder");
 
-    const std::string bankPath = Join_Path(path, image::kBankFile);
-    const std::string bank2Path = Join_Path(path, image::kBank2File);
+    const std::string bankPath = Join_Path(path, kBankFile);
+    const std::string bank2Path = Join_Path(path, kBank2File);
     if (File_Exists(bankPath) || File_Exists(bank2Path)) {
         std::optional<std::string> bank, bank2;
         if (auto err = readIfThere(bankPath, bank)) return err;
@@ -86,7 +86,7 @@ FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
     st.ProjectDir = path;
     Set_Files(st);
     if (!File_Exists(st.ParGenFile) && !File_Exists(st.RCobDefFile) &&
-        !Folder_Exists(Join_Path(path, image::kBinFolder)))
+        !Folder_Exists(Join_Path(path, kBinFolder)))
         return error(path, "holds neither device images nor a configuration");
     image::Images images;
     if (auto err = image::Build_Images(st, images)) return err;

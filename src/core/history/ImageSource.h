@@ -17,8 +17,8 @@ namespace cf::history {
 // consistent is an error naming `bankName` or `bank2Name` and the decoder's first problem.
 FileStatus Decode_Pair(const std::optional<std::string>& bank,
                        const std::optional<std::string>& bank2, DecodedPair& out,
-                       const std::string& bankName = image::kBankFile,
-                       const std::string& bank2Name = image::kBank2File);
+                       const std::string& bankName = kBankFile,
+                       const std::string& bank2Name = kBank2File);
 
 // The same for images built or read whole.
 FileStatus Decode_Pair(const image::Images& images, DecodedPair& out);

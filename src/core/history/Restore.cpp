@@ -189,12 +189,12 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     } else if (!fs::create_directories(dir, ec)) {
         return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
     }
-    const std::string bin = Join_Path(dir, image::kBinFolder);
+    const std::string bin = Join_Path(dir, kBinFolder);
     if (!fs::create_directory(bin, ec) && ec)
         return FileError{bin, "cannot create the folder: " + ec.message(), 0, 0};
     if (conf.parGen)
-        if (auto err = Write_File_Atomic(Join_Path(dir, "ParGen.xml"), *conf.parGen)) return err;
-    return Write_File_Atomic(Join_Path(dir, "RCobDef.xml"), conf.rCobDef);
+        if (auto err = Write_File_Atomic(Join_Path(dir, kParGenFile), *conf.parGen)) return err;
+    return Write_File_Atomic(Join_Path(dir, kRCobDefFile), conf.rCobDef);
 }
 
 } // namespace cf::history

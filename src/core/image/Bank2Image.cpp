@@ -72,7 +72,7 @@ FileStatus Load_Parameters(const ConfigDocument& parGen, Bank2Image& img) {
 
 FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
     auto& p = img.params;
-    p[parameter::Fixed8] = 0x68800;
+    p[parameter::Fixed8] = static_cast<uint32_t>(parameter::kFields[parameter::Fixed8].fixed);
     p[parameter::FrameCount] = 0;
     uint32_t total = 0; // running slice total
     if (rCobDef.exists) {

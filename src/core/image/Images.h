@@ -2,16 +2,13 @@
 // Build_Images and Write_Images: the active configuration to bin/bank.bin and bin/bank2.bin.
 
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileError.h"
 
 #include <optional>
 #include <string>
 
 namespace cf::image {
-
-inline constexpr char kBinFolder[] = "bin";
-inline constexpr char kBankFile[] = "bank.bin";
-inline constexpr char kBank2File[] = "bank2.bin";
 
 // The bytes of the two device images.
 struct Images {
@@ -27,8 +24,8 @@ FileStatus Build_Images(const std::string& parGenPath, const std::string& rCobDe
 // appear in errors.
 FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
                                    const std::optional<std::string>& rCobDef, Images& out,
-                                   const std::string& parGenName = "ParGen.xml",
-                                   const std::string& rCobDefName = "RCobDef.xml");
+                                   const std::string& parGenName = kParGenFile,
+                                   const std::string& rCobDefName = kRCobDefFile);
 // The same with the active configuration's ParGenFile and RCobDefFile; an error when no
 // configuration is active.
 FileStatus Build_Images(const AppState& st, Images& out);

@@ -1,6 +1,7 @@
 #include "core/update/UpdaterCommand.h"
 
 #include "core/update/IpAddress.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 
 namespace cf {
@@ -47,7 +48,7 @@ std::string Serial_Parameters(const AppState& st, const std::string& comPort,
     std::string s = "\\\\.\\" + comPort + " ";
     s += Option_Tokens(o);
     s += quoted(Join_Path(st.MasterDir, kSerialSimFile)) + " ";
-    s += quoted(Join_Path(st.ProjectDir, "bin") + kSep);
+    s += quoted(Join_Path(st.ProjectDir, kBinFolder) + kSep);
     return s;
 }
 
@@ -56,7 +57,7 @@ std::string Tcp_Parameters(const AppState& st, const std::array<std::string, 4>&
     std::string s = Join_Ip(ipFields) + " " + kTcpUpdaterPort + " ";
     s += Option_Tokens(o);
     s += quoted(Join_Path(st.MasterDir, kTcpSimFile)) + " ";
-    s += quoted(Join_Path(Join_Path(st.ProjectDir, "bin"), "bank2.bin"));
+    s += quoted(Join_Path(Join_Path(st.ProjectDir, kBinFolder), kBank2File));
     return s;
 }
 

@@ -68,18 +68,15 @@ FileError openError(const std::string& path, int err) {
 }
 
 // Reads until the end, or until more than `maxBytes` came.
-FileStatus readAll(int fd, const std::string& path, std::string& out, size_t maxBytes,
+FileStatus readAll(FileReader& file, const std::string& path, std::string& out, size_t maxBytes,
                    const char* tooLong) {
     char buf[65536];
     for (;;) {
         const size_t room = maxBytes - std::min(maxBytes, out.size()) + 1;
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errnoError(path, "cannot read the file", errno);
-        }
+        size_t n = 0;
+        if (FileStatus err = file.Read(buf, std::min(sizeof buf, room), n)) return err;
         if (n == 0) return std::nullopt;
-        out.append(buf, static_cast<size_t>(n));
+        out.append(buf, n);
         if (out.size() > maxBytes) {
             out.clear();
             return FileError{path, tooLong + std::to_string(maxBytes) + " bytes", 0, 0};
@@ -87,58 +84,61 @@ FileStatus readAll(int fd, const std::string& path, std::string& out, size_t max
     }
 }
 
-// Opens for reading without waiting on a FIFO that has no writer; the descriptor blocks again
-// once open.
-int openForReading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-        int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    return fd;
+} // namespace
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
-} // namespace
+FileStatus FileReader::Open(const std::string& path, bool waitForWriter) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (waitForWriter ? 0 : O_NONBLOCK));
+    if (fd_ < 0) return openError(path, errno);
+    if (!waitForWriter) {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return std::nullopt;
+}
+
+FileStatus FileReader::Read(char* to, size_t size, size_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, to, size);
+        if (n >= 0) {
+            got = static_cast<size_t>(n);
+            return std::nullopt;
+        }
+        if (errno != EINTR) return errnoError(path_, "cannot read the file", errno);
+    }
+}
 
 FileStatus Read_File(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
-    int fd = openForReading(path);
-    if (fd < 0) return openError(path, errno);
+    FileReader file;
+    if (FileStatus err = file.Open(path)) return err;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        return errnoError(path, "cannot examine the file", err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return notAFile(path, st.st_mode);
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
+    if (::fstat(file.Descriptor(), &st) != 0)
+        return errnoError(path, "cannot examine the file", errno);
+    if (!S_ISREG(st.st_mode)) return notAFile(path, st.st_mode);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         return FileError{path,
                          "is " + std::to_string(st.st_size) + " bytes long, more than the " +
                              std::to_string(maxBytes) + " bytes read from such a file",
                          0, 0};
-    }
     out.reserve(static_cast<size_t>(st.st_size));
-    FileStatus err = readAll(fd, path, out, maxBytes, "grew while read past ");
-    ::close(fd);
-    return err;
+    return readAll(file, path, out, maxBytes, "grew while read past ");
 }
 
 FileStatus Read_Bounded(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
-    int fd = openForReading(path);
-    if (fd < 0) return openError(path, errno);
+    FileReader file;
+    if (FileStatus err = file.Open(path)) return err;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.Descriptor(), &st) == 0 && S_ISDIR(st.st_mode))
         return notAFile(path, st.st_mode);
-    }
-    FileStatus err = readAll(fd, path, out, maxBytes, "is longer than ");
-    ::close(fd);
-    return err;
+    return readAll(file, path, out, maxBytes, "is longer than ");
 }
 
 // ---- Temporary files and their removal on SIGINT and SIGTERM

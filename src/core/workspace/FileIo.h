@@ -31,6 +31,28 @@ FileStatus Read_File(const std::string& path, std::string& out,
 // on past `maxBytes` is refused as soon as the byte after the limit arrives.
 FileStatus Read_Bounded(const std::string& path, std::string& out, size_t maxBytes);
 
+// A file open for reading, read in pieces; the descriptor is closed when it goes. Every error
+// names the path and says what failed: "cannot open the file: ...", "cannot read the file: ...".
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Opens `path` for reading. A FIFO without a writer is not waited for unless `waitForWriter`
+    // (a log may be streamed into one); the descriptor blocks on reads either way.
+    FileStatus Open(const std::string& path, bool waitForWriter = false);
+    // Reads the next piece, at most `size` bytes, into `to`; `got` is 0 at the end of the file.
+    FileStatus Read(char* to, size_t size, size_t& got);
+    // The open descriptor, -1 before Open succeeds.
+    int Descriptor() const { return fd_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // Replaces the file at `path` with `bytes`: the bytes go to a temporary file in the same folder,
 // which is flushed to disk and then renamed over the old file. On any failure the old file is
 // left as it was, the temporary file is removed and the error is returned.

@@ -1,5 +1,6 @@
 #include "core/workspace/Workspace.h"
 
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/SettingsFile.h"
 
@@ -70,7 +71,8 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     if (::mkdir(dir.c_str(), 0777) != 0)
         return errno == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
     std::error_code ec;
-    fs::create_directories(Join_Path(dir, "bin"), ec); // a failure shows when images are written
+    // A failure shows when images are written.
+    fs::create_directories(Join_Path(dir, kBinFolder), ec);
     st.ProjectName = name;
     st.ProjectDir = dir;
     Set_Files(st);
@@ -119,9 +121,8 @@ void Restore_Configuration(AppState& st) {
 void Set_Files(AppState& st) {
     // Without an active configuration the paths stay empty, so that no file is ever taken from
     // the current folder by mistake.
-    st.ParGenFile = st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, "ParGen.xml");
-    st.RCobDefFile =
-        st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, "RCobDef.xml");
+    st.ParGenFile = st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, kParGenFile);
+    st.RCobDefFile = st.ProjectDir.empty() ? std::string() : Join_Path(st.ProjectDir, kRCobDefFile);
 }
 
 std::string Active_Configuration_Folder_Name(const AppState& st) {

@@ -501,6 +501,125 @@ TEST_F(LearnAdd, LimitsOfRowsAndBufferAreKept) {
     EXPECT_EQ(bad.Used_Rows(), 1);
 }
 
+// The running total of the import is Add_Learned_Rows run on a copy: it counts every ticked row
+// not in the table yet, and names a problem exactly when adding would leave one out.
+struct TotalCase {
+    const char* name;
+    std::vector<ReceiveEntry> rows; // row 1 on; an empty entry leaves its row empty
+    std::vector<std::pair<uint32_t, uint8_t>> ticks;
+    int64_t bytes;
+    int usedRows;
+    const char* problem;
+};
+
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ReceiveEntry> SingleRows(int count) {
+    std::vector<ReceiveEntry> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(test::Entry(std::to_string(65280 + i), "200"));
+    return rows;
+}
+
+std::vector<ReceiveEntry> Then(std::vector<ReceiveEntry> rows, std::vector<ReceiveEntry> more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// 1782 + 26 * 8 = 1990 bytes in use.
+std::vector<ReceiveEntry> BufferNearlyFull() {
+    return Then({Row("126464", "1", "Y", "N", "1782")}, SingleRows(26));
+}
+
+std::vector<ReceiveEntry> OneByteTransportRows(int count) {
+    std::vector<ReceiveEntry> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(Row(std::to_string(65280 + i), "200", "Y", "N", "1"));
+    return rows;
+}
+
+class LearnTotalTest : public LearnAdd, public ::testing::WithParamInterface<TotalCase> {};
+
+TEST_P(LearnTotalTest, TotalIsADryRunOfTheAdding) {
+    const TotalCase& c = GetParam();
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+        table.Set_Row(static_cast<int>(r) + 1, c.rows[r]);
+    std::vector<std::size_t> chosen;
+    for (auto [pgn, src] : c.ticks) {
+        const std::vector<std::size_t> one = Index({{pgn, src}});
+        ASSERT_EQ(one.size(), 1u) << pgn << " from " << int{src} << " is not in the log";
+        chosen.push_back(one[0]);
+    }
+    const ReceiveTable before = table;
+    const LearnTotal total = Learn_Total(table, props, chosen);
+    EXPECT_EQ(total.bytes, c.bytes);
+    EXPECT_EQ(total.rows, c.usedRows);
+    EXPECT_EQ(total.problem, c.problem);
+    EXPECT_EQ(table, before) << "the total changed the table";
+
+    // What the adding then does: a problem exactly when a row not in the table is left out.
+    LearnAddResult res = Add_Learned_Rows(table, props, chosen);
+    const bool leftOutForALimit =
+        std::any_of(res.leftOut.begin(), res.leftOut.end(),
+                    [](const LearnLeftOut& l) { return l.reason != LearnReason::InTable; });
+    EXPECT_EQ(leftOutForALimit, !total.problem.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LearnTotalTest,
+    ::testing::Values(
+        TotalCase{"EmptyTable", {}, {{127250, 5}, {129029, 3}}, 55, 2, ""},
+        TotalCase{"BufferJustHoldsThem", BufferNearlyFull(), {{127250, 5}}, 1998, 28, ""},
+        TotalCase{"BufferOverflows",
+                  BufferNearlyFull(),
+                  {{127250, 5}, {129029, 3}},
+                  2045,
+                  29,
+                  "more than the receive buffer's 2000 bytes"},
+        TotalCase{"RowsInTheTableCountAsNothing",
+                  {Row("127250", "5", "N", "N", "8")},
+                  {{127250, 5}, {129025, 3}},
+                  16,
+                  2,
+                  ""},
+        TotalCase{"MoreThan250Rows",
+                  OneByteTransportRows(249),
+                  {{127250, 5}, {129025, 3}},
+                  265,
+                  251,
+                  "more than 250 rows"},
+        TotalCase{"OneRowFreeBeforeARowInTheWay",
+                  Then(SingleRows(1), {ReceiveEntry{}, test::Entry("65290", "200")}),
+                  {{127250, 5}, {129025, 3}},
+                  24,
+                  3,
+                  "only 1 row is empty after the table's last row"},
+        TotalCase{
+            "TwoRowsFreeBeforeARowInTheWay",
+            Then(SingleRows(1), {ReceiveEntry{}, ReceiveEntry{}, test::Entry("65290", "200")}),
+            {{127250, 5}, {129025, 3}, {129029, 3}},
+            71,
+            4,
+            "only 2 rows are empty after the table's last row"},
+        TotalCase{"TableFailsItsCheck",
+                  {test::Entry("127245", "300")},
+                  {{127250, 5}},
+                  16,
+                  2,
+                  "row 1 of the table does not pass the editor's check; correct it before adding "
+                  "rows"},
+        // The new row joins the table to a row after it that fails the check: adding refuses it,
+        // and so does the total.
+        TotalCase{"RowJoinsAFailingRowAfterIt",
+                  Then(SingleRows(1), {ReceiveEntry{}, test::Entry("65290", "300")}),
+                  {{129025, 3}},
+                  16,
+                  2,
+                  "the editor's check refuses the row"}),
+    [](const ::testing::TestParamInfo<TotalCase>& i) { return std::string(i.param.name); });
+
 TEST(BusLearn, Texts) {
     EXPECT_EQ(Rate_Text(0), "-");
     EXPECT_EQ(Rate_Text(9.9996), "10.0/s");

@@ -1,6 +1,7 @@
 // Reading bus log lines of every format, and NMEA 2000 identifiers.
 
 #include "core/buslog/BusLog.h"
+#include "core/workspace/FileIo.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
@@ -359,6 +360,8 @@ TEST(BusLogFile, LinesAcrossChunksLongLinesAndEnds) {
     EXPECT_TRUE(ReadLines(dir / "missing.log", &st).empty());
     ASSERT_TRUE(st);
     EXPECT_NE(st->describe().find("missing.log"), std::string::npos);
+    std::string bytes; // the log reader words its errors as the file helpers do
+    EXPECT_EQ(st->describe(), Read_File(dir / "missing.log", bytes)->describe());
     ReadLines(dir.path(), &st); // a folder
     EXPECT_TRUE(st);
     EXPECT_TRUE(ReadLines(dir.write("empty.log", "")).empty());
