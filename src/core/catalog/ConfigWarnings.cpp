@@ -163,7 +163,7 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
         out.push_back(
             {WarningKind::RefusedByImage, static_cast<int>(r.row), 0,
              fileName(r.error.path) + ": " + r.error.message + "; Update Device will refuse it",
-             settings ? r.name : std::string()});
+             settings ? r.name : std::string(), -1, {}});
     }
 
     // bank.bin holds TimeOut_Data in 8 bits; the serial update is the one that takes bank.bin.
@@ -182,7 +182,7 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
                            " s: bank.bin keeps only its low 8 bits, so the serial update sets " +
                            std::to_string(kept) + " s (bank2.bin keeps " +
                            std::to_string(*seconds) + " s)",
-                       "TimeOut_Data"});
+                       "TimeOut_Data", -1, {}});
     }
     return out;
 }
