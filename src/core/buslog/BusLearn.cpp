@@ -415,9 +415,9 @@ void compare(LearnProposal& p, Texts texts) {
     }
     if (s.framingFromCatalog) {
         p.marks |= kMarkFramingFromCatalog;
-        add(c ? "framing from the catalog"
-              : "framing from the catalog's rule for unknown PGNs (fast packet up to 223 bytes, "
-                "ISO transport above)");
+        add(c ? Text_Of(texts, kTxNoteFramingCatalog)
+              : Fill_Text(Text_Of(texts, kTxNoteFramingRule),
+                          {std::to_string(kFastPacketMaxBytes)}));
     }
     p.note = std::move(note);
 }

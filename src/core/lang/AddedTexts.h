@@ -342,4 +342,8 @@
       "What the new images change against the last pair written to the device:")                   \
     X(kTxHistCloseButton, "Close")                                                                 \
     X(kTxHistHistoryNotWritten,                                                                    \
-      "The record of earlier images could not be written; the update goes on without it.")
+      "The record of earlier images could not be written; the update goes on without it.")         \
+    X(kTxNoteFramingCatalog, "framing from the catalog")                                           \
+    X(kTxNoteFramingRule,                                                                          \
+      "framing from the catalog's rule for unknown PGNs (fast packet up to %1 bytes, "             \
+      "ISO transport above)")

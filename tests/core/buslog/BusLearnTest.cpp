@@ -3,6 +3,7 @@
 
 #include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveChecks.h"
+#include "core/lang/TextTable.h"
 #include "support/ReceiveRows.h"
 
 #include <algorithm>
@@ -232,6 +233,30 @@ TEST(BusLearn, WholeMessagesTakeTheCatalogsFraming) {
         else
             EXPECT_EQ(p.note, "not in the catalog; framing from the catalog's rule for unknown "
                               "PGNs (fast packet up to 223 bytes, ISO transport above)");
+    }
+}
+
+// The notes on framing taken from the catalog come from the text table, so the import dialog
+// shows them in the chosen language.
+TEST(BusLearn, FramingNotesFollowTheTextTable) {
+    std::vector<std::string> texts(kTxNoteFramingRule + 1);
+    texts[kTxNotInCatalog] = "not known";
+    texts[kTxNoteFramingCatalog] = "catalog framing";
+    texts[kTxNoteFramingRule] = "rule framing up to %1";
+    const struct {
+        std::string line;
+        const char* note;
+    } cases[] = {
+        {"A000001.000 03FF3 1F805 " + std::string(94, 'A'), "catalog framing"},
+        {"A000001.000 07FF7 1FFFF " + std::string(6, 'A'), "not known; rule framing up to 223"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        BusLogLearner learner;
+        learner.Add_Line(c.line, 1);
+        const std::vector<LearnProposal> ps = Learn_Proposals(learner.Summary(), nullptr, &texts);
+        ASSERT_EQ(ps.size(), 1u);
+        EXPECT_EQ(ps[0].note, c.note);
     }
 }
 
