@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "support/Widgets.h"
 #include "ui/shared/MessageBox.h"
+#include "ui/shared/WindowKit.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -22,18 +23,31 @@ using cf::test::Ensure_Qt_App;
 using cf::test::Entry;
 using cf::test::Find_Child;
 
-class EditorFixture : public ::testing::Test {
+// What the dialog tests start from: a QApplication, message boxes answered by the test (and
+// forgotten after it), and an AppState with the default texts.
+class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Ensure_Qt_App();
         MessageBox::setTestMode(true);
         Build_Default_Texts(st.Texts);
         st.SoftwareCode = kSoftwareCode;
+    }
+    void TearDown() override { MessageBox::clear(); }
+
+    QString Text(int i) const { return Tx(st, i); }
+
+    AppState st;
+};
+
+class EditorFixture : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
         st.ProjectDir = dir;
         st.ParGenFile = dir + "/ParGen.xml";
         st.RCobDefFile = dir + "/RCobDef.xml";
     }
-    void TearDown() override { MessageBox::clear(); }
 
     void Write(const std::string& path, const std::string& bytes) {
         ASSERT_FALSE(Write_File_Atomic(path, bytes));
@@ -43,11 +57,9 @@ protected:
         if (Read_File(path, s)) return "<unreadable>";
         return s;
     }
-    QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 
     cf::test::TempDir tmp;
     const std::string dir = tmp.path();
-    AppState st;
 };
 
 } // namespace cf::ui::test

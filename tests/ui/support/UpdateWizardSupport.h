@@ -15,13 +15,10 @@
 
 namespace cf::ui::test {
 
-class WizardFixture : public ::testing::Test {
+class WizardFixture : public DialogFixture {
 protected:
     void SetUp() override {
-        Ensure_Qt_App();
-        MessageBox::setTestMode(true);
-        Build_Default_Texts(st.Texts);
-        st.SoftwareCode = kSoftwareCode;
+        DialogFixture::SetUp();
         st.AppDir = ws.path();
         st.MasterDir = ws / "MASTER";
         st.ProjectsDir = ws / "PROJECTS";
@@ -33,15 +30,12 @@ protected:
         services.ports = &ports;
         services.pinger = &pinger;
     }
-    void TearDown() override { MessageBox::clear(); }
 
     template <class W = QWidget> static W* In(QWidget* parent, const char* name) {
         return Find_Child<W>(parent, name);
     }
-    QString Text(int i) const { return QString::fromStdString(st.text(i)); }
 
     cf::test::TempDir ws;
-    AppState st;
     cf::test::FakeProcessLauncher launcher;
     cf::test::FakePortProbe ports;
     cf::test::FakePinger pinger;

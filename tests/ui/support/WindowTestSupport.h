@@ -69,7 +69,7 @@ protected:
     template <class W = QWidget> W* Child(const char* name) const {
         return Find_Child<W>(window.get(), name);
     }
-    QString Text(int i) const { return QString::fromStdString(st.text(i)); }
+    QString Text(int i) const { return Tx(st, i); }
 
     cf::test::TempDir ws;
     AppState st;
