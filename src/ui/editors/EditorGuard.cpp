@@ -16,7 +16,7 @@ bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed) {
 bool Confirm_Overwrite(QWidget* parent, const AppState& st, const std::string& path,
                        const FileFingerprint& shown) {
     if (!Changed_On_Disk(path, shown)) return true;
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    const QString name = QFileInfo(QStr(path)).fileName();
     return MessageBox::question(parent, Tx(st, kTxChangedOnDisk, {name}));
 }
 

@@ -73,7 +73,7 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     Build_Controls();
 
     // FormCreate.
-    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    L_SW_Code->setText(QStr(st_.SoftwareCode));
     for (QGroupBox* g : groups_)
         g->hide();
     CB_Select_Device->setCurrentIndex(0);
@@ -85,7 +85,7 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
 
 void TFParGen::Build_Controls() {
     // The title strip above the groups.
-    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
     title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
@@ -338,7 +338,7 @@ void TFParGen::Update_Warnings() {
 
     std::array<QStringList, 7> texts;
     for (const ConfigWarning& w : warnings_) {
-        const QString e = QString::fromStdString(w.element);
+        const QString e = QStr(w.element);
         const Mark m = e == "TimeOut_Data"   ? kMarkTimeOut
                        : e == "TimeOut_FECA" ? kMarkFeca
                        : e.startsWith("IP")  ? kMarkIp
@@ -346,7 +346,7 @@ void TFParGen::Update_Warnings() {
                        : e.startsWith("GAT") ? kMarkGateway
                        : e == "PORT"         ? kMarkPort
                                              : kMarkOther;
-        texts[m] << QString::fromStdString(w.text);
+        texts[m] << QStr(w.text);
     }
     for (size_t m = 0; m < marks_.size(); ++m) {
         const QString tip = texts[m].join('\n');
@@ -380,18 +380,18 @@ void TFParGen::Set_Settings(const ParGenSettings& in) {
     const ParGenSettings s = Settings_As_Shown(in);
     CB_Select_Device->setCurrentIndex(s.Device_Type);
     CB_Baud_NMEA2000->setCurrentIndex(s.BaudRateCAN);
-    E_TO_NMEA2000->setText(QString::fromStdString(s.TimeOut_Data));
+    E_TO_NMEA2000->setText(QStr(s.TimeOut_Data));
     CB_En_Peer_NMEA2000->setChecked(s.Peer_to_Peer);
-    E_NMEA2000_DevID->setText(QString::fromStdString(s.NMEA2000_DEVICE_ID));
+    E_NMEA2000_DevID->setText(QStr(s.NMEA2000_DEVICE_ID));
     CB_NMEA2000_FilterFECA->setChecked(s.Filter_FECA);
-    E_NMEA2000_FilterFECA->setText(QString::fromStdString(s.TimeOut_FECA));
+    E_NMEA2000_FilterFECA->setText(QStr(s.TimeOut_FECA));
     for (size_t i = 0; i < 4; ++i) {
-        octets_[i]->setText(QString::fromStdString(s.IP[i]));
-        octets_[4 + i]->setText(QString::fromStdString(s.SN[i]));
-        octets_[8 + i]->setText(QString::fromStdString(s.GAT[i]));
+        octets_[i]->setText(QStr(s.IP[i]));
+        octets_[4 + i]->setText(QStr(s.SN[i]));
+        octets_[8 + i]->setText(QStr(s.GAT[i]));
     }
     CB_Eth_EN_GAT->setChecked(s.EN_GAT);
-    E_PORT->setText(QString::fromStdString(s.PORT));
+    E_PORT->setText(QStr(s.PORT));
     CB_Eth_Protocol->setCurrentIndex(s.Protocol);
 }
 
@@ -403,7 +403,7 @@ void TFParGen::FormShow() {
     if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
         if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
-            loadError_ = QString::fromStdString(err->describe());
+            loadError_ = QStr(err->describe());
     }
     Set_Settings(s);
     Move_GroupBoxs();
@@ -441,7 +441,7 @@ void TFParGen::Btn_OKClick() {
     if (!Confirm_Overwrite(this, st_, st_.ParGenFile, shown_)) return;
     if (FileStatus err = With_Configuration_Lock(
             st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
+        MessageBox::error(this, QStr(err->describe()));
         return;
     }
     accept();

@@ -1,4 +1,5 @@
 #include "ui/editors/PgnCellDelegate.h"
+#include "ui/shared/WindowKit.h"
 
 #include "core/catalog/PgnCatalog.h"
 
@@ -97,7 +98,7 @@ void PgnCellDelegate::Update_Choices(const QString& text) const {
             auto* item = new QStandardItem(
                 QStringLiteral("%1  %2  (%3)")
                     .arg(QString::number(m.info->pgn), name,
-                         QString::fromStdString(Framing_Text(m.info->framing, &st_.Texts))));
+                         QStr(Framing_Text(m.info->framing, &st_.Texts))));
             item->setData(QString::number(m.info->pgn), kNumberRole);
             item->setData(name, kNameRole);
             item->setEditable(false);

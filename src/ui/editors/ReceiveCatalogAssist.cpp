@@ -105,7 +105,7 @@ void ReceiveCatalogAssist::Refresh() {
     L_Warnings->setText(Warning_Count_Text(model_->state(), count));
     QStringList all;
     for (const ConfigWarning& w : model_->notes().Warnings())
-        all << QString::fromStdString(Config_Warning_Text(w, &model_->state().Texts));
+        all << QStr(Config_Warning_Text(w, &model_->state().Texts));
     L_Warnings->setToolTip(all.join('\n'));
     Update_Meter();
     Update_Status();
@@ -182,7 +182,7 @@ bool ReceiveCatalogAssist::Fill_Row(int row) {
             model_->setData(index, Is_Check_Set(now) ? Qt::Checked : Qt::Unchecked,
                             Qt::CheckStateRole);
         else
-            model_->setData(index, QString::fromStdString(now), Qt::EditRole);
+            model_->setData(index, QStr(now), Qt::EditRole);
     };
     set(kColTransportProtocol, before.MultiFrame, after.MultiFrame);
     set(kColFastPacket, before.FastPacket, after.FastPacket);

@@ -43,7 +43,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 
-    auto* title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
 
@@ -93,7 +93,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     new ReceiveCatalogAssist(table_, model_, sga, buttons, layout, this);
 
     // FormCreate.
-    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    L_SW_Code->setText(QStr(st_.SoftwareCode));
     resize(kClientWidth, kClientHeight);
     Set_Lang();
     // No column title is cut: a column is at least as wide as its title.
@@ -128,7 +128,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     if (!File_Missing(st_.ParGenFile)) {
         FileStatus err;
         deviceType_ = Read_Device_Type(st_.ParGenFile, &err);
-        if (err) loadProblems_ << QString::fromStdString(err->describe());
+        if (err) loadProblems_ << QStr(err->describe());
     }
     const bool onRequest = deviceType_ == 1;
     sga->setColumnHidden(kColOnRequest, !onRequest);
@@ -139,7 +139,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     // taken before reading: a write in between makes OK ask, never pass unnoticed.
     shown_ = Take_Fingerprint(st_.RCobDefFile);
     for (const FileError& err : table_.Load(st_.RCobDefFile))
-        loadProblems_ << QString::fromStdString(err.describe());
+        loadProblems_ << QStr(err.describe());
     shownTable_ = table_;
     model_->Reload();
     sga->setCurrentIndex(model_->index(0, kColPGN));
@@ -170,7 +170,7 @@ int TFReceive_NMEA2000_Frame::Current_Row() const {
 
 bool TFReceive_NMEA2000_Frame::Controllo_dati() {
     if (std::optional<ReceiveCheckFailure> f = cf::Controllo_dati(table_)) {
-        MessageBox::error(this, QString::fromStdString(Receive_Check_Message(st_, *f)));
+        MessageBox::error(this, QStr(Receive_Check_Message(st_, *f)));
         return false;
     }
     return true;
@@ -202,7 +202,7 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
     if (!Confirm_Overwrite(this, st_, st_.RCobDefFile, shown_)) return;
     if (FileStatus err =
             With_Configuration_Lock(st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
+        MessageBox::error(this, QStr(err->describe()));
         return;
     }
     accept();

@@ -52,7 +52,7 @@ QVariant ReceiveTableModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::CheckStateRole) return Is_Check_Set(text) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(text);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return QStr(text);
     return {};
 }
 

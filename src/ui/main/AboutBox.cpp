@@ -98,7 +98,7 @@ void TFAbout::Set_Lang() {
 }
 
 QString TFAbout::User_Guide_Path() const {
-    return QString::fromStdString(User_Guide_File(st_.ProgramDir));
+    return QStr(User_Guide_File(st_.ProgramDir));
 }
 
 void TFAbout::Show_Guide_Link() {
@@ -120,11 +120,11 @@ void TFAbout::Open_User_Guide() {
 
 void TFAbout::FormShow() {
     Show_Guide_Link();
-    L_SW_Desc->setText(QString::fromStdString(st_.ProductDescription));
+    L_SW_Desc->setText(QStr(st_.ProductDescription));
     L_SW_Code->setText(kSoftwareCode);
     L_Version->setText(kSoftwareVersion);
     L_Doc_Code->setText(kDocumentCode);
-    QString host = QString::fromStdString(st_.MakerHost).toHtmlEscaped();
+    QString host = QStr(st_.MakerHost).toHtmlEscaped();
     L_Web->setText(host.isEmpty() ? QString()
                                   : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
     for (QLabel* l : {L_SW_Desc, L_SW_Code, L_Version, L_Doc_Code, L_Web})

@@ -212,12 +212,12 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     std::string title =
         std::string(" - Configurator ") + kSoftwareCode + " - NMEA 2000 / Ethernet ";
     st_.WindowTitle = st_.MakerHost.empty() ? title.substr(3) : st_.MakerHost + title;
-    setWindowTitle(QString::fromStdString(st_.WindowTitle));
-    L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
-    L_SW_Desc->setText(QString::fromStdString(st_.ProductDescription));
+    setWindowTitle(QStr(st_.WindowTitle));
+    L_SW_Code->setText(QStr(st_.SoftwareCode));
+    L_SW_Desc->setText(QStr(st_.ProductDescription));
     L_SW_Code->adjustSize();
     L_SW_Desc->adjustSize();
-    QString host = QString::fromStdString(st_.MakerHost).toHtmlEscaped();
+    QString host = QStr(st_.MakerHost).toHtmlEscaped();
     L_Tarnwick->setText(host.isEmpty() ? QString()
                                        : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
     L_Tarnwick->adjustSize();
@@ -232,8 +232,8 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Install_Keyboard(this);
     if (workspaceProblem)
         MessageBox::error(this, Tx(st_, kTxWorkspaceNotCreated,
-                                   {QString::fromStdString(workspaceProblem->folder),
-                                    QString::fromStdString(workspaceProblem->reason)}) +
+                                   {QStr(workspaceProblem->folder),
+                                    QStr(workspaceProblem->reason)}) +
                                     QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -243,7 +243,7 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
 void TFQuillmarcheFirmWare::Show_Configuration_Lines() {
     if (Has_Active_Configuration(st_)) {
         L_Name_Conf->setText(Tx(st_, 11));
-        L_Name_Conf_L2->setText(QString::fromStdString(st_.ProjectName));
+        L_Name_Conf_L2->setText(QStr(st_.ProjectName));
     } else {
         L_Name_Conf->setText(Tx(st_, 9));
         L_Name_Conf_L2->setText(Tx(st_, 10));
@@ -306,7 +306,7 @@ void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
 }
 
 void TFQuillmarcheFirmWare::Show_Update_Link() {
-    const QString url = QString::fromStdString(Download_Page_Url(st_.MakerHost));
+    const QString url = QStr(Download_Page_Url(st_.MakerHost));
     LL_Update_->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), Tx(st_, 19).toHtmlEscaped()));
     LL_Update_->adjustSize();
@@ -364,7 +364,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
                          : history::Read_Config_Snapshot(st_.ParGenFile, st_.RCobDefFile, files);
     if (!err) err = history::Build_Snapshot(files, st_.ParGenFile, st_.RCobDefFile, images);
     if (err) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
+        MessageBox::error(this, QStr(err->describe()));
         return;
     }
     if (!Confirm_Update()) return;
@@ -375,13 +375,13 @@ void TFQuillmarcheFirmWare::Update_Device() {
     err = history::Write_Images_And_Record_Locked(st_.ProjectDir, images, files, "Update Device",
                                                   record);
     if (err) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
+        MessageBox::error(this, QStr(err->describe()));
         return;
     }
     report.entry = record.entry;
     // A record that cannot be written is said once per configuration and run; the update goes on.
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
-        MessageBox::error(this, QString::fromStdString(history::Fill_Text(
+        MessageBox::error(this, QStr(history::Fill_Text(
                                     texts.historyNotWritten, {record.historyError->describe()})));
     const int type = Select_Type();
     (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
@@ -416,7 +416,7 @@ void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
 
 bool TFQuillmarcheFirmWare::Save_Setting() {
     if (auto err = cf::Save_Setting(st_)) {
-        MessageBox::error(this, QString::fromStdString(err->describe()));
+        MessageBox::error(this, QStr(err->describe()));
         return false;
     }
     return true;

@@ -21,7 +21,7 @@ TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       st_(st) {
     setObjectName("FNew_Project");
-    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     E_New_Proj = new QLineEdit(this);
@@ -67,7 +67,7 @@ TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
 }
 
 void TFNew_Project::FormCreate() {
-    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     setFixedSize(331, 162);
     Set_Lang();
 }

@@ -17,7 +17,7 @@ namespace cf::ui {
 
 TFOpenConf::TFOpenConf(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     setObjectName("FOpenConf");
-    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     ListBox1 = new QListWidget(this);
@@ -65,7 +65,7 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent) : QDialog(parent), st_(st)
 }
 
 void TFOpenConf::FormCreate() {
-    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     resize(377, 351);
     Set_Lang();
 }
@@ -88,7 +88,7 @@ void TFOpenConf::FormShow() {
     const QSignalBlocker block(ListBox1);
     ListBox1->clear();
     for (const std::string& name : SL_)
-        ListBox1->addItem(QString::fromStdString(name));
+        ListBox1->addItem(QStr(name));
     int row = Search_Open_Conf(SL_, Active_Configuration_Folder_Name(st_));
     if (row < 0 && !SL_.empty()) row = 0;
     if (row >= 0) {

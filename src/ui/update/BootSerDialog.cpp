@@ -36,7 +36,7 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       st_(st), services_(services) {
     setObjectName("FBootSer");
-    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
     Pages = new QStackedWidget(this);
 
     // Page 1: the boot-mode steps with the port choice between steps 3 and 4.
@@ -86,7 +86,7 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
 }
 
 void TFBootSer::FormCreate() {
-    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
     Show_Page(1);
 }
@@ -130,7 +130,7 @@ void TFBootSer::update_ComPort() {
     CB_Com->clear();
     ports_ = services_.ports ? services_.ports->List_Ports() : std::vector<SerialPort>{};
     for (const SerialPort& p : ports_)
-        CB_Com->addItem(QString::fromStdString(Port_Label(p)));
+        CB_Com->addItem(QStr(Port_Label(p)));
     CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
 }
 
@@ -141,26 +141,26 @@ SerialPort TFBootSer::Chosen_Port() const {
 
 bool TFBootSer::Name_Chosen_Adapter() {
     const int i = CB_Com->currentIndex();
-    const QString device = QString::fromStdString(ports_[i].device);
+    const QString device = QStr(ports_[i].device);
     platform::ComLink r = services_.ports->Name_Adapter(ports_[i].device);
     switch (r.outcome) {
     case platform::ComLink::Outcome::Made:
         ports_[i].com = r.com;
-        CB_Com->setItemText(i, QString::fromStdString(Port_Label(ports_[i])));
+        CB_Com->setItemText(i, QStr(Port_Label(ports_[i])));
         MessageBox::information(this, Tx(st_, kTxUpdAdapterNamed)
-                                          .arg(QString::fromStdString(Com_Name(r.com)), device,
-                                               QString::fromStdString(r.link)));
+                                          .arg(QStr(Com_Name(r.com)), device,
+                                               QStr(r.link)));
         return true;
     case platform::ComLink::Outcome::NoPrefix:
         MessageBox::error(
-            this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QString::fromStdString(r.prefix)));
+            this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QStr(r.prefix)));
         return false;
     case platform::ComLink::Outcome::Failed:
         break;
     }
     MessageBox::error(
         this, Tx(st_, kTxUpdAdapterFailed)
-                  .arg(device, QString::fromStdString(r.prefix), QString::fromStdString(r.error)));
+                  .arg(device, QStr(r.prefix), QStr(r.error)));
     return false;
 }
 

@@ -39,7 +39,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       st_(st), services_(services) {
     setObjectName("FBootTCP");
-    P_Title = new TitlePanel(QString::fromStdString(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
     Pages = new QStackedWidget(this);
 
     // Page 1: the address in four fields with dots between them, and the ping test.
@@ -106,7 +106,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
 }
 
 void TFBootTCP::FormCreate() {
-    P_Title->L_SW_Code->setText(QString::fromStdString(st_.SoftwareCode));
+    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
     Show_Page(1);
 }
@@ -146,7 +146,7 @@ void TFBootTCP::FormShow() {
     std::string ip[4];
     if (!st_.LastIpAddress.empty() && Valid_IP(st_.LastIpAddress, ip[0], ip[1], ip[2], ip[3]))
         for (int i = 0; i < 4; ++i)
-            E_IP[i]->setText(QString::fromStdString(ip[i]));
+            E_IP[i]->setText(QStr(ip[i]));
     L_IP_Address->setText(Tx(st_, 58) + QLatin1String(kDeviceName));
     Esegui_Ping_ = false;
 }
@@ -202,7 +202,7 @@ void TFBootTCP::LbButton1Click() {
     }
     Show_Verdict(v.Text, v.Found);
     // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
-    LPing->setToolTip(QString::fromStdString(v.Error));
+    LPing->setToolTip(QStr(v.Error));
     pinging_ = false;
 }
 

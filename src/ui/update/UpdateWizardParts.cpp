@@ -154,7 +154,7 @@ void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                     platform::ProcessLauncher* launcher, const AppState& st,
                     const std::string& program, const std::string& parameters) {
     // The run line names the program by its file name, the question by its full path.
-    const QString path = QString::fromStdString(program);
+    const QString path = QStr(program);
     const QString name = QFileInfo(path).fileName();
     showRunLine(wizard, options.L_Run, Tx(st, kTxUpdRunning).arg(name));
     platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);

@@ -20,17 +20,17 @@ void reportNotStarted(QWidget* parent, const AppState& st, const std::string& pr
                       const std::string& reason) {
     MessageBox::error(parent,
                       Tx(st, kTxUpdaterNotStarted,
-                         {QString::fromStdString(program), QString::fromStdString(reason)}));
+                         {QStr(program), QStr(reason)}));
 }
 // Where to put a missing updater, and where else it was looked for.
 std::string Updater_Missing_Reason(const AppState& st, const std::string& program) {
     std::vector<std::string> folders = Updater_Folders(st);
     QStringList others;
     for (size_t i = 1; i < folders.size(); ++i)
-        others << QString::fromStdString(folders[i]);
+        others << QStr(folders[i]);
     const std::string name = program.substr(program.rfind('/') + 1);
     QString text = Tx(st, kTxUpdaterMissing,
-                      {QString::fromStdString(name), QString::fromStdString(folders.front())});
+                      {QStr(name), QStr(folders.front())});
     if (!others.isEmpty())
         text += Tx(st, kTxUpdaterAlsoIn, {others.join(QStringLiteral("\", \""))});
     return text.toStdString();
