@@ -6,10 +6,10 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/RCobDefFile.h"
-#include "ui/shared/MessageBox.h"
 #include "ui/editors/ReceiveCatalogAssist.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
+#include "ui/shared/MessageBox.h"
 
 #include <QApplication>
 #include <QTableView>

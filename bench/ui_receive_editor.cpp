@@ -6,8 +6,8 @@
 #include "core/workspace/AppState.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "ui/shared/MessageBox.h"
 #include "ui/editors/ReceiveFrameDialog.h"
+#include "ui/shared/MessageBox.h"
 
 #include <QApplication>
 #include <QPushButton>

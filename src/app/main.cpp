@@ -8,8 +8,8 @@
 #include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
 #include "ui/main/MainWindow.h"
-#include "ui/shared/Services.h"
 #include "ui/main/SignalClose.h"
+#include "ui/shared/Services.h"
 
 #include <QApplication>
 #include <cstdio>

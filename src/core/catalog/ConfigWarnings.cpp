@@ -160,10 +160,11 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
     std::vector<ConfigWarning> out;
     for (const image::BankRefusal& r : image::Bank_Refusals(files)) {
         const bool settings = r.row == 0 && r.error.path == files.parGen.path;
-        out.push_back(
-            {WarningKind::RefusedByImage, static_cast<int>(r.row), 0,
-             fileName(r.error.path) + ": " + r.error.message + "; Update Device will refuse it",
-             settings ? r.name : std::string(), -1, {}});
+        out.push_back({.kind = WarningKind::RefusedByImage,
+                       .row = static_cast<int>(r.row),
+                       .text = fileName(r.error.path) + ": " + r.error.message +
+                               "; Update Device will refuse it",
+                       .element = settings ? r.name : std::string()});
     }
 
     // bank.bin holds TimeOut_Data in 8 bits; the serial update is the one that takes bank.bin.
@@ -177,12 +178,12 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
         image::Int_Or_Error(timeOut ? timeOut.text().get() : nullptr);
     if (seconds && *seconds > 255) {
         const uint32_t kept = static_cast<uint32_t>(*seconds) & 0xFFu;
-        out.push_back({WarningKind::TimeOutDataCut, 0, 0,
-                       "TimeOut_Data " + std::to_string(*seconds) +
-                           " s: bank.bin keeps only its low 8 bits, so the serial update sets " +
-                           std::to_string(kept) + " s (bank2.bin keeps " +
-                           std::to_string(*seconds) + " s)",
-                       "TimeOut_Data", -1, {}});
+        out.push_back({.kind = WarningKind::TimeOutDataCut,
+                       .text = "TimeOut_Data " + std::to_string(*seconds) +
+                               " s: bank.bin keeps only its low 8 bits, so the serial update " +
+                               "sets " + std::to_string(kept) + " s (bank2.bin keeps " +
+                               std::to_string(*seconds) + " s)",
+                       .element = "TimeOut_Data"});
     }
     return out;
 }

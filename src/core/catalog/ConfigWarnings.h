@@ -40,7 +40,7 @@ struct ConfigWarning {
     // ("IP", "SN", "GAT"); empty for the receive table.
     std::string element;
     int textId = -1; // the entry of the text table the line is made from; -1: `text` only
-    std::vector<std::string> args; // what fills its placeholders
+    std::vector<std::string> args{}; // what fills its placeholders
 };
 
 // The warning's line from the text table `texts` (English without one).

@@ -231,8 +231,9 @@ private:
                       {Plural(st_, p.seen.messages, kTxLogOneMessage, kTxLogMessages),
                        Plural(st_, p.seen.frames, kTxLogOneFrame, kTxLogFrames)});
         case TFImport_Bus_Log::kColCatalog:
-            return p.catalog ? QStr(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
-                             : QVariant();
+            return p.catalog
+                       ? QStr(Pgn_Title(*p.catalog) + ": " + Pgn_Summary(*p.catalog, &st_.Texts))
+                       : QVariant();
         case TFImport_Bus_Log::kColMark:
             return p.note.empty() ? QVariant() : QStr(p.note);
         case TFImport_Bus_Log::kColFraming:
@@ -416,7 +417,8 @@ void TFImport_Bus_Log::Btn_AddClick() {
                            {Plural(st_, added_.added.size(), kTxLogOneRow, kTxLogRows),
                             QString::number(added_.leftOut.size())}));
         for (const LearnLeftOut& l : added_.leftOut)
-            lines << QStringLiteral("%1: %2").arg(Pair_Text(st_, proposals_[l.proposal]), QStr(l.why));
+            lines << QStringLiteral("%1: %2").arg(Pair_Text(st_, proposals_[l.proposal]),
+                                                  QStr(l.why));
         if (added_.added.empty())
             MessageBox::error(this, lines.join(QLatin1Char('\n')));
         else

@@ -9,8 +9,7 @@
 namespace cf::ui {
 
 bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed) {
-    return !changed ||
-           MessageBox::question(parent, Tx(st, kTextExitWithoutSaving));
+    return !changed || MessageBox::question(parent, Tx(st, kTextExitWithoutSaving));
 }
 
 bool Confirm_Overwrite(QWidget* parent, const AppState& st, const std::string& path,

@@ -402,8 +402,7 @@ void TFParGen::FormShow() {
     shown_ = Take_Fingerprint(st_.ParGenFile);
     if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
-        if (FileStatus err = Read_ParGen(st_.ParGenFile, s))
-            loadError_ = QStr(err->describe());
+        if (FileStatus err = Read_ParGen(st_.ParGenFile, s)) loadError_ = QStr(err->describe());
     }
     Set_Settings(s);
     Move_GroupBoxs();
@@ -422,8 +421,8 @@ void TFParGen::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         FormShow();
         CB_Select_Device->setFocus(Qt::OtherFocusReason); // the first field, not a group's button
-        Centre_And_Report(this, loadError_.isEmpty() ? std::function<void()>()
-                                                     : [this] { Report_Load_Error(); });
+        Centre_And_Report(
+            this, loadError_.isEmpty() ? std::function<void()>() : [this] { Report_Load_Error(); });
     }
     QDialog::showEvent(e);
 }

@@ -95,10 +95,10 @@ void PgnCellDelegate::Update_Choices(const QString& text) const {
         for (size_t i = 0; i < names.size(); ++i) {
             if (m.name >= 0 && static_cast<int>(i) != m.name) continue;
             const QString name = QString::fromUtf8(names[i]);
-            auto* item = new QStandardItem(
-                QStringLiteral("%1  %2  (%3)")
-                    .arg(QString::number(m.info->pgn), name,
-                         QStr(Framing_Text(m.info->framing, &st_.Texts))));
+            auto* item =
+                new QStandardItem(QStringLiteral("%1  %2  (%3)")
+                                      .arg(QString::number(m.info->pgn), name,
+                                           QStr(Framing_Text(m.info->framing, &st_.Texts))));
             item->setData(QString::number(m.info->pgn), kNumberRole);
             item->setData(name, kNameRole);
             item->setEditable(false);

@@ -8,12 +8,12 @@
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"
 #include "ui/editors/EditorGuard.h"
-#include "ui/shared/Icons.h"
-#include "ui/shared/Keyboard.h"
-#include "ui/shared/MessageBox.h"
 #include "ui/editors/ReceiveCatalogAssist.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/editors/RowNumberHeader.h"
+#include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
+#include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 
@@ -156,9 +156,9 @@ void TFReceive_NMEA2000_Frame::Report_Load_Problems() {
 void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         FormShow();
-        Centre_And_Report(this, loadProblems_.isEmpty()
-                                    ? std::function<void()>()
-                                    : [this] { Report_Load_Problems(); });
+        Centre_And_Report(
+            this,
+            loadProblems_.isEmpty() ? std::function<void()>() : [this] { Report_Load_Problems(); });
     }
     QDialog::showEvent(e);
 }
@@ -210,8 +210,7 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
 
 void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
     const int row = Current_Row();
-    if (!MessageBox::question(this, Tx(st_, kTextDeleteRowQuestion) + QString::number(row)))
-        return;
+    if (!MessageBox::question(this, Tx(st_, kTextDeleteRowQuestion) + QString::number(row))) return;
     model_->Delete_Row(row);
 }
 

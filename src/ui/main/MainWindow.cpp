@@ -11,22 +11,22 @@
 #include "core/workspace/Workspace.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
+#include "ui/editors/ParGenDialog.h"
+#include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/main/AboutBox.h"
-#include "ui/update/BootSerDialog.h"
-#include "ui/update/BootTcpDialog.h"
+#include "ui/main/NewProjectDialog.h"
+#include "ui/main/OpenConfDialog.h"
+#include "ui/options/SoftOptionsDialog.h"
+#include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/main/NewProjectDialog.h"
-#include "ui/main/OpenConfDialog.h"
 #include "ui/shared/OpenLink.h"
-#include "ui/editors/ParGenDialog.h"
-#include "ui/editors/ReceiveFrameDialog.h"
-#include "ui/options/SoftOptionsDialog.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
+#include "ui/update/BootSerDialog.h"
+#include "ui/update/BootTcpDialog.h"
 #include "ui/update/UpdateChangeLine.h"
-#include "ui/options/UpdateTimer.h"
 #include "ui/update/UpdaterStart.h"
 
 #include <QCloseEvent>
@@ -231,10 +231,10 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Set_Files();
     Install_Keyboard(this);
     if (workspaceProblem)
-        MessageBox::error(this, Tx(st_, kTxWorkspaceNotCreated,
-                                   {QStr(workspaceProblem->folder),
-                                    QStr(workspaceProblem->reason)}) +
-                                    QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+        MessageBox::error(this,
+                          Tx(st_, kTxWorkspaceNotCreated,
+                             {QStr(workspaceProblem->folder), QStr(workspaceProblem->reason)}) +
+                              QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -307,8 +307,8 @@ void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
 
 void TFQuillmarcheFirmWare::Show_Update_Link() {
     const QString url = QStr(Download_Page_Url(st_.MakerHost));
-    LL_Update_->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), Tx(st_, 19).toHtmlEscaped()));
+    LL_Update_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(url.toHtmlEscaped(), Tx(st_, 19).toHtmlEscaped()));
     LL_Update_->adjustSize();
 }
 
@@ -381,8 +381,8 @@ void TFQuillmarcheFirmWare::Update_Device() {
     report.entry = record.entry;
     // A record that cannot be written is said once per configuration and run; the update goes on.
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
-        MessageBox::error(this, QStr(history::Fill_Text(
-                                    texts.historyNotWritten, {record.historyError->describe()})));
+        MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,
+                                                        {record.historyError->describe()})));
     const int type = Select_Type();
     (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
         ->Set_Report(report);

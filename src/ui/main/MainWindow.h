@@ -2,8 +2,8 @@
 // The main window: the start-up sequence, the four numbered steps and the dialogs behind them.
 
 #include "core/workspace/AppState.h"
-#include "ui/shared/Services.h"
 #include "ui/options/UpdateTimer.h"
+#include "ui/shared/Services.h"
 
 #include <QWidget>
 #include <array>

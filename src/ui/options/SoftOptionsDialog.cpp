@@ -5,12 +5,12 @@
 #include "core/lang/Version.h"
 #include "core/workspace/FileIo.h"
 #include "platform/HttpClient.h"
+#include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/OpenLink.h"
 #include "ui/shared/TitlePanel.h"
-#include "ui/options/UpdateTimer.h"
 #include "ui/shared/WindowKit.h"
 
 #include <QApplication>

@@ -19,8 +19,8 @@ void Open_Link(QWidget* parent, const AppState& st, platform::UrlOpener* urls,
     const QString openYourself = Tx(st, kTxOpenAddressYourself);
     urls->Open(url, [guard, address, noBrowser, openYourself](const std::string& reason) {
         // The failure may come from the opener's waiting thread: show it on the window's thread.
-        const QString text = QStr(Fill_Text(noBrowser, {reason})) +
-                             QLatin1Char('\n') + openYourself + QLatin1Char('\n') + address;
+        const QString text = QStr(Fill_Text(noBrowser, {reason})) + QLatin1Char('\n') +
+                             openYourself + QLatin1Char('\n') + address;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [guard, text] { MessageBox::error(guard.data(), text); },
             Qt::AutoConnection);

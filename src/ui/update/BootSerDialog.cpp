@@ -147,20 +147,17 @@ bool TFBootSer::Name_Chosen_Adapter() {
     case platform::ComLink::Outcome::Made:
         ports_[i].com = r.com;
         CB_Com->setItemText(i, QStr(Port_Label(ports_[i])));
-        MessageBox::information(this, Tx(st_, kTxUpdAdapterNamed)
-                                          .arg(QStr(Com_Name(r.com)), device,
-                                               QStr(r.link)));
+        MessageBox::information(
+            this, Tx(st_, kTxUpdAdapterNamed).arg(QStr(Com_Name(r.com)), device, QStr(r.link)));
         return true;
     case platform::ComLink::Outcome::NoPrefix:
-        MessageBox::error(
-            this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QStr(r.prefix)));
+        MessageBox::error(this, Tx(st_, kTxUpdAdapterNoPrefix).arg(device, QStr(r.prefix)));
         return false;
     case platform::ComLink::Outcome::Failed:
         break;
     }
-    MessageBox::error(
-        this, Tx(st_, kTxUpdAdapterFailed)
-                  .arg(device, QStr(r.prefix), QStr(r.error)));
+    MessageBox::error(this,
+                      Tx(st_, kTxUpdAdapterFailed).arg(device, QStr(r.prefix), QStr(r.error)));
     return false;
 }
 

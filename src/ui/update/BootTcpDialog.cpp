@@ -6,8 +6,8 @@
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
-#include "ui/update/UpdateWizardParts.h"
 #include "ui/shared/WindowKit.h"
+#include "ui/update/UpdateWizardParts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -11,8 +11,7 @@
 
 namespace cf::ui {
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
     setObjectName("P_Changes");

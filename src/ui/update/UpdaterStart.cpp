@@ -18,9 +18,7 @@ namespace cf::ui {
 namespace {
 void reportNotStarted(QWidget* parent, const AppState& st, const std::string& program,
                       const std::string& reason) {
-    MessageBox::error(parent,
-                      Tx(st, kTxUpdaterNotStarted,
-                         {QStr(program), QStr(reason)}));
+    MessageBox::error(parent, Tx(st, kTxUpdaterNotStarted, {QStr(program), QStr(reason)}));
 }
 // Where to put a missing updater, and where else it was looked for.
 std::string Updater_Missing_Reason(const AppState& st, const std::string& program) {
@@ -29,8 +27,7 @@ std::string Updater_Missing_Reason(const AppState& st, const std::string& progra
     for (size_t i = 1; i < folders.size(); ++i)
         others << QStr(folders[i]);
     const std::string name = program.substr(program.rfind('/') + 1);
-    QString text = Tx(st, kTxUpdaterMissing,
-                      {QStr(name), QStr(folders.front())});
+    QString text = Tx(st, kTxUpdaterMissing, {QStr(name), QStr(folders.front())});
     if (!others.isEmpty())
         text += Tx(st, kTxUpdaterAlsoIn, {others.join(QStringLiteral("\", \""))});
     return text.toStdString();

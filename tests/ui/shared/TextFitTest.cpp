@@ -1,9 +1,9 @@
 // Long translations in the windows laid out at fixed positions: cut with "…", whole as tooltip.
 
 #include "ui/shared/TextFit.h"
-#include "ui/support/EditorTestSupport.h"
 #include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
+#include "ui/support/EditorTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

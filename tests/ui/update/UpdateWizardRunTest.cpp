@@ -3,9 +3,9 @@
 #include "ui/support/UpdateWizardSupport.h"
 
 #include "core/lang/TextTable.h"
+#include "ui/shared/Keyboard.h"
 #include "ui/update/BootSerDialog.h"
 #include "ui/update/BootTcpDialog.h"
-#include "ui/shared/Keyboard.h"
 
 #include <QCheckBox>
 #include <QLabel>
