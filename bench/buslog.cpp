@@ -1,8 +1,12 @@
 // Reading a bus log: a boat's traffic as candump -l writes it, 10 thousand, 100 thousand and
 // 1 million frames. Targets: a million frames in under a second, and memory that does not grow
 // with the file (each read runs in a fresh child process, which reports how far its peak
-// resident memory rose above where it started).
+// resident memory rose above where it started). And the whole `cf40718 learn` of the million
+// frames against its floor, floor_read: a small C program that reads the same file in large
+// blocks, splits the lines, parses identifier and data and counts the frames of each identifier
+// (target: at most 2 times as long).
 
+#include "BenchProcess.h"
 #include "core/buslog/BusLearn.h"
 
 #include <benchmark/benchmark.h>
@@ -104,6 +108,20 @@ void BM_ReadBusLog(benchmark::State& state) {
 BENCHMARK(BM_ReadBusLog)->Name("BM_ReadBusLog_10k")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBusLog)->Name("BM_ReadBusLog_100k")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBusLog)->Name("BM_ReadBusLog_1M")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_Process_Learn_1M(benchmark::State& state) {
+    const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "learn", Write_Log(1000000)};
+    for (auto _ : state)
+        if (!bench::Run_Process(args)) state.SkipWithError("cf40718 learn failed");
+}
+BENCHMARK(BM_Process_Learn_1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Process_LearnFloor_1M(benchmark::State& state) {
+    const std::vector<std::string> args = {CF_FLOOR_READ_PROGRAM, Write_Log(1000000)};
+    for (auto _ : state)
+        if (!bench::Run_Process(args)) state.SkipWithError("floor_read failed");
+}
+BENCHMARK(BM_Process_LearnFloor_1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
-// Bus log lines of any bytes, through the learner, the proposals and adding them to a table:
-// nothing crashes, frames stay classic 29-bit frames, and adding never breaks a passing table or
-// changes a row already there.
+// Bus log lines of any bytes, read the quick way and the general way (the same answer), through
+// the learner, the proposals and adding them to a table: nothing crashes, frames stay classic
+// 29-bit frames, and adding never breaks a passing table or changes a row already there.
 #include "core/buslog/BusLearn.h"
 #include "core/editors/ReceiveChecks.h"
 
@@ -16,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t nl = in.find('\n');
         std::string_view line = in.substr(0, nl);
         cf::LogLine l = cf::Parse_Log_Line(line);
+        // The quick path for candump -l lines gives what the general reading gives.
+        const cf::LogLine g = cf::detail::Parse_Log_Line_General(line);
+        if (l.isFrame != g.isFrame || l.isMessage != g.isMessage ||
+            (l.isFrame ? l.frame.id != g.frame.id || l.frame.length != g.frame.length ||
+                             l.frame.data != g.frame.data || l.frame.timeUs != g.frame.timeUs ||
+                             l.frame.hasTime != g.frame.hasTime
+                       : !l.isMessage && l.skip != g.skip))
+            __builtin_trap();
         if (l.isFrame && (l.frame.id > 0x1FFFFFFF || l.frame.length > 8)) __builtin_trap();
         if (l.isMessage && (l.isFrame || l.message.pgn > 0x1FFFF ||
                             l.message.length > cf::kTransportMaxBytes || l.message.priority > 7))

@@ -13,6 +13,8 @@ PAIRS = [
     ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
     ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
     ("BM_ReadBusLog_1M", None, 1000.0, "bus log of 1 million frames read"),
+    ("BM_Process_Learn_1M", "BM_Process_LearnFloor_1M", 2.0,
+     "cf40718 learn, 1 million frames (process)"),
 ]
 
 # Memory that must not grow with the input: figure, smaller input, counter, MB more allowed, label

@@ -3,6 +3,7 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/FileIo.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -20,11 +21,19 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// The value of every byte as a hexadecimal digit, -1 for what is none.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                                    : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                    : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                                                           : int8_t{-1};
+    return t;
+}();
+
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c) {
@@ -581,7 +590,23 @@ LogLine parseIkonvertLine(std::string_view rest) {
 }
 
 bool isHeaderLine(std::string_view line) {
-    if (line.front() == ';' || line.front() == '#' || startsWith(line, "//")) return true;
+    switch (line.front()) {
+    case ';':
+    case '#':
+        return true;
+    case '/':
+        return startsWith(line, "//");
+    case 'd':
+    case 'b':
+    case 'i':
+    case 'n':
+    case 'B':
+    case 'E':
+    case 'T':
+        break; // the first letters of the headings below
+    default:
+        return false;
+    }
     static constexpr std::string_view kHeads[] = {
         "date ",                     // Vector ASC
         "base ",                     //
@@ -597,15 +622,68 @@ bool isHeaderLine(std::string_view line) {
     return false;
 }
 
-} // namespace
+// The line candump -l writes, "(1436509052.249713) can0 09F80103#A0B1C2D3E4F50617", read in one
+// pass: by far the commonest line of a long log. A line of any other shape, or with anything
+// unusual (a blank other than one space, dots or a remote or CAN FD mark in the data, an
+// identifier not of 8 digits, more than 8 bytes, more after the data), is left to the general
+// reading, which gives the same answer for every line this one takes.
+bool readCompactCandump(std::string_view line, LogLine& l) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    // "(seconds.fraction)"
+    ++p;
+    int64_t sec = 0;
+    const char* const wholeStart = p;
+    while (p < end && isDigit(*p))
+        sec = sec * 10 + (*p++ - '0');
+    if (p == wholeStart || p - wholeStart > 12 || p == end) return false;
+    int64_t frac = 0;
+    if (*p == '.') {
+        const char* const fracStart = ++p;
+        while (p < end && isDigit(*p))
+            frac = frac * 10 + (*p++ - '0');
+        const long digits = p - fracStart;
+        if (digits == 0 || digits > 9) return false;
+        // Microseconds: the digits past the sixth are dropped.
+        static constexpr int64_t kScale[] = {1000000, 100000, 10000, 1000, 100,
+                                             10,      1,      10,    100,  1000};
+        frac = digits <= 6 ? frac * kScale[digits] : frac / kScale[digits];
+    }
+    if (end - p < 2 || p[0] != ')' || p[1] != ' ') return false;
+    p += 2;
+    // The interface: anything up to the next space, but what another form starts with.
+    const char* const iface = p;
+    while (p < end && *p != ' ' && *p != '\t' && *p != ',' && *p != '#')
+        ++p;
+    if (p == iface || *iface == '<' || end - p < 10 || *p != ' ') return false;
+    ++p;
+    // "09F80103#" and at most 8 pairs of hexadecimal digits to the end of the line.
+    uint32_t id = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int h = hexValue(p[i]);
+        if (h < 0) return false;
+        id = id << 4 | static_cast<uint32_t>(h);
+    }
+    if (p[8] != '#' || id > 0x1FFFFFFF) return false;
+    p += 9;
+    const size_t digits = static_cast<size_t>(end - p);
+    if (digits % 2 != 0 || digits > 16) return false;
+    CanFrame& f = l.frame;
+    for (size_t n = 0; n < digits / 2; ++n) {
+        const int hi = hexValue(p[2 * n]), lo = hexValue(p[2 * n + 1]);
+        if (hi < 0 || lo < 0) return false;
+        f.data[n] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    f.timeUs = sec * 1000000 + frac;
+    f.hasTime = true;
+    f.id = id;
+    f.length = static_cast<uint8_t>(digits / 2);
+    l.isFrame = true;
+    return true;
+}
 
-LogLine Parse_Log_Line(std::string_view line) {
-    if (line.size() > kMaxLogLine) return skip(LogSkip::LineTooLong);
-    while (!line.empty() && (isBlank(line.back()) || line.back() == '\r'))
-        line.remove_suffix(1);
-    while (!line.empty() && isBlank(line.front()))
-        line.remove_prefix(1);
-    if (line.empty()) return skip(LogSkip::EmptyLine);
+// A line without its blanks at either end, not empty: every form of log line.
+LogLine parseTrimmed(std::string_view line) {
     if (isHeaderLine(line)) return skip(LogSkip::Header);
     if (line.front() == '!' || line.front() == '$') return parseIkonvertLine(line);
     if (line.size() > 1 && line.front() == 'A' && isDigit(line[1])) return parseActisenseLine(line);
@@ -643,6 +721,42 @@ LogLine Parse_Log_Line(std::string_view line) {
     if (b.find('#') != std::string_view::npos) return parseCompactFrame(b, l);
     return parseScreenFrame(rest, l);
 }
+
+// Trims the line; empty or too long lines are skipped.
+bool trimLine(std::string_view& line, LogLine& out) {
+    if (line.size() > kMaxLogLine) {
+        out = skip(LogSkip::LineTooLong);
+        return false;
+    }
+    while (!line.empty() && (isBlank(line.back()) || line.back() == '\r'))
+        line.remove_suffix(1);
+    while (!line.empty() && isBlank(line.front()))
+        line.remove_prefix(1);
+    if (line.empty()) {
+        out = skip(LogSkip::EmptyLine);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LogLine Parse_Log_Line(std::string_view line) {
+    LogLine l;
+    if (!trimLine(line, l)) return l;
+    if (line.front() == '(' && readCompactCandump(line, l)) return l;
+    return parseTrimmed(line);
+}
+
+namespace detail {
+
+LogLine Parse_Log_Line_General(std::string_view line) {
+    LogLine l;
+    if (!trimLine(line, l)) return l;
+    return parseTrimmed(line);
+}
+
+} // namespace detail
 
 N2kId Decode_N2k_Id(uint32_t id) {
     N2kId n;

@@ -114,6 +114,10 @@ N2kId Decode_N2k_Id(uint32_t id);
 template <class Sink> FileStatus For_Each_Log_Line(const std::string& path, Sink&& sink);
 
 namespace detail {
+// Parse_Log_Line without its quick path for candump -l lines: the same answer for every line,
+// kept for the tests and the fuzzer that compare the two.
+LogLine Parse_Log_Line_General(std::string_view line);
+
 // The reading loop behind For_Each_Log_Line, with the sink as a plain function pointer.
 using LineSinkFn = void (*)(void* ctx, std::string_view line, uint64_t lineNumber);
 FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx);

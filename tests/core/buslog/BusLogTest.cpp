@@ -146,6 +146,59 @@ void CheckLines(const std::vector<Expect>& cases) {
     }
 }
 
+// candump -l lines are read by a quick path; every line near its shape reads as the general
+// reading has it, frames and skips alike.
+TEST(BusLogLine, QuickCandumpPathAgreesWithTheGeneralReading) {
+    const char* lines[] = {
+        "(1436509052.249713) can0 09F80103#A0B1C2D3E4F50617",
+        "(1436509052.249713) can0 09F80103#A0B1C2D3E4F50617\r",
+        "  (1436509052.249713) can0 09F80103#A0B1C2D3E4F50617  ",
+        "(1436509052) can0 09F80103#A0",
+        "(0.1) can0 09F80103#",
+        "(1.) can0 09F80103#A0",
+        "(.5) can0 09F80103#A0",
+        "(1.1234567890) can0 09F80103#A0",
+        "(1234567890123.1) can0 09F80103#A0",
+        "(1.5)  can0 09F80103#A0",
+        "(1.5) can0  09F80103#A0",
+        "(1.5)\tcan0 09F80103#A0",
+        "(1.5) can0 09f80103#a0b1",
+        "(1.5) can0 9F80103#A0",
+        "(1.5) can0 123#A0",
+        "(1.5) can0 3FFFFFFF#A0",
+        "(1.5) can0 29F80103#A0",
+        "(1.5) can0 09F80103#A0.B1.C2",
+        "(1.5) can0 09F80103#R",
+        "(1.5) can0 09F80103##1A0B1",
+        "(1.5) can0 09F80103#A0B",
+        "(1.5) can0 09F80103#A0B1C2D3E4F50617FF",
+        "(1.5) can0 09F80103#A0 R",
+        "(1.5) can0 09F80103#G0",
+        "(1.5) can0 <0x09f80103> [1] a0",
+        "(1.5) can0 09F80103 [2] A0 B1",
+        "(1.5) a#b 09F80103#A0",
+        "(1) -a-b,c 09F80103#A0",
+        "(1.5x) can0 09F80103#A0",
+        "(1.5) can0",
+        "(",
+        "()",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const LogLine quick = Parse_Log_Line(line);
+        const LogLine general = detail::Parse_Log_Line_General(line);
+        ASSERT_EQ(quick.isFrame, general.isFrame);
+        if (quick.isFrame) {
+            EXPECT_EQ(quick.frame.id, general.frame.id);
+            EXPECT_EQ(quick.frame.length, general.frame.length);
+            EXPECT_EQ(quick.frame.data, general.frame.data);
+            EXPECT_EQ(quick.frame.timeUs, general.frame.timeUs);
+        } else {
+            EXPECT_EQ(quick.skip, general.skip);
+        }
+    }
+}
+
 TEST(BusLogLine, VectorAsc) {
     CheckLines({
         F("   0.015000 1  9F80103x        Rx   d 8 A0 B1 C2 D3 E4 F5 06 17  Length = 280000 "
