@@ -74,6 +74,9 @@ const Command kLearnCommand = {
     "passes the receive editor's check (250 rows, 2000 bytes of receive buffer); a row that\n"
     "does not fit is left out and the next ones are tried. The rows added and those left out,\n"
     "with the reason, are printed, and the file is rewritten only when a row was added.\n"
+    "The log is read first (standard input may stay open for long without keeping other\n"
+    "programs from the configuration); the rows are then added to the table as it is at that\n"
+    "moment, under the configuration's lock (busy for three seconds: exit status 1).\n"
     "The exit status is 1 when the log or the table cannot be read or written, when the table\n"
     "fails the check before anything is added, or when the log holds no frame to learn from.\n",
     kLearnOptions,
