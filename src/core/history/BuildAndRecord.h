@@ -21,7 +21,8 @@ struct BuildOutcome {
 // creates bin when `makeBin` and it is missing, and writes the images with their record
 // (Write_Images_And_Record, `by` naming the writer). Whatever was read or asked before the call,
 // the images written are those of the files as they are then; another writer's change is never
-// overwritten by images of an older read. On an error nothing was written.
+// overwritten by images of an older read. On an error no image was written (an interrupted
+// pair may have been finished).
 FileStatus Build_And_Record(const std::string& projectDir, const std::string& parGenPath,
                             const std::string& rCobDefPath, const std::string& by, bool makeBin,
                             const HistoryTexts* texts, BuildOutcome& out);
