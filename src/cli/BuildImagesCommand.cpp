@@ -1,15 +1,10 @@
 // cf40718 build-images DIR: the images of Update Device, written into DIR/bin.
 
 #include "cli/Command.h"
-#include "core/history/History.h"
-#include "core/image/Images.h"
+#include "core/history/BuildAndRecord.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace cf::cli {
 
@@ -28,30 +23,17 @@ int Run_Build_Images(const Args& args) {
     st.ProjectDir = dir;
     Set_Files(st);
     // One writer at a time: the files are read and the pair written under the configuration's
-    // lock, after any pair an earlier run left half in place is finished.
-    history::RecordOutcome record;
-    FileStatus err = With_Configuration_Lock(dir, [&]() -> FileStatus {
-        if (FileStatus e = image::Finish_Interrupted_Images(dir)) return e;
-        history::ConfigSnapshot files;
-        image::Images images;
-        if (FileStatus e = history::Read_Config_Snapshot(st.ParGenFile, st.RCobDefFile, files))
-            return e;
-        if (FileStatus e = history::Build_Snapshot(files, st.ParGenFile, st.RCobDefFile, images))
-            return e;
-        // Unlike the configurator, which makes bin with the configuration, a folder prepared by
-        // a script may lack it.
-        const std::string bin = Join_Path(dir, kBinFolder);
-        std::error_code ec;
-        if (!Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
-            return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,
-                             0};
-        return history::Write_Images_And_Record(dir, images, files, "cf40718 build-images", record);
-    });
+    // lock, after any pair an earlier run left half in place is finished. Unlike the
+    // configurator, which makes bin with the configuration, a folder prepared by a script may
+    // lack it.
+    history::BuildOutcome built;
+    const FileStatus err = history::Build_And_Record(dir, st.ParGenFile, st.RCobDefFile,
+                                                     "cf40718 build-images", true, nullptr, built);
     if (err) return Fail(kBuildImagesCommand, err->describe());
-    if (record.historyError)
+    if (built.record.historyError)
         Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
                                         "in the history folder: " +
-                                            record.historyError->describe());
+                                            built.record.historyError->describe());
     return kExitOk;
 }
 

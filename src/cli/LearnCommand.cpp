@@ -9,7 +9,6 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
 #include <cstdio>
@@ -30,14 +29,14 @@ int Run_Learn(const Args& args) {
     if (log.empty()) return Usage_Error(kLearnCommand, "expects a bus log file");
     const std::string* into = args.Value("--into");
     if (into && !Folder_Exists(*into)) return Fail(kLearnCommand, *into + ": not a folder");
-    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
-    ReceiveTable table;
-    // The table is read, added to and written under the configuration's lock, so that no two
-    // runs add to the same rows and lose each other's.
-    ConfigurationLock lock;
+    // The table is checked before the log is read, so that a log is not read for a table that
+    // takes nothing; the rows are added to the table as it is once the log has been read, under
+    // the configuration's lock (see Learn_Into_Folder). Standard input or a FIFO may stay open
+    // for long: no other writer waits for it.
     if (into) {
-        if (FileStatus err = lock.Acquire(*into)) return Fail(kLearnCommand, err->describe());
-        if (int status = Load_Target(kLearnCommand, tablePath, table)) return status;
+        ReceiveTable table;
+        if (int status = Load_Target(kLearnCommand, Join_Path(*into, kRCobDefFile), table))
+            return status;
     }
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
@@ -51,9 +50,9 @@ int Run_Learn(const Args& args) {
         std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";
         return kExitFailed;
     }
-    std::vector<LearnProposal> props = Learn_Proposals(read.summary, into ? &table : nullptr);
-    Print_Table(props, into != nullptr);
-    return into ? Learn_Into(tablePath, table, props) : kExitOk;
+    if (into) return Learn_Into_Folder(kLearnCommand, *into, read.summary);
+    Print_Table(Learn_Proposals(read.summary, nullptr), false);
+    return kExitOk;
 }
 
 } // namespace
@@ -75,6 +74,9 @@ const Command kLearnCommand = {
     "passes the receive editor's check (250 rows, 2000 bytes of receive buffer); a row that\n"
     "does not fit is left out and the next ones are tried. The rows added and those left out,\n"
     "with the reason, are printed, and the file is rewritten only when a row was added.\n"
+    "The log is read first (standard input may stay open for long without keeping other\n"
+    "programs from the configuration); the rows are then added to the table as it is at that\n"
+    "moment, under the configuration's lock (busy for three seconds: exit status 1).\n"
     "The exit status is 1 when the log or the table cannot be read or written, when the table\n"
     "fails the check before anything is added, or when the log holds no frame to learn from.\n",
     kLearnOptions,

@@ -4,6 +4,9 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigLock.h"
+#include "core/workspace/FileIo.h"
 
 #include <iostream>
 
@@ -113,6 +116,17 @@ int Learn_Into(const std::string& path, ReceiveTable& table,
               << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table)
               << " of " << kReceiveBufferBytes << " bytes of the receive buffer\n";
     return kExitOk;
+}
+
+int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum) {
+    ConfigurationLock lock;
+    if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->describe());
+    const std::string path = Join_Path(dir, kRCobDefFile);
+    ReceiveTable table;
+    if (int status = Load_Target(cmd, path, table)) return status;
+    const std::vector<LearnProposal> props = Learn_Proposals(sum, &table);
+    Print_Table(props, true);
+    return Learn_Into(path, table, props);
 }
 
 } // namespace cf::cli

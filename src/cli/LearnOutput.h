@@ -28,4 +28,9 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
 int Learn_Into(const std::string& path, ReceiveTable& table,
                const std::vector<LearnProposal>& props);
 
+// Under one hold of the lock of the configuration folder `dir`: reads its table as it is now
+// (Load_Target), proposes the rows of `sum` against it, prints them (Print_Table) and adds what
+// fits (Learn_Into). No row another writer added meanwhile is lost.
+int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum);
+
 } // namespace cf::cli

@@ -112,11 +112,14 @@ int Run_Listen(const Args& args) {
     const std::string name = Bus_Source_Text(chosen);
 
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
+    // The rows are added to the table as it is when the capture ends (Learn_Into_Folder): other
+    // writers may change it meanwhile.
     if (into && !Folder_Exists(*into)) return Fail(kListenCommand, *into + ": not a folder");
-    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
-    ReceiveTable table;
-    if (into)
-        if (int status = Load_Target(kListenCommand, tablePath, table)) return status;
+    if (into) {
+        ReceiveTable table;
+        if (int status = Load_Target(kListenCommand, Join_Path(*into, kRCobDefFile), table))
+            return status;
+    }
     if (save && Folder_Exists(*save))
         return Fail(kListenCommand, *save + ": a folder, not a file to save to");
 
@@ -160,10 +163,10 @@ int Run_Listen(const Args& args) {
                   << Nothing_Received_Hint(chosen) << "\n";
         return kExitFailed;
     }
-    std::vector<LearnProposal> props = Learn_Proposals(sum, into ? &table : nullptr);
-    Print_Table(props, into != nullptr);
     if (into) {
-        if (int s = Learn_Into(tablePath, table, props)) return s;
+        if (int s = Learn_Into_Folder(kListenCommand, *into, sum)) return s;
+    } else {
+        Print_Table(Learn_Proposals(sum, nullptr), false);
     }
     return status;
 }

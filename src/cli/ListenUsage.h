@@ -28,7 +28,8 @@ inline constexpr const char* kListenUsage =
     "made within 4 s fails. A connection that closes midway ends the capture with what came.\n\n"
     "With --save LOG, the frames received are written to LOG as candump -L lines, which\n"
     "cf40718 learn reads back to the same table. With --into DIR, the rows are added to DIR's\n"
-    "RCobDef.xml exactly as cf40718 learn --into adds them.\n"
+    "RCobDef.xml exactly as cf40718 learn --into adds them, to the table as it is when the\n"
+    "capture ends (rows another program added meanwhile are kept).\n"
     "The exit status is 1 when the source cannot be opened, when nothing to learn was received,\n"
     "or when the table or the saved log cannot be read or written.\n";
 

@@ -16,12 +16,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <set>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -37,8 +39,8 @@ using test::TempDir;
 const std::string kExample = std::string(CF_TEST_DATA) + "/image/example2";
 const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
 
-// The tool's leftovers under `root`: temporary files, a pair record, a lock file; with `pid`,
-// only the temporary files of that run and a pair record.
+// The tool's leftovers under `root`: temporary files, a pair record; with `pid`, only the
+// temporary files of that run and a pair record.
 std::vector<std::string> Litter(const std::string& root, pid_t pid = 0) {
     std::vector<std::string> out;
     std::error_code ec;
@@ -47,8 +49,7 @@ std::vector<std::string> Litter(const std::string& root, pid_t pid = 0) {
         const std::string name = it->path().filename().string();
         long maker = 0;
         const bool temp = Is_Temp_File_Name(name, &maker);
-        if ((temp && (!pid || maker == pid)) || name == image::kPairRecordFile ||
-            (!pid && name == kLockFileName))
+        if ((temp && (!pid || maker == pid)) || name == image::kPairRecordFile)
             out.push_back(it->path().lexically_relative(root).string());
     }
     return out;
@@ -364,6 +365,162 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
     EXPECT_EQ(test::Wait_Cli(test::Start_Cli({"learn", log, "--into", conf}, dir / "run")), 0);
     EXPECT_EQ(test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "run")), 0);
     EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+}
+
+// ---- The lock whatever the folder's modes and owners
+
+// A writer running as the unprivileged user while the configuration's lock is held: by the test
+// (root), by the test with root's umask 077, or by another process of that user. Whatever lock
+// files of other users or modes lie about and however the folder's modes are set, the writer
+// waits and then says the configuration is busy, changing nothing; once the lock is free it
+// writes. A folder the user may not read cannot be locked: the writer refuses, changing nothing.
+TEST(LockAcrossUsers, NoWriterSkipsTheLock) {
+    enum class Holder { Root, RootUmask077, SameUser, None };
+    const struct {
+        const char* name;
+        std::function<void(const std::string& conf)> setup;
+        Holder holder;
+        bool buildImages; // else learn --into
+        const char* said;
+    } cases[] = {
+        {"LockFileOfRootMadeWithUmask077", [](const std::string&) {}, Holder::RootUmask077, false,
+         "the configuration is busy"},
+        {"StaleLockFile0600OfAnotherUser",
+         [](const std::string& conf) {
+             const int fd = ::open((conf + "/.cf40718.lock").c_str(), O_CREAT | O_WRONLY, 0600);
+             ::close(fd);
+         },
+         Holder::SameUser, false, "the configuration is busy"},
+        {"StaleLockFile0000OfAnotherUser",
+         [](const std::string& conf) {
+             const int fd = ::open((conf + "/.cf40718.lock").c_str(), O_CREAT | O_WRONLY, 0);
+             ::close(fd);
+         },
+         Holder::Root, false, "the configuration is busy"},
+        {"FolderNotWritableWhileBinAndHistoryAre",
+         [](const std::string& conf) {
+             fs::create_directory(conf + "/history");
+             for (const char* d : {"/bin", "/history"})
+                 fs::permissions(conf + d, fs::perms::all);
+             for (const char* f : {"/bin/bank.bin", "/bin/bank2.bin"})
+                 fs::permissions(conf + f, fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::group_read | fs::perms::group_write |
+                                               fs::perms::others_read | fs::perms::others_write);
+             fs::permissions(conf, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+         },
+         Holder::SameUser, true, "the configuration is busy"},
+        {"FolderNotReadable",
+         [](const std::string& conf) {
+             fs::permissions(conf, fs::perms::owner_all | fs::perms::others_write |
+                                       fs::perms::others_exec | fs::perms::group_write |
+                                       fs::perms::group_exec);
+         },
+         Holder::None, false, "cannot lock the configuration, so nothing was changed: "},
+    };
+    const std::string learnLog = Log_Of(127250, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only another user is kept out of a folder its owner may read.
+        if (c.holder == Holder::None && ::geteuid() != 0) continue;
+        TempDir dir;
+        const std::string conf = dir / "conf", scratch = dir / "scratch", log = dir / "a.log";
+        Make_Configuration(conf);
+        dir.write("a.log", learnLog);
+        fs::create_directory(scratch);
+        for (const std::string& d : {dir.path(), conf, conf + "/bin", scratch})
+            fs::permissions(d, fs::perms::all);
+        fs::permissions(conf + "/RCobDef.xml", fs::perms::all & ~fs::perms::owner_exec &
+                                                   ~fs::perms::group_exec &
+                                                   ~fs::perms::others_exec);
+        c.setup(conf);
+        const auto before = State(conf);
+        const std::vector<std::string> args =
+            c.buildImages ? std::vector<std::string>{"build-images", conf}
+                          : std::vector<std::string>{"learn", log, "--into", conf};
+        // The writer's exit status and error; with SameUser, under a lock its user holds.
+        auto writer = [&](bool holdFirst) {
+            std::string failure;
+            const std::string result = test::Run_Unprivileged(
+                [&]() -> std::string {
+                    ConfigurationLock held;
+                    if (holdFirst)
+                        if (FileStatus err = held.Acquire(conf)) return "lock: " + err->describe();
+                    CliRun r = test::Run_Cli(args, scratch);
+                    return std::to_string(r.status) + "\n" + r.err;
+                },
+                failure);
+            return failure.empty() ? result : "skip: " + failure;
+        };
+
+        std::string result;
+        {
+            ConfigurationLock held;
+            if (c.holder == Holder::Root || c.holder == Holder::RootUmask077) {
+                const mode_t mask = ::umask(c.holder == Holder::RootUmask077 ? 077 : 022);
+                ASSERT_FALSE(held.Acquire(conf));
+                ::umask(mask);
+            }
+            result = writer(c.holder == Holder::SameUser);
+        }
+        if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result;
+        EXPECT_EQ(result.substr(0, 2), "1\n") << result;
+        EXPECT_NE(result.find(conf + ": " + c.said), std::string::npos) << result;
+        EXPECT_EQ(State(conf), before);
+
+        // Free: the same writer writes (a stale lock file is no hindrance).
+        if (c.holder == Holder::None) continue;
+        result = writer(false);
+        EXPECT_EQ(result.substr(0, 2), "0\n") << result;
+        if (!c.buildImages) {
+            EXPECT_EQ(Table_Pgns(conf).count("127250"), 1u);
+        }
+        fs::permissions(conf, fs::perms::owner_all);
+    }
+}
+
+// learn from standard input or a FIFO reads the log before it locks: while the pipe stays open,
+// another learn --into adds its rows at once, and the pipe's rows are added to the table as it
+// is when the log ends. Both rows are there.
+TEST(LockAcrossUsers, LearnFromAPipeLetsOtherWritersThrough) {
+    for (const bool fromStdin : {true, false}) {
+        SCOPED_TRACE(fromStdin ? "standard input" : "FIFO");
+        TempDir dir;
+        const std::string conf = dir / "conf";
+        Make_Configuration(conf);
+        const std::set<std::string> initial = Table_Pgns(conf);
+        const std::string fifo = dir / "bus.fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // Opened for reading and writing, so that neither side waits for the other to open it.
+        const int pipe = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(pipe, 0);
+        CliStarted fromPipe =
+            fromStdin ? test::Start_Cli({"learn", "-", "--into", conf}, dir / "pipe", {"", fifo})
+                      : test::Start_Cli({"learn", fifo, "--into", conf}, dir / "pipe");
+        const std::string log = Log_Of(128267, 2);
+        ASSERT_EQ(::write(pipe, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+        // The run has read what was written (and would hold the lock if it took it first).
+        int pending = 1;
+        for (int i = 0; i < 500 && pending > 0; ++i) {
+            ::usleep(10000);
+            ASSERT_EQ(::ioctl(pipe, FIONREAD, &pending), 0);
+        }
+        ASSERT_EQ(pending, 0);
+
+        const std::string other = dir.write("other.log", Log_Of(127250, 1));
+        CliRun r = test::Run_Cli({"learn", other, "--into", conf}, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("1 row added"), std::string::npos) << r.out;
+
+        ::close(pipe); // the log ends
+        CliRun p;
+        EXPECT_EQ(test::Wait_Cli(fromPipe, &p), 0) << p.err;
+        EXPECT_NE(p.out.find("1 row added"), std::string::npos) << p.out;
+        std::set<std::string> expected = initial;
+        expected.insert({"127250", "128267"});
+        EXPECT_EQ(Table_Pgns(conf), expected);
+    }
 }
 
 } // namespace

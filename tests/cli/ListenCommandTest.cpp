@@ -2,6 +2,7 @@
 // learn prints it, a saved capture reading back to the same table, and sources that give nothing.
 
 #include "cli/CliFolder.h"
+#include "core/workspace/RCobDefFile.h"
 #include "support/BusTraffic.h"
 
 #include <arpa/inet.h>
@@ -115,6 +116,43 @@ TEST_F(CliListen, GatewayClosingMidwayPrintsTheLearnTableSavesAndAddsRows) {
     const std::string table = Table_Of(r.out, "\nadded in row");
     EXPECT_NE(table.find("129029  3"), std::string::npos) << r.out;
     EXPECT_EQ(Table_Of(back.out), table);
+}
+
+// A learn --into that ends while listen --into captures: listen adds its rows to the table as it
+// is when the capture ends, so the learned row stays.
+TEST_F(CliListen, IntoKeepsTheRowsAnotherWriterAddedDuringTheCapture) {
+    std::string text;
+    for (int round = 0; round < 4; ++round)
+        for (const test::TrafficFrame& f : test::Boat_Round(round))
+            text += test::Raw_Line(f) + "\r\n";
+    GatewayStandIn gw(text, true);
+    const test::CliStarted run =
+        test::Start_Cli({"listen", gw.Source(), "--seconds", "2", "--into", conf}, dir + "/run");
+    ASSERT_GT(run.pid, 0);
+    std::string err;
+    for (int i = 0; i < 500 && err.find("listening to") == std::string::npos; ++i) {
+        usleep(20000);
+        Read_File(run.err, err);
+    }
+    ASSERT_NE(err.find("listening to"), std::string::npos) << err;
+
+    // PGN 127250 from source 1, a few single frames.
+    std::string log;
+    for (int i = 0; i < 5; ++i)
+        log += "(1765700000." + std::to_string(100000 + i * 100000) +
+               ") can0 19F11201#0102030405060708\n";
+    ASSERT_FALSE(Write_File_Atomic(dir + "/heading.log", log));
+    CliRun learn = Cf({"learn", dir + "/heading.log", "--into", conf});
+    EXPECT_EQ(learn.status, 0) << learn.err;
+    EXPECT_NE(learn.out.find("1 row added"), std::string::npos) << learn.out;
+
+    CliRun r;
+    EXPECT_EQ(test::Wait_Cli(run, &r), 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("3 rows added, 4 in all"), std::string::npos) << r.out;
+    const ReceiveTableRead table = Read_RCobDef(conf + "/RCobDef.xml");
+    ASSERT_FALSE(table.error);
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[0].PGN, "127250");
 }
 
 struct NothingCase {

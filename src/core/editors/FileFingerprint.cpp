@@ -1,5 +1,6 @@
 #include "core/editors/FileFingerprint.h"
 
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 
 #include <filesystem>
@@ -38,6 +39,21 @@ FileFingerprint Take_Fingerprint(const std::string& path) {
 
 bool Changed_On_Disk(const std::string& path, const FileFingerprint& shown) {
     return Take_Fingerprint(path) != shown;
+}
+
+FileStatus Write_If_Unchanged(const std::string& dir, const std::string& path,
+                              FileFingerprint& expected, bool& changed,
+                              const std::function<FileStatus()>& write) {
+    changed = false;
+    return With_Configuration_Lock(dir, [&]() -> FileStatus {
+        const FileFingerprint now = Take_Fingerprint(path);
+        if (now != expected) {
+            changed = true;
+            expected = now;
+            return std::nullopt;
+        }
+        return write();
+    });
 }
 
 } // namespace cf

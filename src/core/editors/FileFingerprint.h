@@ -2,7 +2,10 @@
 // What an editor remembers of a configuration file when it shows it, so that OK can tell whether
 // someone else (cf40718 learn --into, another configurator, a hand edit) wrote the file since.
 
+#include "core/workspace/FileError.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cf {
@@ -21,5 +24,13 @@ FileFingerprint Take_Fingerprint(const std::string& path);
 
 // The file was created, removed, rewritten or touched since `shown` was taken.
 bool Changed_On_Disk(const std::string& path, const FileFingerprint& shown);
+
+// An editor's OK: under one hold of the lock of the configuration folder `dir`, compares `path`
+// with `expected` and runs `write` only when the file is still as expected. When it is not,
+// nothing is written, `changed` is set and `expected` becomes the file as it is now (what the
+// user is then asked about). The lock's error (busy) or the write's own error otherwise.
+FileStatus Write_If_Unchanged(const std::string& dir, const std::string& path,
+                              FileFingerprint& expected, bool& changed,
+                              const std::function<FileStatus()>& write);
 
 } // namespace cf

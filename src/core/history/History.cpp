@@ -181,16 +181,6 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
     return std::nullopt;
 }
 
-FileStatus Write_Images_And_Record_Locked(const std::string& projectDir,
-                                          const image::Images& images,
-                                          const ConfigSnapshot& files, const std::string& by,
-                                          RecordOutcome& outcome) {
-    return With_Configuration_Lock(projectDir, [&]() -> FileStatus {
-        if (FileStatus err = image::Finish_Interrupted_Images(projectDir)) return err;
-        return Write_Images_And_Record(projectDir, images, files, by, outcome);
-    });
-}
-
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,
                                    RecordOutcome& outcome) {
@@ -237,15 +227,19 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
 
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,
                          const UpdateRun& run) {
-    std::vector<HistoryEntry> entries;
-    if (auto err = Read_History(projectDir, entries)) return err;
-    auto e = std::find_if(entries.begin(), entries.end(),
-                          [&](const HistoryEntry& x) { return x.folder == entry; });
-    if (e == entries.end())
-        return FileError{Join_Path(historyDir(projectDir), kIndexFile),
-                         "the record has no entry " + entry, 0, 0};
-    e->updates.push_back(run);
-    return saveIndex(projectDir, entries);
+    // Read and written in one hold of the lock: a writer of the record that ends meanwhile
+    // neither loses this run nor has its entry lost by it.
+    return With_Configuration_Lock(projectDir, [&]() -> FileStatus {
+        std::vector<HistoryEntry> entries;
+        if (auto err = Read_History(projectDir, entries)) return err;
+        auto e = std::find_if(entries.begin(), entries.end(),
+                              [&](const HistoryEntry& x) { return x.folder == entry; });
+        if (e == entries.end())
+            return FileError{Join_Path(historyDir(projectDir), kIndexFile),
+                             "the record has no entry " + entry, 0, 0};
+        e->updates.push_back(run);
+        return saveIndex(projectDir, entries);
+    });
 }
 
 bool Last_Device_Pair(const std::string& projectDir, image::Images& out) {

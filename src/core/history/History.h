@@ -66,14 +66,10 @@ struct RecordOutcome {
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,
                                    RecordOutcome& outcome);
-// The same under the configuration's lock, after finishing a pair an earlier run left half in
-// place: Update Device's writing of images it has built (and perhaps asked about) before.
-FileStatus Write_Images_And_Record_Locked(const std::string& projectDir,
-                                          const image::Images& images,
-                                          const ConfigSnapshot& files, const std::string& by,
-                                          RecordOutcome& outcome);
+// Build_And_Record (BuildAndRecord.h) does it under the lock with the files as read there.
 
-// Notes an updater run in the entry's index record.
+// Notes an updater run in the entry's index record, under the configuration's lock (the
+// caller does not hold it).
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,
                          const UpdateRun& run);
 

@@ -4,6 +4,7 @@
 #include "core/editors/FileFingerprint.h"
 #include "core/workspace/AppState.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -14,9 +15,12 @@ namespace cf::ui {
 // True when the dialog may close.
 bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed);
 
-// OK: when the file changed on disk since `shown` was taken, asks before writing over it. True
-// when the file may be written.
-bool Confirm_Overwrite(QWidget* parent, const AppState& st, const std::string& path,
-                       const FileFingerprint& shown);
+// OK's write of `path` with `write`: compared with `shown` and written under one hold of the
+// configuration's lock (Write_If_Unchanged). When the file changed on disk, the lock is let go
+// and the user is asked before writing over it; after Yes the file is compared again with what
+// was asked about, so a writer that ends during the question is asked about too. True when the
+// file was written; false after No or an error (shown here).
+bool Write_Asking_Overwrite(QWidget* parent, const AppState& st, const std::string& path,
+                            const FileFingerprint& shown, const std::function<FileStatus()>& write);
 
 } // namespace cf::ui

@@ -1,7 +1,6 @@
 #include "ui/editors/ParGenDialog.h"
 
 #include "core/editors/ParGenChecks.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "ui/editors/EditorGuard.h"
 #include "ui/shared/Icons.h"
@@ -437,12 +436,9 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    if (!Confirm_Overwrite(this, st_, st_.ParGenFile, shown_)) return;
-    if (FileStatus err = With_Configuration_Lock(
-            st_.ProjectDir, [&] { return Write_ParGen(Settings(), st_.ParGenFile); })) {
-        MessageBox::error(this, QStr(err->describe()));
+    if (!Write_Asking_Overwrite(this, st_, st_.ParGenFile, shown_,
+                                [&] { return Write_ParGen(Settings(), st_.ParGenFile); }))
         return;
-    }
     accept();
 }
 

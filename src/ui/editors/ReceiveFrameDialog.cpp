@@ -2,7 +2,6 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
@@ -199,12 +198,9 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
             return;
         }
     }
-    if (!Confirm_Overwrite(this, st_, st_.RCobDefFile, shown_)) return;
-    if (FileStatus err =
-            With_Configuration_Lock(st_.ProjectDir, [&] { return table_.Save(st_.RCobDefFile); })) {
-        MessageBox::error(this, QStr(err->describe()));
+    if (!Write_Asking_Overwrite(this, st_, st_.RCobDefFile, shown_,
+                                [&] { return table_.Save(st_.RCobDefFile); }))
         return;
-    }
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "core/history/BuildAndRecord.h"
 #include "core/history/History.h"
 #include "core/image/Images.h"
 #include "core/lang/HomePage.h"
@@ -356,7 +357,7 @@ void TFQuillmarcheFirmWare::Open_Project() {
 }
 
 void TFQuillmarcheFirmWare::Update_Device() {
-    // The files are read once: the images and the record come from the same bytes.
+    // A first build says what cannot be built before anything is asked.
     history::ConfigSnapshot files;
     image::Images images;
     FileStatus err = st_.ProjectDir.empty()
@@ -368,17 +369,18 @@ void TFQuillmarcheFirmWare::Update_Device() {
         return;
     }
     if (!Confirm_Update()) return;
+    // The images written are built again under the configuration's lock, from the files as they
+    // are after the questions: a writer that ended meanwhile is not overwritten by an old read.
     const history::HistoryTexts texts = history::History_Texts_Of(&st_.Texts);
-    ui::UpdateReport report{history::Changes_Since_Last_Update(st_.ProjectDir, images, texts),
-                            st_.ProjectDir, "", texts};
-    history::RecordOutcome record;
-    err = history::Write_Images_And_Record_Locked(st_.ProjectDir, images, files, "Update Device",
-                                                  record);
+    history::BuildOutcome built;
+    err = history::Build_And_Record(st_.ProjectDir, st_.ParGenFile, st_.RCobDefFile,
+                                    "Update Device", false, &texts, built);
     if (err) {
         MessageBox::error(this, QStr(err->describe()));
         return;
     }
-    report.entry = record.entry;
+    const history::RecordOutcome& record = built.record;
+    const ui::UpdateReport report{built.changes, st_.ProjectDir, record.entry, texts};
     // A record that cannot be written is said once per configuration and run; the update goes on.
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
         MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,

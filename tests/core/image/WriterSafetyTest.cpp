@@ -245,7 +245,6 @@ TEST(WriterSafety, UpdateImagesTakesTheLockAndFinishesAnInterruptedPair) {
     EXPECT_EQ(err->path, dir / "RCobDef.xml");
     EXPECT_EQ(dir.read("bin/bank2.bin"), "new bank2");
     EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(dir / kLockFileName));
 }
 
 } // namespace

@@ -209,10 +209,14 @@ TEST_P(FolderFault, EveryStepReportsAndNoFileChanges) {
     if (std::string why = Apply(); !why.empty()) GTEST_SKIP() << why;
     const auto before = Take_Snapshot(ws.path());
 
-    // Update Device: the images cannot be written, no update wizard opens.
+    // Update Device: the images cannot be written, no update wizard opens. A configuration that
+    // is gone cannot be locked: every writer names its folder.
+    const bool gone = c.fault == Fault::DeletedConfiguration;
+    const std::string unlockable = Boat() + ": cannot lock the configuration";
     EXPECT_EQ(Update_Device(), QStringList{});
-    const bool noBin = c.fault == Fault::DeletedConfiguration || c.fault == Fault::MissingBin;
-    EXPECT_TRUE(Names(MessageBox::shown(), noBin ? Boat("bin") : Boat("bin/bank.bin")))
+    EXPECT_TRUE(Names(MessageBox::shown(), gone                           ? unlockable
+                                           : c.fault == Fault::MissingBin ? Boat("bin")
+                                                                          : Boat("bin/bank.bin")))
         << MessageBox::shown().join('|').toStdString();
     MessageBox::clear();
 
@@ -220,12 +224,13 @@ TEST_P(FolderFault, EveryStepReportsAndNoFileChanges) {
     if (c.editorsFail) {
         Showing parGen = Show_From("Btn_Prm_Gen", true);
         EXPECT_EQ(parGen.atShow, QStringList{});
-        EXPECT_TRUE(Names(parGen.atOk, Boat("ParGen.xml"))) << parGen.atOk.join('|').toStdString();
+        EXPECT_TRUE(Names(parGen.atOk, gone ? unlockable : Boat("ParGen.xml")))
+            << parGen.atOk.join('|').toStdString();
         EXPECT_TRUE(parGen.openAfterOk);
 
         Showing receive = Show_From("Btn_Receive_NMEA", true);
         EXPECT_EQ(receive.atShow, QStringList{});
-        EXPECT_TRUE(Names(receive.atOk, Boat("RCobDef.xml")))
+        EXPECT_TRUE(Names(receive.atOk, gone ? unlockable : Boat("RCobDef.xml")))
             << receive.atOk.join('|').toStdString();
         EXPECT_TRUE(receive.openAfterOk);
     }

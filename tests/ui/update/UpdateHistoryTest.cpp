@@ -7,6 +7,7 @@
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
+#include "support/LockedWriter.h"
 #include "support/ReceiveRows.h"
 #include "ui/update/UpdateChangeLine.h"
 
@@ -126,6 +127,29 @@ TEST_F(UpdateHistory, ARecordThatCannotBeWrittenIsSaidOnceAndTheUpdateGoesOn) {
         "The record of earlier images could not be written; the update goes on without it.");
     EXPECT_EQ(said.size(), 1) << MessageBox::shown().join("\n").toStdString();
     EXPECT_TRUE(fs::exists(Projects("Boat") + "/bin/bank2.bin"));
+}
+
+// A writer that ends between Update Device's first read of the configuration (and its question
+// about the empty table) and the write: the images are built under the lock from the table as
+// it is then, not from the first read, and the record keeps that table with them.
+TEST_F(UpdateHistory, ImagesAreBuiltFromTheFilesAsTheyAreAtTheWrite) {
+    const std::string rCobDef = Projects("Boat") + "/RCobDef.xml";
+    const std::string theirs =
+        RCobDef_Bytes({cf::test::Entry("129025", "1", "N", "N", "", "", "theirs")});
+    const pid_t writer = cf::test::Start_Locked_Writer(Projects("Boat"), rCobDef, theirs, 300);
+    ASSERT_GT(writer, 0);
+    Step4(false);
+    EXPECT_TRUE(cf::test::Wait_Locked_Writer(writer));
+    EXPECT_EQ(MessageBox::shown().filter("no receive rows").size(), 1) // the empty table
+        << MessageBox::shown().join("\n").toStdString();
+
+    image::Images expected;
+    ASSERT_FALSE(image::Build_Images(Projects("Boat") + "/ParGen.xml", rCobDef, expected));
+    EXPECT_EQ(ws.read("PROJECTS/Boat/bin/bank.bin"), expected.bank);
+    EXPECT_EQ(ws.read("PROJECTS/Boat/bin/bank2.bin"), expected.bank2);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(ws.read("PROJECTS/Boat/history/" + entries[0].folder + "/RCobDef.xml"), theirs);
 }
 
 } // namespace
