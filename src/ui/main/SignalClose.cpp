@@ -15,9 +15,26 @@ SignalClose::SignalClose(QWidget* window, int readFd)
     connect(notifier_, &QSocketNotifier::activated, this, &SignalClose::Signalled);
 }
 
+SignalClose::SignalClose(int readFd, QObject* parent)
+    : QObject(parent), window_(nullptr), fd_(readFd),
+      notifier_(new QSocketNotifier(readFd, QSocketNotifier::Read, this)) {
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalClose::Signalled);
+}
+
+bool SignalClose::Watch(QWidget* window) {
+    window_ = window;
+    return early_;
+}
+
 void SignalClose::Signalled() {
     if (platform::Take_Termination_Signal(fd_) == 0) return;
     notifier_->setEnabled(false); // once is enough
+    if (!window_) {
+        // A start-up message is open: end it (and any later loop before the main one).
+        early_ = true;
+        QCoreApplication::quit();
+        return;
+    }
     Close_Window();
 }
 

@@ -15,6 +15,12 @@ class SignalClose : public QObject {
 public:
     // Watches `readFd` (see platform::Install_Termination_Pipe); a child of `window`.
     SignalClose(QWidget* window, int readFd);
+    // Watches `readFd` before the window exists, since start-up may show a message first: a
+    // signal then ends every running event loop (the message's) and is kept for Watch().
+    explicit SignalClose(int readFd, QObject* parent = nullptr);
+    // From now on a signal closes `window`. True when one came already: the caller then closes
+    // the window and ends instead of showing it.
+    bool Watch(QWidget* window);
 
 private:
     static constexpr int kRetryMs = 200;
@@ -23,6 +29,7 @@ private:
 
     QWidget* window_;
     int fd_;
+    bool early_ = false; // a signal came before there was a window
     QSocketNotifier* notifier_;
 };
 
