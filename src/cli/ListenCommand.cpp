@@ -179,14 +179,13 @@ int Run_Listen(const Args& args) {
     int status = kExitOk;
     if (save) {
         if (FileStatus err = capture.Save(*save)) {
-            std::cerr << err->describe() << "\n";
+            Error_Line(kListenCommand, err->describe());
             status = kExitFailed;
             // The capture is not lost with the file it was meant for.
             const std::string kept = Keep_Elsewhere(capture);
-            if (kept.empty())
-                std::cerr << "the capture could not be kept in a temporary file either\n";
-            else
-                std::cerr << "the capture is kept in " << kept << "\n";
+            Error_Line(kListenCommand, kept.empty()
+                                           ? "the capture could not be kept in a temporary file"
+                                           : "the capture is kept in " + kept);
         } else {
             std::cout << *save << ": " << capture.Frames()
                       << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";

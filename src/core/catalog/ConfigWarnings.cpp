@@ -44,7 +44,7 @@ int framingText(PgnFraming sent, PgnFraming want) {
 
 ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
                       std::vector<std::string> args, std::string element = {}) {
-    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args)};
+    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args), 0};
     w.text = Config_Warning_Text(w, nullptr);
     return w;
 }
@@ -95,12 +95,11 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
                                             {kColFastPacket, &r.FastPacket},
                                             {kColCancelData, &r.Delete},
                                             {kColOnRequest, &r.OnRequest}})
-            if (Is_Yes_Value(*value) && !Is_Check_Set(*value)) {
-                ConfigWarning w{WarningKind::LowercaseYes, row};
-                w.textId = kTxWarnLowercaseYes;
-                w.args = {std::to_string(row), {}, *value};
+            if (image::Is_Yes_Value(*value) && !Is_Check_Set(*value)) {
+                ConfigWarning w = warning(WarningKind::LowercaseYes, row, 0, kTxWarnLowercaseYes,
+                                          {std::to_string(row), {}, *value});
                 w.column = column;
-                w.text = Config_Warning_Text(w, nullptr);
+                w.text = Config_Warning_Text(w, nullptr); // with the column's title
                 out.push_back(std::move(w));
             }
         auto pgn = inRange(r.PGN, 0, 0x1FFFF);

@@ -209,7 +209,7 @@ TEST(FileIo, RefusedWriteKeepsTheOldFile) {
         failure);
     fs::permissions(dir.path(), fs::perms::owner_all);
     ASSERT_EQ(failure, "");
-    EXPECT_EQ(report, path + ": cannot write the file: " + std::strerror(EACCES));
+    EXPECT_EQ(report, path + ": cannot create the file: " + std::strerror(EACCES));
     EXPECT_EQ(dir.read("f.xml"), "old");
 }
 
