@@ -117,7 +117,10 @@ TEST_F(HistoryCommands, DiffRefusesAnImageThatCannotBeRead) {
         fs::create_directories(pair);
         fs::copy_file(a + "/bin/bank2.bin", pair + "/bank2.bin");
         c.make(pair + "/bank.bin");
-        for (const std::string& side : {pair, pair + "/bank.bin"}) {
+        // (A folder named on its own is read as a folder.)
+        std::vector<std::string> sides = {pair};
+        if (std::string(c.kind) != "folder") sides.push_back(pair + "/bank.bin");
+        for (const std::string& side : sides) {
             const CliRun r = Run({"diff", a + "/bin", side});
             EXPECT_EQ(r.status, 2) << c.kind << " " << side << "\n" << r.out;
             EXPECT_EQ(r.out, "") << c.kind;

@@ -220,7 +220,7 @@ private:
     std::thread thread_;
 };
 
-// The descriptors of `pid` that are files in the temporary folder (a capture's spool).
+// The descriptors of `pid` that are unnamed files in the temporary folder (a capture's spool).
 std::vector<std::string> Temporary_Files_Open(pid_t pid) {
     std::vector<std::string> found;
     const std::string tmp = std::filesystem::temp_directory_path().string();
@@ -228,7 +228,9 @@ std::vector<std::string> Temporary_Files_Open(pid_t pid) {
     for (const auto& e :
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
         const std::string to = std::filesystem::read_symlink(e.path(), ec).string();
-        if (!ec && to.rfind(tmp + "/", 0) == 0) found.push_back(to);
+        // An unnamed temporary file shows as removed.
+        if (!ec && to.rfind(tmp + "/", 0) == 0 && to.find(" (deleted)") != std::string::npos)
+            found.push_back(to);
     }
     return found;
 }
@@ -289,7 +291,7 @@ TEST_F(CliListen, ASaveTargetThatCannotBeWrittenIsRefusedBeforeListening) {
     } cases[] = {
         {dir + "/dangling.log",
          dir + "/dangling.log: is a symbolic link to a file that does not exist; not replaced"},
-        {dir + "/null.log", dir + "/null.log: is a symbolic link to a device"},
+        {dir + "/null.log", dir + "/null.log: is a symbolic link to a character device"},
         {dir + "/none/x.log", dir + "/none/x.log: cannot create the file: "},
         {dir + "/sub", dir + "/sub: a folder, not a file to save to"},
     };
@@ -304,7 +306,9 @@ TEST_F(CliListen, ASaveTargetThatCannotBeWrittenIsRefusedBeforeListening) {
     // Read-only file and folder, as the unprivileged user (root may write them).
     fs::permissions(dir, fs::perms(0755));
     fs::create_directory(dir + "/ro");
-    const std::string roFile = dir + "/ro/file.log";
+    fs::create_directory(dir + "/rw");
+    fs::permissions(dir + "/rw", fs::perms::all);
+    const std::string roFile = dir + "/rw/file.log"; // the folder would take a new file
     { std::ofstream(roFile) << "old"; }
     fs::permissions(roFile, fs::perms(0444));
     fs::permissions(dir + "/ro", fs::perms(0555));
