@@ -211,6 +211,7 @@ TEST(RealProgram, InstalledWithoutAUsableDataFolder) {
         fs::permissions(dir.path(), fs::perms(0755));
         const std::string bin = dir / "usr/bin";
         fs::create_directories(bin);
+        fs::create_directories(dir / "usr/share/cf40718");
         fs::copy(std::string(CF_BIN_DIR) + "/LANGUAGE", dir / "usr/share/cf40718/LANGUAGE",
                  fs::copy_options::recursive);
         const std::string exe = bin + "/" + kProgram;
