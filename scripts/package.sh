@@ -12,12 +12,15 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 scripts/build.sh build
 (cd build && cpack -G TGZ >/dev/null && cpack -G DEB >/dev/null)
-# The About box opens the user guide: refuse a package without it.
+# The About box opens the user guide: refuse a package without it. The listing is read whole
+# before it is searched: under pipefail, `| grep -q` fails when grep stops reading early.
 for pkg in build/package/*.tar.gz; do
-  tar -tzf "$pkg" | grep -q '/guide/index.html$' || { echo "$pkg lacks the user guide" >&2; exit 1; }
+  listing=$(tar -tzf "$pkg")
+  grep -q '/guide/index.html$' <<<"$listing" || { echo "$pkg lacks the user guide" >&2; exit 1; }
 done
 for pkg in build/package/*.deb; do
-  dpkg-deb -c "$pkg" | grep -q '/share/doc/cf40718/guide/index.html$' ||
+  listing=$(dpkg-deb -c "$pkg")
+  grep -q '/share/doc/cf40718/guide/index.html$' <<<"$listing" ||
     { echo "$pkg lacks the user guide" >&2; exit 1; }
 done
 ls build/package/*.tar.gz build/package/*.deb

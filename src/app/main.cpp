@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     const int signalFd = cf::platform::Install_Termination_Pipe();
     QApplication app(argc, argv);
     QApplication::setApplicationName(cf::kSoftwareCode);
+    // Watched before the window exists: its start-up may show a message, which a signal ends.
+    std::optional<cf::ui::SignalClose> signalClose;
+    if (signalFd >= 0) signalClose.emplace(signalFd);
 
     cf::AppState st;
     cf::platform::XdgUrlOpener urls;
@@ -57,7 +61,10 @@ int main(int argc, char** argv) {
 
     cf::ui::TFQuillmarcheFirmWare window(st, services,
                                          QCoreApplication::applicationFilePath().toStdString());
-    if (signalFd >= 0) new cf::ui::SignalClose(&window, signalFd); // owned by the window
+    if (signalClose && signalClose->Watch(&window)) {
+        window.close(); // signalled during start-up: end as closing the window does
+        return 0;
+    }
     window.show();
     return app.exec();
 }

@@ -26,8 +26,12 @@ struct Command {
 // they do not fit its options, else its run.
 int Run_Command(const Command& cmd, const std::vector<std::string>& given);
 
+// `text` with its control characters written as \n, \r, \t or \xHH, so that a name holding
+// them shows as what it is and never starts a line of its own.
+std::string Escape_Controls(const std::string& text);
+
 // Every line a command writes on standard error starts with "cf40718 NAME: ", written here.
-// "cf40718 NAME: LINE", for a failure or a warning.
+// "cf40718 NAME: LINE", for a failure or a warning; control characters are escaped.
 void Error_Line(const Command& cmd, const std::string& line);
 // Error_Line, and kExitFailed.
 int Fail(const Command& cmd, const std::string& line);

@@ -18,7 +18,10 @@
 #include <QTimer>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace cf::cli {
 
@@ -59,7 +62,7 @@ struct Listened {
     QString reason;      // why it could not be opened, or why it ended early
 };
 
-Listened Listen(platform::BusSource& source, int seconds) {
+Listened Listen(platform::BusSource& source, const BusCapture& capture, int seconds) {
     Listened out;
     QEventLoop loop;
     QObject::connect(&source, &platform::BusSource::Failed, &loop, [&](const QString& why) {
@@ -76,6 +79,11 @@ Listened Listen(platform::BusSource& source, int seconds) {
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (interrupted || (source.Is_Open() && clock.elapsed() >= int64_t{seconds} * 1000))
             loop.quit();
+        if (capture.Full()) {
+            out.reason = QStringLiteral("the capture reached its limit of %1 MB")
+                             .arg(kMaxCaptureBytes >> 20);
+            loop.quit();
+        }
     });
     // The time runs from the moment the source is open (a TCP connection may take a while).
     QObject::connect(&source, &platform::BusSource::Opened, &loop, [&] {
@@ -89,6 +97,23 @@ Listened Listen(platform::BusSource& source, int seconds) {
     if (!out.failed) loop.exec();
     source.Close();
     return out;
+}
+
+// Saves the capture to a new file in the temporary folder; its name, or empty when even that
+// fails.
+std::string Keep_Elsewhere(const BusCapture& capture) {
+    std::error_code ec;
+    std::string name =
+        (std::filesystem::temp_directory_path(ec) / "cf40718-capture-XXXXXX").string();
+    if (ec) name = "/tmp/cf40718-capture-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    if (capture.Save(name)) {
+        ::unlink(name.c_str());
+        return {};
+    }
+    return name;
 }
 
 int Run_Listen(const Args& args) {
@@ -122,13 +147,21 @@ int Run_Listen(const Args& args) {
     }
     if (save && Folder_Exists(*save))
         return Fail(kListenCommand, *save + ": a folder, not a file to save to");
+    // The file to save to is checked as its writing checks it, before a capture is at stake.
+    if (save) {
+        Replacement probe;
+        if (FileStatus err = Prepare_Replacement(*save, {}, probe))
+            return Fail(kListenCommand, err->describe());
+        Discard_Replacement(probe);
+    }
 
     static int argc = 1;
     static char arg0[] = "cf40718";
     static char* argv[] = {arg0, nullptr};
     QCoreApplication app(argc, argv);
 
-    BusCapture capture;
+    // Without --save only what the summary needs is kept.
+    BusCapture capture(save != nullptr, kMaxCaptureBytes);
     std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(chosen, capture);
     interrupted = 0;
     struct sigaction on {
@@ -136,7 +169,7 @@ int Run_Listen(const Args& args) {
     on.sa_handler = On_Interrupt;
     sigemptyset(&on.sa_mask);
     sigaction(SIGINT, &on, &before);
-    const Listened l = Listen(*source, seconds);
+    const Listened l = Listen(*source, capture, seconds);
     sigaction(SIGINT, &before, nullptr);
     source.reset();
 
@@ -149,8 +182,13 @@ int Run_Listen(const Args& args) {
     int status = kExitOk;
     if (save) {
         if (FileStatus err = capture.Save(*save)) {
-            std::cerr << err->describe() << "\n";
+            Error_Line(kListenCommand, err->describe());
             status = kExitFailed;
+            // The capture is not lost with the file it was meant for.
+            const std::string kept = Keep_Elsewhere(capture);
+            Error_Line(kListenCommand, kept.empty()
+                                           ? "the capture could not be kept in a temporary file"
+                                           : "the capture is kept in " + kept);
         } else {
             std::cout << *save << ": " << capture.Frames()
                       << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";

@@ -27,9 +27,13 @@ inline constexpr const char* kListenUsage =
     "The capture's time runs from the moment the source is open; a TCP connection that is not\n"
     "made within 4 s fails. A connection that closes midway ends the capture with what came.\n\n"
     "With --save LOG, the frames received are written to LOG as candump -L lines, which\n"
-    "cf40718 learn reads back to the same table. With --into DIR, the rows are added to DIR's\n"
-    "RCobDef.xml exactly as cf40718 learn --into adds them, to the table as it is when the\n"
-    "capture ends (rows another program added meanwhile are kept).\n"
+    "cf40718 learn reads back to the same table. LOG is checked before listening; should it\n"
+    "still fail at the end, the capture is kept in a temporary file whose name is printed.\n"
+    "A capture to save holds at most 256 MB of lines (about 6 million frames): listening\n"
+    "stops there and keeps what came. Without --save nothing but the summary is kept.\n"
+    "With --into DIR, the rows are added to DIR's RCobDef.xml exactly as cf40718 learn --into\n"
+    "adds them, to the table as it is when the capture ends (rows another program added\n"
+    "meanwhile are kept).\n"
     "The exit status is 1 when the source cannot be opened, when nothing to learn was received,\n"
     "or when the table or the saved log cannot be read or written.\n";
 

@@ -34,8 +34,8 @@ int Run_Restore(const Args& args) {
     if (FileStatus err = history::Write_Restored(conf, into))
         return Fail(kRestoreCommand, err->describe());
 
-    std::string out = "restored " + from + " into " + into + ": " +
-                      (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
+    std::string out = "restored " + Escape_Controls(from) + " into " + Escape_Controls(into) +
+                      ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
     for (const std::string& d : conf.defaults)
         out += "default: " + d + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

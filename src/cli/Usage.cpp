@@ -6,8 +6,31 @@
 
 namespace cf::cli {
 
+std::string Escape_Controls(const std::string& text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 void Error_Line(const Command& cmd, const std::string& line) {
-    std::cerr << "cf40718 " << cmd.name << ": " << line << "\n";
+    // One line, whatever a name in it holds.
+    std::cerr << "cf40718 " << cmd.name << ": " << Escape_Controls(line) << "\n";
 }
 
 int Fail(const Command& cmd, const std::string& line) {

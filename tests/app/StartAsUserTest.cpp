@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace cf {
 namespace {
@@ -176,6 +177,76 @@ TEST(RealProgram, SigtermWritesTheSettings) {
     }
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(fs::exists(dir / "Quillmarch.xml"));
+}
+
+// Waits up to `seconds` for `pid`; kills it when it is still running. True when it ended.
+bool Ended_Within(pid_t pid, int seconds, int& status) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
+}
+
+// An installed program (prefix/bin and prefix/share/cf40718/LANGUAGE) whose data folder cannot
+// be used: it says so in a message at start-up, a signal ends it even while that message is
+// open, and it writes nothing beside itself (not even as root).
+TEST(RealProgram, InstalledWithoutAUsableDataFolder) {
+    struct Case {
+        const char* what;
+        bool asNobody; // nobody's home folder does not exist
+        const char* xdgDataHome;
+        int signal;
+    } cases[] = {
+        {"root, XDG_DATA_HOME=/dev/null, SIGTERM", false, "/dev/null", SIGTERM},
+        {"root, XDG_DATA_HOME=/dev/null, SIGINT", false, "/dev/null", SIGINT},
+        {"nobody without HOME, SIGTERM", true, nullptr, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asNobody && ::getuid() != 0) continue; // only root can become nobody
+        test::TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0755));
+        const std::string bin = dir / "usr/bin";
+        fs::create_directories(bin);
+        fs::create_directories(dir / "usr/share/cf40718");
+        fs::copy(std::string(CF_BIN_DIR) + "/LANGUAGE", dir / "usr/share/cf40718/LANGUAGE",
+                 fs::copy_options::recursive);
+        const std::string exe = bin + "/" + kProgram;
+        std::error_code ec;
+        fs::create_hard_link(std::string(CF_BIN_DIR) + "/" + kProgram, exe, ec);
+        if (ec) fs::copy_file(std::string(CF_BIN_DIR) + "/" + kProgram, exe);
+
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.asNobody) {
+                const passwd* pw = ::getpwnam("nobody");
+                if (!pw || ::setgroups(0, nullptr) != 0 || ::setgid(pw->pw_gid) != 0 ||
+                    ::setuid(pw->pw_uid) != 0)
+                    ::_exit(90);
+                ::unsetenv("HOME");
+            }
+            if (c.xdgDataHome)
+                ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1);
+            else
+                ::unsetenv("XDG_DATA_HOME");
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(1500ms); // the message is up by now (or the signal waits)
+        ::kill(pid, c.signal);
+        int status = 0;
+        EXPECT_TRUE(Ended_Within(pid, 15, status)) << "still running 15 s after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(bin))
+            if (e.path().filename() != kProgram) beside.push_back(e.path().filename());
+        EXPECT_EQ(beside, std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -139,6 +139,14 @@ TEST_F(CheckCommand, WarnsAboutWhatUpdateDeviceRefuses) {
          "will refuse it\n"
          "warning: RCobDef.xml: row 3: the attribute ID_DEV is not a number: \"x\"; Update "
          "Device will refuse it\n"},
+        {"a hand-written \"y\", which the image counts as set", "",
+         [] {
+             std::string t = RCobDef_Bytes({Entry("130306", "5")});
+             t.replace(t.find("Delete=\"N\""), 10, "Delete=\"y\"");
+             return t;
+         }(),
+         "warning: row 1, column Cancel Data: \"y\" shows as not set here, but the device image "
+         "counts it as set (write Y or N)\n"},
         {"the settings of the Ethernet update as written", ParGen_Bytes(ethernet), "", ""},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,11 @@
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace cf;
 using namespace cf::test;
@@ -92,6 +96,41 @@ TEST_F(HistoryCommands, DiffUsageAndReadErrorsExitTwo) {
     EXPECT_NE(help.out.find("usage: cf40718 diff A B"), std::string::npos);
 }
 
+// Only an image that is not there is missing: any other bank.bin that cannot be read is an
+// error naming it and the reason, in a folder of images and named on its own.
+TEST_F(HistoryCommands, DiffRefusesAnImageThatCannotBeRead) {
+    const std::string a = Conf("a", Three_Rows());
+    ASSERT_EQ(Run({"build-images", a}).status, 0);
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    } cases[] = {
+        {"link loop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
+        {"dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+         "is a symbolic link to a file that does not exist"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        const std::string pair = dir / (std::string("pair-") + c.kind);
+        fs::create_directories(pair);
+        fs::copy_file(a + "/bin/bank2.bin", pair + "/bank2.bin");
+        c.make(pair + "/bank.bin");
+        // (A folder named on its own is read as a folder.)
+        std::vector<std::string> sides = {pair};
+        if (std::string(c.kind) != "folder") sides.push_back(pair + "/bank.bin");
+        for (const std::string& side : sides) {
+            const CliRun r = Run({"diff", a + "/bin", side});
+            EXPECT_EQ(r.status, 2) << c.kind << " " << side << "\n" << r.out;
+            EXPECT_EQ(r.out, "") << c.kind;
+            EXPECT_NE(r.err.find("cf40718 diff: " + pair + "/bank.bin: "), std::string::npos)
+                << r.err;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.kind << ": " << r.err;
+        }
+    }
+}
+
 TEST_F(HistoryCommands, RestoreGivesBackAConfigurationThatBuildsTheSameBytes) {
     Config c = Three_Rows();
     c.settings->Device_Type = 1;
@@ -128,6 +167,50 @@ TEST_F(HistoryCommands, RestoreGivesBackAConfigurationThatBuildsTheSameBytes) {
                                                {"restore", a + "/bin", "--into"},
                                                {"restore", a + "/bin", "--bad", "--into", "y"}})
         EXPECT_EQ(Run(call).status, 2) << call.back();
+}
+
+// The reasons restore gives are real ones ("Success" never), and a name holding control
+// characters shows escaped: it never makes a line of its own.
+TEST_F(HistoryCommands, RestoreSaysTheRealReasonAndEscapesNames) {
+    const std::string a = Conf("a", Three_Rows());
+    ASSERT_EQ(Run({"build-images", a}).status, 0);
+
+    const std::string odd = dir / "odd\ndefault: fake";
+    CliRun r = Run({"restore", a + "/bin", "--into", odd});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("into " + dir / "odd\\ndefault: fake: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\ndefault: fake"), std::string::npos) << r.out;
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    r = Run({"restore", a + "/bin", "--into", dir / "dangling"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cf40718 restore: " + dir / "dangling" +
+                         ": is a symbolic link to a folder that does not exist\n");
+    r = Run({"restore", a + "/bin", "--into", odd});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "cf40718 restore: " + dir / "odd\\ndefault: fake" + ": the folder is not empty\n");
+    r = Run({"restore", a + "/bin", "--into", dir / "bell\x07"});
+    EXPECT_NE(r.out.find("into " + dir / "bell\\x07: "), std::string::npos) << r.out;
+
+    // Two restores into the same new folder at the same moment: one makes it, the other says
+    // why it did not write there.
+    for (int round = 0; round < 30; ++round) {
+        const std::string into = dir / ("race" + std::to_string(round));
+        const CliStarted one = Start_Cli({"restore", a + "/bin", "--into", into}, into + "-1");
+        const CliStarted two = Start_Cli({"restore", a + "/bin", "--into", into}, into + "-2");
+        CliRun r1, r2;
+        Wait_Cli(one, &r1);
+        Wait_Cli(two, &r2);
+        EXPECT_EQ((r1.status == 0) + (r2.status == 0) >= 1, true) << r1.err << r2.err;
+        for (const CliRun* x : {&r1, &r2}) {
+            EXPECT_EQ(x->err.find("Success"), std::string::npos) << x->err;
+            if (x->status != 0)
+                EXPECT_TRUE(x->err.find("the folder is not empty") != std::string::npos ||
+                            x->err.find("was created by another program at the same moment") !=
+                                std::string::npos)
+                    << x->err;
+        }
+    }
 }
 
 TEST_F(HistoryCommands, BuildImagesKeepsTheRecordAndWarnsWhenItCannot) {

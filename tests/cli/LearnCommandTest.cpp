@@ -53,6 +53,26 @@ TEST_F(CliLearn, PrintsEveryPgnAndSourceByRateWithItsRow) {
     EXPECT_EQ(r.out.find(" ! "), std::string::npos); // the boat agrees with the catalog
 }
 
+// A PCAN-View trace that holds only the first three frames of a GNSS message (counters 0, 1, 2;
+// 51 bytes announced): fast packet of 51 bytes, the message said to be incomplete.
+TEST_F(CliLearn, AFastPacketCutByTheLogsEndIsLearnedAsFastPacket) {
+    const std::string trace = Write("cut.trc", ";$FILEVERSION=1.1\n"
+                                               ";$STARTTIME=46005.3425925926\n"
+                                               "     1)         1.0  Rx     0DF80503  8  00 33 "
+                                               "01 02 03 04 05 06\n"
+                                               "     2)         2.0  Rx     0DF80503  8  01 07 "
+                                               "08 09 0A 0B 0C 0D\n"
+                                               "     3)         3.0  Rx     0DF80503  8  02 0E "
+                                               "0F 10 11 12 13 14\n");
+    CliRun r = Cf({"learn", trace});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("129029  3            3  -         fast packet, 51 bytes"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("        ! message incomplete in the log\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("single frame"), std::string::npos) << r.out;
+}
+
 TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
     ReceiveEntry heading{"127250", "5", "N", "N", "1", "8", "N", "N", "1000", "My heading"};
     ASSERT_FALSE(Write_RCobDef({heading}, conf + "/RCobDef.xml"));

@@ -14,8 +14,9 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 } // namespace
 
-BusCapture::BusCapture() : spool_(std::tmpfile()) {
-    spoolFailed_ = spool_ == nullptr;
+BusCapture::BusCapture(bool keepFrames, uint64_t maxBytes)
+    : spool_(keepFrames ? std::tmpfile() : nullptr), keep_(keepFrames), maxBytes_(maxBytes) {
+    spoolFailed_ = keepFrames && spool_ == nullptr;
 }
 
 BusCapture::~BusCapture() {
@@ -28,30 +29,42 @@ int64_t BusCapture::Now_Us() {
         .count();
 }
 
-void BusCapture::Keep(const CanFrame& f) {
-    if (!spool_ || spoolFailed_) return;
+std::string BusCapture::Frame_Line(const CanFrame& f) {
     // (1765700000.123456) can0 09F80103#A0B1C2D3E4F50617
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "(%lld.%06lld) can0 %08X#",
                           static_cast<long long>(f.timeUs / 1000000),
                           static_cast<long long>(f.timeUs % 1000000), f.id);
-    if (n < 0) return;
+    if (n < 0) return {};
     for (int i = 0; i < f.length && i < 8; ++i) {
         buf[n++] = kHex[f.data[i] >> 4];
         buf[n++] = kHex[f.data[i] & 15];
     }
     buf[n++] = '\n';
-    if (std::fwrite(buf, 1, static_cast<size_t>(n), spool_) != static_cast<size_t>(n))
-        spoolFailed_ = true;
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+bool BusCapture::Room_For(const CanFrame& f) {
+    if (!full_ && maxBytes_ > 0 && spooled_ + Frame_Line(f).size() > maxBytes_) full_ = true;
+    return !full_;
+}
+
+void BusCapture::Keep(const CanFrame& f) {
+    if (!spool_ || spoolFailed_) return;
+    const std::string line = Frame_Line(f);
+    if (std::fwrite(line.data(), 1, line.size(), spool_) != line.size()) spoolFailed_ = true;
+    spooled_ += line.size();
 }
 
 void BusCapture::Add_Frame(CanFrame f) {
-    ++lines_;
+    if (full_) return;
     if (!f.hasTime) {
         f.timeUs = Now_Us();
         f.hasTime = true;
         f.timeOfDay = false;
     }
+    if (!Room_For(f)) return;
+    ++lines_;
     const uint64_t before = learner_.Frames();
     learner_.Add_Frame(f, lines_);
     frames_ = learner_.Frames();
@@ -59,13 +72,19 @@ void BusCapture::Add_Frame(CanFrame f) {
 }
 
 void BusCapture::Add_Skip(LogSkip why) {
+    if (full_) return;
     ++lines_;
     learner_.Add_Skip(why, lines_);
 }
 
 void BusCapture::Line(std::string_view line, int64_t nowUs) {
-    ++lines_;
+    if (full_) return;
     LogLine l = Parse_Log_Line(line);
+    if (l.isFrame) {
+        l.frame.timeUs = nowUs;
+        if (!Room_For(l.frame)) return;
+    }
+    ++lines_;
     if (l.isMessage) {
         // A whole message of a gateway's text format: learned with the time it arrived. It has
         // no candump frame to be saved as.
@@ -149,7 +168,7 @@ FileStatus BusCapture::Save(const std::string& path) const {
         const size_t got = std::fread(bytes.data(), 1, bytes.size(), spool_);
         std::fseek(spool_, 0, SEEK_END);
         if (got != bytes.size()) return FileError{path, "the capture could not be read back"};
-    } else if (frames_ > 0) {
+    } else if (keep_ && frames_ > 0) {
         return FileError{path, "the capture could not be kept in a temporary file"};
     }
     return Write_File_Atomic(path, bytes);

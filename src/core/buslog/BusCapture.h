@@ -14,9 +14,15 @@
 
 namespace cf {
 
+// The most cf40718 listen keeps for saving: about 6 million frames, an hour of a busy bus.
+inline constexpr uint64_t kMaxCaptureBytes = 256ull << 20;
+
 class BusCapture {
 public:
-    BusCapture();
+    // Keeps the frames for Save unless `keepFrames` is false (then only the summary is kept).
+    // With `maxBytes` (0: no bound) the capture takes nothing more once its frames as saved
+    // would pass that size: Full() tells, and what was taken before stays.
+    explicit BusCapture(bool keepFrames = true, uint64_t maxBytes = 0);
     ~BusCapture();
     BusCapture(const BusCapture&) = delete;
     BusCapture& operator=(const BusCapture&) = delete;
@@ -34,10 +40,12 @@ public:
 
     uint64_t Frames() const { return frames_; } // frames taken, by the learner's count
     uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
+    bool Full() const { return full_; }
     BusLogSummary Summary() const;
 
     // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
-    // of the text formats that carry them (not frames) are learned but not saved.
+    // of the text formats that carry them (not frames) are learned but not saved. A capture
+    // that keeps no frames saves none.
     FileStatus Save(const std::string& path) const;
 
     // The time now, microseconds since 1970.
@@ -45,6 +53,8 @@ public:
 
 private:
     void Line(std::string_view line, int64_t nowUs);
+    static std::string Frame_Line(const CanFrame& f); // as saved
+    bool Room_For(const CanFrame& f);                 // false once the bound is reached
     void Keep(const CanFrame& f);
 
     BusLogLearner learner_;
@@ -53,7 +63,11 @@ private:
     std::string partial_;   // the stream's line so far
     bool overlong_ = false; // the stream's line went past kMaxLogLine: the rest is dropped
     std::FILE* spool_ = nullptr;
+    bool keep_ = true;
     bool spoolFailed_ = false;
+    uint64_t maxBytes_ = 0;
+    uint64_t spooled_ = 0;
+    bool full_ = false;
 };
 
 } // namespace cf

@@ -51,6 +51,12 @@ struct Pair {
     uint64_t fpMultiFrame = 0; // complete sequences of more than one frame
     uint64_t fpMessages = 0;
     LengthRange fast;
+    // Frames at the log's start that continue a fast-packet message begun before it: counters
+    // above 0 in sequence, up to the first frame of a message.
+    bool fpStarted = false; // a first frame (counter 0) was seen
+    bool headOpen = false;
+    uint8_t headSeq = 0, headNext = 0;
+    uint64_t headFrames = 0;
     // ISO transport sessions announced for this PGN by this source.
     uint64_t tpMessages = 0;
     LengthRange transport;
@@ -148,6 +154,23 @@ struct BusLogLearner::State {
             return;
         }
         const uint8_t counter = f.data[0] & 0x1F, seq = f.data[0] >> 5;
+        if (!p.fpStarted && counter != 0) {
+            // Before any first frame: the rest of a message the log's start cut off, or not.
+            if (p.direct == 1) {
+                p.headOpen = true;
+                p.headSeq = seq;
+                p.headNext = static_cast<uint8_t>(counter + 1);
+                p.headFrames = 1;
+            } else if (p.headOpen && seq == p.headSeq && counter == p.headNext) {
+                ++p.headNext;
+                ++p.headFrames;
+            } else {
+                p.headOpen = false;
+                p.headFrames = 0;
+            }
+            return;
+        }
+        p.fpStarted = true;
         if (counter == 0) {
             // The first frame: the sequence counter, frame 0, the total length, 6 data bytes.
             p.fpOpen = false;
@@ -304,7 +327,16 @@ BusLogSummary BusLogLearner::Summary() const {
         BusPgnSeen seen = p.seen;
         // Fast packet when whole sequences of several frames were seen and they explain nearly
         // every frame; a single-frame PGN's data rarely looks like that for long.
-        const bool fast = p.fpMultiFrame > 0 && p.fpExplained * 10 >= p.direct * 8;
+        // A message the log cut short (a first frame with its length, then counters in
+        // sequence up to the log's end, or counters in sequence from the log's start up to a
+        // first frame) counts for a PGN the catalog calls fast packet.
+        const PgnInfo* known = Find_Pgn(p.seen.pgn);
+        const bool catalogFast = known && known->framing == PgnFraming::FastPacket;
+        const uint64_t tailFrames = catalogFast && p.fpOpen ? p.fpNext : 0;
+        const uint64_t headFrames =
+            catalogFast && (p.fpMessages > 0 || tailFrames > 0) ? p.headFrames : 0;
+        const bool fast = (p.fpMultiFrame > 0 || tailFrames > 0) &&
+                          (p.fpExplained + tailFrames + headFrames) * 10 >= p.direct * 8;
         const bool iso = p.tpMessages > 0;
         LengthRange len;
         bool framed = true; // frames were seen
@@ -323,6 +355,9 @@ BusLogSummary BusLogLearner::Summary() const {
             len = p.fast;
             seen.messages = p.fpMessages;
             seen.framing = PgnFraming::FastPacket;
+            if (tailFrames > 0) len.add(p.fpLength); // as its first frame announced
+            seen.incomplete = (tailFrames > 0) + (headFrames > 0);
+            seen.messages += seen.incomplete;
         } else {
             len = p.single;
             seen.messages = p.direct;
@@ -412,6 +447,10 @@ void compare(LearnProposal& p, Texts texts) {
                 Text_Of(texts, kTxNoteBusCatalog),
                 {bytesText(s.minLength, s.maxLength, texts), catalogLengthText(*c, texts)}));
         }
+    }
+    if (s.incomplete) {
+        p.marks |= kMarkIncomplete;
+        add(Text_Of(texts, kTxNoteIncomplete));
     }
     if (s.framingFromCatalog) {
         p.marks |= kMarkFramingFromCatalog;

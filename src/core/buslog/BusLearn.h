@@ -33,6 +33,9 @@ struct BusPgnSeen {
     // The log wrote whole messages of this PGN: their framing is the catalog's, and their frames
     // are the ones that framing takes on the bus.
     bool framingFromCatalog = false;
+    // Fast-packet messages the log cut short, at its start or its end (counted in `messages`);
+    // the length of one cut at the end is the one its first frame announced.
+    uint64_t incomplete = 0;
 
     // Messages per second between the first and the last; 0 when not known.
     double Rate() const;
@@ -97,6 +100,7 @@ enum LearnMark : unsigned {
     kMarkFramingDiffers = 2,
     kMarkLengthDiffers = 4,
     kMarkFramingFromCatalog = 8, // the log held whole messages: the framing is the catalog's
+    kMarkIncomplete = 16,        // a fast-packet message was cut short by the log's start or end
 };
 
 // The row proposed for one PGN and source of the log.

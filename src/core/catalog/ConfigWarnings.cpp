@@ -44,7 +44,7 @@ int framingText(PgnFraming sent, PgnFraming want) {
 
 ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
                       std::vector<std::string> args, std::string element = {}) {
-    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args)};
+    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args), 0};
     w.text = Config_Warning_Text(w, nullptr);
     return w;
 }
@@ -74,6 +74,11 @@ std::string dotted(uint32_t a) {
 
 std::string Config_Warning_Text(const ConfigWarning& w, const std::vector<std::string>* texts) {
     if (w.textId < 0) return w.text;
+    if (w.column > 0 && w.args.size() > 1) {
+        std::vector<std::string> args = w.args;
+        args[1] = Text_Of(texts, kFirstColumnTitleText + w.column);
+        return Fill_Text(Text_Of(texts, w.textId), args);
+    }
     return Fill_Text(Text_Of(texts, w.textId), w.args);
 }
 
@@ -84,6 +89,19 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
         const ReceiveEntry& r = rows[i];
         if (Trim_Blanks(r.PGN).empty()) break;
         const int row = static_cast<int>(i) + 1;
+        // A hand-written "y" in a check column: the editor and its check count it as not set,
+        // the device images as set (files and images rely on both rules, so both stay).
+        for (const auto& [column, value] : {std::pair{kColTransportProtocol, &r.MultiFrame},
+                                            {kColFastPacket, &r.FastPacket},
+                                            {kColCancelData, &r.Delete},
+                                            {kColOnRequest, &r.OnRequest}})
+            if (image::Is_Yes_Value(*value) && !Is_Check_Set(*value)) {
+                ConfigWarning w = warning(WarningKind::LowercaseYes, row, 0, kTxWarnLowercaseYes,
+                                          {std::to_string(row), {}, *value});
+                w.column = column;
+                w.text = Config_Warning_Text(w, nullptr); // with the column's title
+                out.push_back(std::move(w));
+            }
         auto pgn = inRange(r.PGN, 0, 0x1FFFF);
         auto source = inRange(r.ID_DEV, 0, 255);
         if (!pgn) continue;

@@ -29,6 +29,7 @@ enum class WarningKind {
     AddressIsBroadcast,          // converter address with every host bit set
     RefusedByImage,              // a value the strict image build refuses: missing, or no number
     TimeOutDataCut,              // TimeOut_Data above 255: bank.bin keeps its low 8 bits only
+    LowercaseYes,                // a check column holds "y": not set here, set in the images
 };
 
 struct ConfigWarning {
@@ -41,6 +42,9 @@ struct ConfigWarning {
     std::string element;
     int textId = -1; // the entry of the text table the line is made from; -1: `text` only
     std::vector<std::string> args{}; // what fills its placeholders
+    // The receive table's column concerned, whose title (in the language shown) fills the
+    // second placeholder; 0 for none.
+    int column = 0;
 };
 
 // The warning's line from the text table `texts` (English without one).

@@ -30,7 +30,11 @@ enum ReceiveColumn : int {
     kColMnemonic = 10,
 };
 
+// The text of the first column's title ("N°"); the data columns' titles follow it in order.
+inline constexpr int kFirstColumnTitleText = 135;
+
 // Check columns hold "Y" (ticked), "N" (cleared) or "" (never clicked); only "Y" counts as set.
+// (The device images also count a hand-written "y" as set: the warnings say so.)
 bool Is_Check_Column(int column);
 inline bool Is_Check_Set(std::string_view text) {
     return text == "Y";

@@ -32,17 +32,6 @@ std::string historyDir(const std::string& projectDir) {
     return Join_Path(projectDir, kHistoryFolder);
 }
 
-FileStatus readOptional(const std::string& path, std::optional<std::string>& out) {
-    out.reset();
-    // Only a file that is not there is left out; a folder, a FIFO or an unreadable file of that
-    // name is the reader's error.
-    if (File_Missing(path)) return std::nullopt;
-    std::string bytes;
-    if (auto err = Read_File(path, bytes)) return err;
-    out = std::move(bytes);
-    return std::nullopt;
-}
-
 // Both images of a folder, or nothing when either is missing or unreadable.
 std::optional<image::Images> readPair(const std::string& folder) {
     image::Images p;
@@ -144,8 +133,8 @@ std::string Now_Text() {
 
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
                                 ConfigSnapshot& out) {
-    if (auto err = readOptional(parGenPath, out.parGen)) return err;
-    return readOptional(rCobDefPath, out.rCobDef);
+    if (auto err = Read_If_Present(parGenPath, out.parGen)) return err;
+    return Read_If_Present(rCobDefPath, out.rCobDef);
 }
 
 FileStatus Build_Snapshot(const ConfigSnapshot& files, const std::string& parGenPath,

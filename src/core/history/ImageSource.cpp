@@ -35,15 +35,6 @@ FileStatus decodeOne(const std::string& bytes, const std::string& name, image::I
     return std::nullopt;
 }
 
-FileStatus readIfThere(const std::string& path, std::optional<std::string>& out) {
-    out.reset();
-    if (!File_Exists(path)) return std::nullopt;
-    std::string bytes;
-    if (auto err = Read_File(path, bytes)) return err;
-    out = std::move(bytes);
-    return std::nullopt;
-}
-
 } // namespace
 
 FileStatus Decode_Pair(const std::optional<std::string>& bank,
@@ -63,7 +54,10 @@ FileStatus Decode_Pair(const image::Images& images, DecodedPair& out) {
 }
 
 FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
-    if (File_Exists(path)) {
+    // Only what is not there at all is missing: anything else that is no folder is read as an
+    // image file, and what cannot be read (a FIFO, a broken link, a loop) says why.
+    if (File_Missing(path)) return error(path, "no such file or folder");
+    if (!Folder_Exists(path)) {
         std::string bytes;
         if (auto err = Read_File(path, bytes)) return err;
         DecodedPair p;
@@ -71,14 +65,13 @@ FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
         out = std::move(p);
         return std::nullopt;
     }
-    if (!Folder_Exists(path)) return error(path, "no such file or folder");
 
     const std::string bankPath = Join_Path(path, kBankFile);
     const std::string bank2Path = Join_Path(path, kBank2File);
-    if (File_Exists(bankPath) || File_Exists(bank2Path)) {
+    if (!File_Missing(bankPath) || !File_Missing(bank2Path)) {
         std::optional<std::string> bank, bank2;
-        if (auto err = readIfThere(bankPath, bank)) return err;
-        if (auto err = readIfThere(bank2Path, bank2)) return err;
+        if (auto err = Read_If_Present(bankPath, bank)) return err;
+        if (auto err = Read_If_Present(bank2Path, bank2)) return err;
         return Decode_Pair(bank, bank2, out, bankPath, bank2Path);
     }
 

@@ -7,8 +7,11 @@
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace cf::history {
 
@@ -186,8 +189,23 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     if (fs::exists(dir, ec)) {
         if (!fs::is_directory(dir, ec)) return FileError{dir, "exists and is not a folder", 0, 0};
         if (!fs::is_empty(dir, ec)) return FileError{dir, "the folder is not empty", 0, 0};
-    } else if (!fs::create_directories(dir, ec)) {
-        return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
+    } else {
+        // The folders above it as needed, then the folder itself by one mkdir, which tells
+        // whether this restore made it: another that made it first is reported, not joined.
+        std::string own = dir;
+        while (own.size() > 1 && own.back() == '/')
+            own.pop_back();
+        const fs::path parent = fs::path(own).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec); // a failure shows at mkdir
+        if (::mkdir(own.c_str(), 0777) != 0) {
+            const int err = errno;
+            if (err == EEXIST && fs::is_symlink(fs::symlink_status(own, ec)))
+                return FileError{dir, "is a symbolic link to a folder that does not exist", 0, 0};
+            if (err == EEXIST)
+                return FileError{dir, "was created by another program at the same moment", 0, 0};
+            return FileError{dir, std::string("cannot create the folder: ") + std::strerror(err), 0,
+                             0};
+        }
     }
     const std::string bin = Join_Path(dir, kBinFolder);
     if (!fs::create_directory(bin, ec) && ec)

@@ -346,4 +346,8 @@
     X(kTxNoteFramingCatalog, "framing from the catalog")                                           \
     X(kTxNoteFramingRule,                                                                          \
       "framing from the catalog's rule for unknown PGNs (fast packet up to %1 bytes, "             \
-      "ISO transport above)")
+      "ISO transport above)")                                                                      \
+    /* Hand-written "y" flags, and messages a bus log cut short */                                 \
+    X(kTxWarnLowercaseYes, "row %1, column %2: \"%3\" shows as not set here, but the device "      \
+                           "image counts it as set (write Y or N)")                                \
+    X(kTxNoteIncomplete, "message incomplete in the log")

@@ -131,6 +131,16 @@ FileStatus Read_File(const std::string& path, std::string& out, size_t maxBytes)
     return readAll(file, path, out, maxBytes, "grew while read past ");
 }
 
+FileStatus Read_If_Present(const std::string& path, std::optional<std::string>& out,
+                           size_t maxBytes) {
+    out.reset();
+    if (File_Missing(path)) return std::nullopt;
+    std::string bytes;
+    if (FileStatus err = Read_File(path, bytes, maxBytes)) return err;
+    out = std::move(bytes);
+    return std::nullopt;
+}
+
 FileStatus Read_Bounded(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
     FileReader file;

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ inline constexpr size_t kMaxConfigFileBytes = 16u << 20;
 // longer than `maxBytes` is refused, with its size in the message, without reading it.
 FileStatus Read_File(const std::string& path, std::string& out,
                      size_t maxBytes = kMaxConfigFileBytes);
+
+// Reads a file that may be absent: only a missing file (File_Missing) leaves `out` empty without
+// an error. Anything else of that name that cannot be read (a folder, a FIFO, a broken link, a
+// link loop, no permission) is Read_File's error, naming the file and the reason.
+FileStatus Read_If_Present(const std::string& path, std::optional<std::string>& out,
+                           size_t maxBytes = kMaxConfigFileBytes);
 
 // Reads at most `maxBytes` from any readable path, a pipe or a device included; input that goes
 // on past `maxBytes` is refused as soon as the byte after the limit arrives.

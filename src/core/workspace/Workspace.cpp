@@ -40,9 +40,13 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
     st.ProjectsDir = Join_Path(st.AppDir, "PROJECTS");
     st.LanguageDir = Join_Path(st.AppDir, "LANGUAGE");
     const bool ownFolder = st.AppDir != st.ProgramDir;
-    for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir})
-        if (!Folder_Exists(*d) && ::mkdir(d->c_str(), 0777) != 0 && ownFolder && !problem)
-            problem = WorkspaceProblem{*d, std::strerror(errno)};
+    for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir}) {
+        if (Folder_Exists(*d) || ::mkdir(d->c_str(), 0777) == 0) continue;
+        const int err = errno;
+        // A start at the same moment that made the folder first is no failure.
+        if (err == EEXIST && Folder_Exists(*d)) continue;
+        if (ownFolder && !problem) problem = WorkspaceProblem{*d, std::strerror(err)};
+    }
     // The shipped languages: under share/ of an installed program, else the LANGUAGE folder of a
     // read-only program folder.
     std::string shipped = Installed_Language_Folder(st.ProgramDir);

@@ -87,18 +87,26 @@ std::string Installed_Language_Folder(const std::string& programDir) {
 }
 
 WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env) {
-    // An installed program keeps no user data beside itself, even when run by root.
-    if (Installed_Language_Folder(programDir).empty() && Writable_Folder(programDir))
-        return {programDir, std::nullopt};
+    // An installed program keeps no user data beside itself, even when run by root: when its
+    // data folder cannot be used it stays the workspace (nothing can be saved) and is reported.
+    const bool installed = !Installed_Language_Folder(programDir).empty();
+    if (!installed && Writable_Folder(programDir)) return {programDir, std::nullopt};
     std::string data = User_Data_Folder(env);
+    auto unusable = [&](std::string folder, std::string reason) {
+        WorkspaceProblem problem{folder, std::move(reason)};
+        // Without any data folder an installed program still needs an absolute place, one that
+        // does not exist, so that nothing lands in the current folder.
+        if (installed) return WorkspacePlace{data.empty() ? kNoDataFolder : data, problem};
+        return WorkspacePlace{programDir, problem};
+    };
     if (data.empty())
-        return {programDir, WorkspaceProblem{"~/.local/share/cf40718",
-                                             "no home folder is known (HOME is not set)"}};
+        return unusable("~/.local/share/cf40718", "no home folder is known (HOME is not set)");
     std::error_code ec;
     fs::create_directories(data, ec);
-    if (ec) return {programDir, WorkspaceProblem{data, ec.message()}};
-    if (!Folder_Exists(data)) return {programDir, WorkspaceProblem{data, "it is not a folder"}};
-    if (!Writable_Folder(data)) return {programDir, WorkspaceProblem{data, std::strerror(EACCES)}};
+    // Another start may have created it at the same moment: a folder that exists is no failure.
+    if (ec && !Folder_Exists(data)) return unusable(data, ec.message());
+    if (!Folder_Exists(data)) return unusable(data, "it is not a folder");
+    if (!Writable_Folder(data)) return unusable(data, std::strerror(EACCES));
     return {data, std::nullopt};
 }
 

@@ -39,8 +39,12 @@ struct WorkspacePlace {
     std::optional<WorkspaceProblem> problem;
 };
 
+// The workspace of an installed program that knows no data folder at all: absolute, and absent.
+inline constexpr char kNoDataFolder[] = "/nonexistent/cf40718";
+
 // Picks the workspace folder for a program in `programDir` and creates it when it is the user's
-// data folder. When that fails the program's own folder is used, and the problem is returned.
+// data folder. When that fails the problem is returned; a program that is not installed then
+// uses its own folder, an installed one never does (it keeps the folder it could not use).
 WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env);
 
 // Name of the record, in the user's LANGUAGE folder, of the shipped files copied there.

@@ -3,6 +3,7 @@
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QSerialPort>
@@ -224,20 +225,39 @@ public:
     void Close() override {
         if (!socket_) return;
         socket_->disconnect(this);
-        Read();
+        Read(); // one share more, not a drain: a sender that goes on never ends that
         socket_->close();
         socket_.reset();
     }
 
 private:
+    // Datagrams come as fast as a sender sends them, so each turn reads a bounded share and
+    // leaves the rest to the next turn of the event loop: the time limit, Ctrl+C and the window
+    // are served between two shares under any load.
+    static constexpr int kShareDatagrams = 2000;
+    static constexpr int kShareMs = 20;
     void Read() {
-        while (socket_ && socket_->state() == QAbstractSocket::BoundState &&
-               socket_->hasPendingDatagrams()) {
+        QElapsedTimer spent;
+        spent.start();
+        for (int n = 0; socket_ && socket_->state() == QAbstractSocket::BoundState &&
+                        socket_->hasPendingDatagrams();
+             ++n) {
+            if (n == kShareDatagrams || spent.elapsed() >= kShareMs) {
+                if (!more_) {
+                    more_ = true;
+                    QTimer::singleShot(0, this, [this] {
+                        more_ = false;
+                        Read();
+                    });
+                }
+                return;
+            }
             const QNetworkDatagram d = socket_->receiveDatagram();
             const QByteArray bytes = d.data();
             capture_.Add_Datagram(std::string_view(bytes.constData(), size_t(bytes.size())));
         }
     }
+    bool more_ = false; // a turn to read the rest is queued
 
     BusSourceSpec spec_;
     std::unique_ptr<QUdpSocket> socket_;

@@ -10,7 +10,7 @@
 namespace cf::ui {
 
 namespace {
-constexpr int kFirstTitleText = 135; // "N°", then one title per data column
+constexpr int kFirstTitleText = kFirstColumnTitleText; // "N°", then one per data column
 // One tooltip per column, column 0 first.
 static_assert(kTxTipMnemonic - kTxTipRowNumber == kReceiveColumns);
 } // namespace

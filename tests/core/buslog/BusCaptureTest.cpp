@@ -6,6 +6,7 @@
 #include "support/BusTraffic.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace cf {
@@ -125,6 +126,31 @@ TEST(BusCapture, NothingReceivedSavesAnEmptyLog) {
     ASSERT_FALSE(c.Save(dir / "empty.log"));
     EXPECT_EQ(dir.read("empty.log"), "");
     EXPECT_TRUE(c.Save(dir / "no-such-folder/x.log"));
+}
+
+// A bound on what is kept for saving: the capture stops taking anything at it and keeps what
+// came before, summary and saved log alike. A capture that keeps no frames is never full.
+TEST(BusCapture, StopsAtItsBoundKeepingWhatCameBefore) {
+    test::TempDir dir;
+    const std::string text = Boat_Text(3);
+    BusCapture bounded(true, 1000);
+    BusCapture summaryOnly(false, 1000);
+    for (BusCapture* c : {&bounded, &summaryOnly}) {
+        c->Add_Bytes(text);
+        c->End_Stream();
+    }
+    EXPECT_TRUE(bounded.Full());
+    EXPECT_GT(bounded.Frames(), 0u);
+    EXPECT_LT(bounded.Frames(), 3u * test::kBoatRoundFrames);
+    ASSERT_FALSE(bounded.Save(dir / "bounded.log"));
+    const std::string saved = dir.read("bounded.log");
+    EXPECT_LE(saved.size(), 1000u);
+    EXPECT_EQ(static_cast<uint64_t>(std::count(saved.begin(), saved.end(), '\n')),
+              bounded.Frames());
+
+    EXPECT_FALSE(summaryOnly.Full());
+    EXPECT_EQ(summaryOnly.Frames(), 3u * test::kBoatRoundFrames);
+    EXPECT_EQ(Shapes(summaryOnly.Summary()), kBoatShapes3);
 }
 
 struct SourceCase {

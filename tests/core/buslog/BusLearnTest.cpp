@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ public:
         return *this;
     }
     // A fast-packet message: the first frame with the length, then 7 bytes a frame.
-    Log& fast(double t, uint32_t id, int length, uint8_t seq = 0, int dropFrame = -1) {
+    // With `keepFrames`, only that many frames from the first (the log ends there).
+    Log& fast(double t, uint32_t id, int length, uint8_t seq = 0, int dropFrame = -1,
+              int keepFrames = 99) {
         std::vector<uint8_t> payload(length);
         for (int i = 0; i < length; ++i)
             payload[i] = static_cast<uint8_t>(i);
@@ -46,7 +49,7 @@ public:
             f.assign(1, static_cast<uint8_t>(seq << 5 | n));
             f.insert(f.end(), payload.begin() + at, payload.begin() + std::min(length, at + 7));
             f.resize(8, 0xFF);
-            if (n != dropFrame) frame(t + n * 0.001, id, f);
+            if (n != dropFrame && n < keepFrames) frame(t + n * 0.001, id, f);
         }
         return *this;
     }
@@ -373,6 +376,62 @@ TEST(BusLearn, FastPacketRecognisedDespiteLossesAndNotInvented) {
     Log shortOnly;
     shortOnly.fast(0, 0x0DF80503, 5).fast(1, 0x0DF80503, 5, 1);
     EXPECT_EQ(shortOnly.find(129029, 3)->framing, PgnFraming::Single);
+}
+
+// A fast-packet message the log's end or start cut short: for a PGN the catalog calls fast
+// packet, frames that follow the pattern are learned as fast packet, with the length a first
+// frame announced, and the note says a message was incomplete.
+TEST(BusLearn, FastPacketCutByTheLogsEndOrStart) {
+    constexpr uint32_t kGnss = 0x0DF80503; // 129029 from source 3
+    struct Case {
+        const char* what;
+        std::function<void(Log&)> frames;
+        PgnFraming framing;
+        uint16_t minLength, maxLength;
+        uint64_t messages, incomplete;
+    } cases[] = {
+        {"end: the first three frames of 51 bytes", [](Log& l) { l.fast(0, kGnss, 51, 0, -1, 3); },
+         PgnFraming::FastPacket, 51, 51, 1, 1},
+        {"start: the last two frames, then two whole messages",
+         [](Log& l) {
+             l.frame(0, kGnss, {0x25, 1, 2, 3, 4, 5, 6, 7}).frame(0.01, kGnss, {0x26, 1, 2, 3, 4});
+             l.fast(1, kGnss, 47, 2).fast(2, kGnss, 47, 3);
+         },
+         PgnFraming::FastPacket, 47, 47, 3, 1},
+        {"both ends, a whole message between",
+         [](Log& l) {
+             l.frame(0, kGnss, {0x46, 1, 2, 3, 4});
+             l.fast(1, kGnss, 47, 3).fast(2, kGnss, 60, 4, -1, 2);
+         },
+         PgnFraming::FastPacket, 47, 60, 3, 2},
+        {"counters out of sequence are no message",
+         [](Log& l) {
+             l.frame(0, kGnss, {0x00, 51, 1, 2, 3, 4, 5, 6}).frame(0.01, kGnss, {0x02, 1});
+         },
+         PgnFraming::Single, 2, 8, 2, 0},
+        {"a single-frame PGN stays single", [](Log& l) { l.fast(0, 0x09F11205, 51, 0, -1, 3); },
+         PgnFraming::Single, 8, 8, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log;
+        c.frames(log);
+        const BusLogSummary sum = log.summary();
+        ASSERT_EQ(sum.pgns.size(), 1u);
+        const BusPgnSeen& s = sum.pgns[0];
+        EXPECT_EQ(s.framing, c.framing);
+        EXPECT_EQ(s.minLength, c.minLength);
+        EXPECT_EQ(s.maxLength, c.maxLength);
+        EXPECT_EQ(s.messages, c.messages);
+        EXPECT_EQ(s.incomplete, c.incomplete);
+        const std::vector<LearnProposal> ps = Learn_Proposals(sum);
+        EXPECT_EQ((ps[0].marks & kMarkIncomplete) != 0, c.incomplete > 0);
+        if (c.incomplete) {
+            EXPECT_EQ(ps[0].note, "message incomplete in the log");
+            EXPECT_EQ(ps[0].row.FastPacket, "Y");
+            EXPECT_EQ(ps[0].row.MultiFrame, "N");
+        }
+    }
 }
 
 TEST(BusLearn, MarksWhereBusAndCatalogDisagree) {

@@ -113,6 +113,43 @@ TEST(ReceiveWarnings, TextInTheLanguageOfTheTable) {
               "riga 2: PGN 129025 dalla sorgente 1 come nella riga 1");
 }
 
+// A hand-written "y": the editor and its check count it as not set, the images as set. Both
+// rules stay; the warning names the row, the column (its title in the language shown) and
+// what the image does.
+TEST(ReceiveWarnings, LowercaseYIsSetInTheImageOnly) {
+    ReceiveEntry r = row("129029", "3", "y", "y");
+    r.Delete = "y";
+    r.OnRequest = "y";
+    ReceiveEntry upper = row("129029", "4", "Y", "N");
+    upper.Delete = "n";
+    auto w = Receive_Warnings({upper, r});
+    std::vector<std::string> lowercase;
+    for (const ConfigWarning& x : w)
+        if (x.kind == WarningKind::LowercaseYes) {
+            EXPECT_EQ(x.row, 2);
+            lowercase.push_back(x.text);
+        }
+    const std::vector<std::string> want = {
+        "row 2, column Transport Protocol: \"y\" shows as not set here, but the device image "
+        "counts it as set (write Y or N)",
+        "row 2, column Fast Packet: \"y\" shows as not set here, but the device image counts it "
+        "as set (write Y or N)",
+        "row 2, column Cancel Data: \"y\" shows as not set here, but the device image counts it "
+        "as set (write Y or N)",
+        "row 2, column On Request: \"y\" shows as not set here, but the device image counts it "
+        "as set (write Y or N)",
+    };
+    EXPECT_EQ(lowercase, want);
+
+    std::vector<std::string> texts;
+    Build_Default_Texts(texts);
+    texts[kTxWarnLowercaseYes] = "riga %1, colonna %2: \"%3\"";
+    texts[kFirstColumnTitleText + kColCancelData] = "Cancella dati";
+    for (const ConfigWarning& x : w)
+        if (x.kind == WarningKind::LowercaseYes && x.text.find("Cancel") != std::string::npos)
+            EXPECT_EQ(Config_Warning_Text(x, &texts), "riga 2, colonna Cancella dati: \"y\"");
+}
+
 TEST(ReceiveWarnings, StopAtTheFirstEmptyPgnLikeTheCheck) {
     std::vector<ReceiveEntry> rows = {row("129029", "0", "N", "N"), row("  ", "", "", ""),
                                       row("129029", "0", "N", "N")};

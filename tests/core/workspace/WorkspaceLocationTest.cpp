@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace cf {
 
@@ -60,12 +64,50 @@ TEST_F(InstalledLayout, AWorkspaceThatCannotBeCreatedIsReportedWithFolderAndReas
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->folder, dir / "home/.data/cf40718");
     EXPECT_FALSE(problem->reason.empty());
-    EXPECT_EQ(st.AppDir, dir / "usr/bin"); // the program's own folder, as before
+    // Never the program's own folder, even where it could be written (as root).
+    EXPECT_EQ(st.AppDir, dir / "home/.data/cf40718");
+    EXPECT_EQ(fs::directory_iterator(dir / "usr/bin"), fs::directory_iterator());
 
     AppState none;
     problem = Init_Workspace(none, dir / "usr/bin/Quillmarch_NMEA2000_Ethernet", WorkspaceEnv{});
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->reason.find("HOME"), std::string::npos);
+    EXPECT_EQ(none.AppDir, kNoDataFolder);
+    EXPECT_EQ(fs::directory_iterator(dir / "usr/bin"), fs::directory_iterator());
+}
+
+// Starts at the same moment on a fresh data folder: the one that loses a mkdir to another finds
+// the folder made, which is no failure.
+TEST_F(InstalledLayout, StartsAtTheSameMomentAllGetTheWorkspace) {
+    constexpr int kStarts = 12;
+    for (int round = 0; round < 5; ++round) {
+        env.xdgDataHome = dir / ("race" + std::to_string(round));
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kStarts; ++i) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(gate[1]);
+                char b;
+                (void)!::read(gate[0], &b, 1); // all start when the gate closes
+                AppState mine;
+                ::_exit(Init_Workspace(mine, dir / "usr/bin/Quillmarch_NMEA2000_Ethernet", env)
+                            ? 1
+                            : 0);
+            }
+            children.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        EXPECT_EQ(failed, 0) << "round " << round;
+    }
 }
 
 TEST(WorkspaceLocation, AWritableProgramFolderKeepsTheWorkspaceBesideTheProgram) {

@@ -1,3 +1,4 @@
+#include "support/AsUser.h"
 #include "support/TempDir.h"
 
 #include "core/workspace/FileIo.h"
@@ -193,12 +194,22 @@ TEST(FileIo, OddFileKindsAreErrorsForEveryReader) {
 }
 
 TEST(FileIo, RefusedWriteKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // As the unprivileged user (root passes every permission check): the folder refuses the
+    // temporary file, while the file itself is writable, so only an atomic writer keeps it whole.
     TempDir dir;
     std::string path = dir.write("f.xml", "old");
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(Write_File_Atomic(path, "new"));
+    fs::permissions(path, static_cast<fs::perms>(0666));
+    fs::permissions(dir.path(), static_cast<fs::perms>(0555));
+    std::string failure;
+    const std::string report = test::Run_Unprivileged(
+        [&] {
+            FileStatus err = Write_File_Atomic(path, "new");
+            return err ? err->describe() : std::string("written");
+        },
+        failure);
     fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report, path + ": cannot create the file: " + std::strerror(EACCES));
     EXPECT_EQ(dir.read("f.xml"), "old");
 }
 
