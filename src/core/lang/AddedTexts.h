@@ -346,4 +346,22 @@
     X(kTxNoteFramingCatalog, "framing from the catalog")                                           \
     X(kTxNoteFramingRule,                                                                          \
       "framing from the catalog's rule for unknown PGNs (fast packet up to %1 bytes, "             \
-      "ISO transport above)")
+      "ISO transport above)")                                                                      \
+    /* Newcomer fixes: bus log refusals, step states, refused names */                             \
+    X(kTxLogTableRefused, "No row can be added while the editor's check refuses the table: %1")    \
+    X(kTxLogGoToCell, "Go to the cell")                                                            \
+    X(kTxLogGoToCellTip,                                                                           \
+      "Closes this list, keeping its ticks, and selects the cell in the editor")                   \
+    X(kTxStepNeedsConfig, "Create or open a configuration first (step 1)")                         \
+    X(kTxStepSettingsSaved, "Settings saved: %1")                                                  \
+    X(kTxStepSettingsDefaults, "No settings saved yet: the defaults apply")                        \
+    X(kTxStepFileUnreadable, "%1 cannot be read")                                                  \
+    X(kTxStepNoRows, "No rows yet")                                                                \
+    X(kTxStepOneRow, "1 row, %1 of %2 buffer bytes")                                               \
+    X(kTxStepRows, "%1 rows, %2 of %3 buffer bytes")                                               \
+    X(kTxStepNoUpdate, "Not updated yet")                                                          \
+    X(kTxStepImagesOnly, "Images written %1; no updater has run since")                            \
+    X(kTxStepLastUpdateOk, "Last update %1: succeeded")                                            \
+    X(kTxStepLastUpdateFailed, "Last update %1: %2")                                               \
+    X(kTxNameRefusedChar, "The name cannot contain \"%1\". A name may use any character except / " \
+                          "and \\, and cannot be . or ..")
