@@ -98,14 +98,15 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
             [&] { return listen->Capture()->Frames() == 3u * cf::test::kBoatRoundFrames; }));
         // Readable while it runs: every column as wide as its texts (up to the list's bound),
         // and no column narrower at the next refresh.
-        const QAbstractItemView* view = Child<QTableView>(d, "TV_BusLog");
+        auto* view = Child<QTableView>(d, "TV_BusLog");
+        const QAbstractItemView* hints = view; // where the column hint is public
         ASSERT_TRUE(Wait_For([&] {
             return view->columnWidth(TFImport_Bus_Log::kColRate) >=
-                   view->sizeHintForColumn(TFImport_Bus_Log::kColRate);
+                   hints->sizeHintForColumn(TFImport_Bus_Log::kColRate);
         }));
         std::vector<int> widths;
         for (int c = 0; c < TFImport_Bus_Log::kColumnCount - 1; ++c) {
-            EXPECT_GE(view->columnWidth(c), std::min(280, view->sizeHintForColumn(c))) << c;
+            EXPECT_GE(view->columnWidth(c), std::min(280, hints->sizeHintForColumn(c))) << c;
             widths.push_back(view->columnWidth(c));
         }
         QTest::qWait(2 * TFListen_Bus::kRefreshMs);

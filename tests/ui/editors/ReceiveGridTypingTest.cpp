@@ -77,18 +77,14 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
     struct Case {
         const char* how;
         std::vector<ReceiveEntry> rows;
-        std::function<void(ReceiveGridTyping&)> choose; // leaves the cell to type into current
-        int row, column;                                // the cell the typing must land in
+        std::function<void()> choose; // leaves the cell to type into current
+        int row, column;              // the cell the typing must land in
     };
     const Case cases[] = {
-        {"click",
-         {},
-         [](ReceiveGridTyping& t) { t.Click_Cell(3, kColSourceAddress); },
-         3,
-         kColSourceAddress},
+        {"click", {}, [this] { Click_Cell(3, kColSourceAddress); }, 3, kColSourceAddress},
         {"keyboard",
          {},
-         [](ReceiveGridTyping&) {
+         [] {
              Key(Qt::Key_Right);
              Key(Qt::Key_Down);
          },
@@ -96,25 +92,25 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
          kColSourceAddress},
         {"after Fill from catalog disabled its button",
          {Entry("130306", "", "", "", "", "", "")},
-         [](ReceiveGridTyping& t) {
-             t.Click_Cell(1, kColSourceAddress);
-             t.Click("Btn_FillCatalog");
-             EXPECT_FALSE(Find_Child<QPushButton>(t.dlg.get(), "Btn_FillCatalog")->isEnabled());
-             EXPECT_EQ(t.dlg->table().Row(1).NByte, "8"); // the fill did happen
+         [this] {
+             Click_Cell(1, kColSourceAddress);
+             Click("Btn_FillCatalog");
+             EXPECT_FALSE(Find_Child<QPushButton>(dlg.get(), "Btn_FillCatalog")->isEnabled());
+             EXPECT_EQ(dlg->table().Row(1).NByte, "8"); // the fill did happen
          },
          1,
          kColSourceAddress},
         {"after Insert Row",
          {Entry("130306", "1")},
-         [](ReceiveGridTyping& t) {
-             t.Click_Cell(1, kColSourceAddress);
-             t.Click("Btn_InsRow");
+         [this] {
+             Click_Cell(1, kColSourceAddress);
+             Click("Btn_InsRow");
          },
          1,
          kColSourceAddress},
         {"after an import",
          {Entry("130306", "1")},
-         [](ReceiveGridTyping& t) {
+         [this] {
              On_Modal([](QDialog* d) {
                  auto* import = qobject_cast<TFImport_Bus_Log*>(d);
                  ASSERT_NE(import, nullptr);
@@ -122,18 +118,18 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
                      if (import->Set_Ticked(i, true)) break;
                  import->Add_Button()->click();
              });
-             t.Click("Btn_ImportBusLog");
-             ASSERT_EQ(t.dlg->table().Used_Rows(), 2);
+             Click("Btn_ImportBusLog");
+             ASSERT_EQ(dlg->table().Used_Rows(), 2);
              Key(Qt::Key_Right); // from the first added row's PGN to its source address
          },
          2,
          kColSourceAddress},
         {"after Escape closed the PGN list",
          {},
-         [](ReceiveGridTyping& t) {
-             t.Click_Cell(4, kColPGN);
+         [this] {
+             Click_Cell(4, kColPGN);
              Type("wind");
-             QCompleter* completer = t.Completer();
+             QCompleter* completer = Completer();
              ASSERT_NE(completer, nullptr);
              ASSERT_TRUE(completer->popup()->isVisible());
              Key(Qt::Key_Escape);
@@ -152,7 +148,7 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
         SCOPED_TRACE(c.how);
         if (!c.rows.empty()) Rows(c.rows);
         Open();
-        c.choose(*this);
+        c.choose();
         EXPECT_TRUE(Grid()->hasFocus() || Grid()->isAncestorOf(QApplication::focusWidget()))
             << "the keys go to "
             << (QApplication::focusWidget()
