@@ -76,10 +76,11 @@ bool PgnCellDelegate::eventFilter(QObject* watched, QEvent* event) {
     // The list is no editor of the view: its events never reach the delegate's editor handling,
     // which would commit or close the list as if it were one. Escape goes to the completer, which
     // closes the list and leaves the cell's editor open.
-    if (auto* popup = qobject_cast<QAbstractItemView*>(watched);
-        popup && popup->property(kChoicesList).toBool()) {
-        if (event->type() != QEvent::KeyPress || !completer_ || completer_->popup() != popup)
+    // Checked on the object, not its class: a list being destroyed is no longer a view.
+    if (watched->property(kChoicesList).toBool()) {
+        if (event->type() != QEvent::KeyPress || !completer_ || completer_->popup() != watched)
             return false;
+        QAbstractItemView* popup = completer_->popup();
         auto* key = static_cast<QKeyEvent*>(event);
         const bool commitKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;

@@ -163,6 +163,7 @@ void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
             loadProblems_.isEmpty() ? std::function<void()>() : [this] { Report_Load_Problems(); });
     }
     QDialog::showEvent(e);
+    if (!e->spontaneous()) sga->setFocus(Qt::OtherFocusReason); // typing goes into the grid
 }
 
 int TFReceive_NMEA2000_Frame::Current_Row() const {
