@@ -129,7 +129,7 @@ TEST_F(CheckCommand, WarnsAboutWhatUpdateDeviceRefuses) {
          "warning: ParGen.xml: the element GAT3 is not a number: \"zero\"; Update Device will "
          "refuse it\n"
          "warning: TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the serial update "
-         "sets 232 s (bank2.bin keeps 1000 s)\n"},
+         "sets 232 s (bank2.bin keeps 1000 s); use at most 255 s\n"},
         {"elements missing from a file written by hand", hand, "",
          "warning: ParGen.xml: the element Protocol is missing; Update Device will refuse it\n"
          "warning: ParGen.xml: the element EN_GAT is missing; Update Device will refuse it\n"},

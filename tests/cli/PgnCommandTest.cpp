@@ -72,7 +72,7 @@ TEST_F(CliCatalog, CheckPrintsWarningsAfterPassingChecks) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "warning: the subnet mask 255.0.255.0 is not contiguous\n"
                      "warning: TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the "
-                     "serial update sets 232 s (bank2.bin keeps 1000 s)\n"
+                     "serial update sets 232 s (bank2.bin keeps 1000 s); use at most 255 s\n"
                      "warning: row 2: PGN 129029 (GNSS Position Data) is sent as fast packet; "
                      "read as a single frame, data beyond 8 bytes is lost\n"
                      "warning: row 3: PGN 130306 from source address 1 is already in row 1\n");

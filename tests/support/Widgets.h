@@ -11,12 +11,27 @@
 
 namespace cf::test {
 
+// Qt's warnings that always mean a fault of ours: an item view handed an editor it did not open
+// (a commit that went nowhere), or a cell it could not edit. Each fails the test that caused it.
+inline QtMessageHandler previousQtHandler = nullptr; // the handler before ours
+
+inline void Fail_On_Item_View_Faults(QtMsgType type, const QMessageLogContext& context,
+                                     const QString& message) {
+    static const char* const faults[] = {"does not belong to this view", "edit: editing failed"};
+    if (type == QtWarningMsg)
+        for (const char* f : faults)
+            if (message.contains(QLatin1String(f)))
+                ADD_FAILURE() << "Qt warning: " << message.toStdString();
+    if (previousQtHandler) previousQtHandler(type, context, message);
+}
+
 inline void Ensure_Qt_App() {
     if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    previousQtHandler = qInstallMessageHandler(Fail_On_Item_View_Faults);
 }
 
 // The child of `parent` named `name`. A missing one fails the test and throws, so the test

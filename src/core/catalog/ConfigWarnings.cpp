@@ -59,6 +59,23 @@ std::optional<uint32_t> address(const std::array<std::string, 4>& octets) {
     return v;
 }
 
+// The network part of an address under `mask`: the octets the mask keeps must be numbers
+// 0..255, the others may be anything.
+std::optional<uint32_t> network(const std::array<std::string, 4>& octets, uint32_t mask) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t keep = mask >> (24 - 8 * i) & 0xFFu;
+        uint32_t b = 0;
+        if (keep) {
+            auto o = inRange(octets[static_cast<size_t>(i)], 0, 255);
+            if (!o) return std::nullopt;
+            b = static_cast<uint32_t>(*o) & keep;
+        }
+        v = v << 8 | b;
+    }
+    return v;
+}
+
 // The file's name without its folder, as warnings name it.
 std::string fileName(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -154,10 +171,9 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
     if (!contiguous)
         out.push_back(
             warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)}, "SN"));
-    if (!ip) return out;
     const uint32_t host = ~*mask;
     // With fewer than two host bits (a /31 or /32 mask) there is no network or broadcast address.
-    if (std::popcount(host) >= 2) {
+    if (ip && std::popcount(host) >= 2) {
         if ((*ip & host) == 0)
             out.push_back(warning(WarningKind::AddressIsNetwork, 0, 0, kTxWarnAddressNetwork,
                                   {dotted(*ip)}, "IP"));
@@ -166,10 +182,15 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
                                   {dotted(*ip)}, "IP"));
     }
     if (s.EN_GAT) {
-        auto gw = address(s.GAT);
-        if (gw && (*gw & *mask) != (*ip & *mask))
+        // Only the network part decides: a wrong octet the mask leaves out (the check reports
+        // it) does not hide this warning.
+        const auto ipNet = network(s.IP, *mask);
+        const auto gwNet = network(s.GAT, *mask);
+        const auto gw = address(s.GAT); // named whole where it can be
+        if (ipNet && gwNet && *gwNet != *ipNet)
             out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0, kTxWarnGatewayOutside,
-                                  {dotted(*gw), dotted(*ip & *mask), dotted(*mask)}, "GAT"));
+                                  {dotted(gw ? *gw : *gwNet), dotted(*ipNet), dotted(*mask)},
+                                  "GAT"));
     }
     return out;
 }
@@ -194,13 +215,14 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
     const pugi::xml_node timeOut = image::First_Element(root, "TimeOut_Data");
     const std::optional<int32_t> seconds =
         image::Int_Or_Error(timeOut ? timeOut.text().get() : nullptr);
-    if (seconds && *seconds > 255) {
+    if (seconds && *seconds > kBankTimeOutDataMax) {
         const uint32_t kept = static_cast<uint32_t>(*seconds) & 0xFFu;
         out.push_back({.kind = WarningKind::TimeOutDataCut,
                        .text = "TimeOut_Data " + std::to_string(*seconds) +
                                " s: bank.bin keeps only its low 8 bits, so the serial update " +
                                "sets " + std::to_string(kept) + " s (bank2.bin keeps " +
-                               std::to_string(*seconds) + " s)",
+                               std::to_string(*seconds) + " s); use at most " +
+                               std::to_string(kBankTimeOutDataMax) + " s",
                        .element = "TimeOut_Data"});
     }
     return out;
@@ -211,6 +233,15 @@ std::vector<ConfigWarning> Image_Warnings(const std::string& parGenPath,
     image::ConfigFiles files;
     image::Load_Config_Files(parGenPath, rCobDefPath, files);
     return Image_Warnings(files);
+}
+
+ParGenSettings New_Configuration_Settings(int deviceType) {
+    ParGenSettings s;
+    s.Device_Type = deviceType;
+    for (const ConfigWarning& w : Image_Warnings(s))
+        if (w.kind == WarningKind::TimeOutDataCut)
+            s.TimeOut_Data = std::to_string(kBankTimeOutDataMax);
+    return s;
 }
 
 std::vector<ConfigWarning> Image_Warnings(const ParGenSettings& s) {

@@ -57,7 +57,8 @@ std::vector<ConfigWarning> Receive_Warnings(const std::vector<ReceiveEntry>& row
 // The same over the editor's table (its rows in use).
 std::vector<ConfigWarning> Receive_Warnings(const ReceiveTable& table);
 
-// Warnings about the Ethernet settings; octets that are not numbers 0..255 give none.
+// Warnings about the Ethernet settings. An octet that is not a number 0..255 (the check reports
+// it) hides only what needs it: the gateway check needs only the octets the mask keeps.
 std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s);
 
 // What Update Device will refuse or shorten, by the rules of the image build itself: every value
@@ -72,5 +73,13 @@ std::vector<ConfigWarning> Image_Warnings(const std::string& parGenPath,
                                           const std::string& rCobDefPath);
 // The same for the settings as the editor would write them to ParGen.xml.
 std::vector<ConfigWarning> Image_Warnings(const ParGenSettings& s);
+
+// The largest data time-out, in seconds, that bank.bin holds whole (8 bits).
+inline constexpr int kBankTimeOutDataMax = 255;
+
+// What the editor offers a configuration that has no communication settings yet: the file's
+// defaults, except where the device type would warn about them (the data time-out of the serial
+// update's bank.bin, kBankTimeOutDataMax instead of 1000). Files keep their own defaults.
+ParGenSettings New_Configuration_Settings(int deviceType = ParGenSettings{}.Device_Type);
 
 } // namespace cf

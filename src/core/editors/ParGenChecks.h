@@ -4,6 +4,8 @@
 #include "core/workspace/ParGenFile.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace cf {
 
@@ -29,6 +31,16 @@ inline constexpr int kProtocolCount = 2;
 // FECA time only while its filter is on (up to 10000 for type 1, 1000 otherwise), the gateway
 // octets only while the gateway is on.
 std::optional<int> Controllo_Dati(const ParGenSettings& s);
+
+// A value that fails its check: the ParGen.xml element it goes to ("TimeOut_Data", "IP4") and
+// the text index of its message.
+struct ParGenFieldError {
+    std::string element;
+    int message;
+    bool operator==(const ParGenFieldError&) const = default;
+};
+// Every value that fails its check, in the checks' order (the first is Controllo_Dati's).
+std::vector<ParGenFieldError> ParGen_Field_Errors(const ParGenSettings& s);
 
 // The settings as the editor shows them: a list index read from the file that lies outside its
 // list takes that list's default (device type 0, 250K, UDP). Every text is kept as it was read.

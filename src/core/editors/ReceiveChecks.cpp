@@ -77,4 +77,22 @@ std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure&
     return st.text(kTextErrorInRow) + std::to_string(f.row) + st.text(f.text);
 }
 
+int Check_Failure_Column(const ReceiveCheckFailure& f) {
+    switch (f.text) {
+    case kTextSourceAddress:
+        return kColSourceAddress;
+    case kTextTpStartByte:
+    case kTextFpStartByte:
+        return kColStartByte;
+    case kTextTpWindow:
+    case kTextFpWindow:
+    case kTextBufferFull: // the row that went over: its size is its Num Bytes (or 8)
+        return kColNumBytes;
+    case kTextOnRequestTime:
+        return kColTime;
+    default:
+        return kColPGN;
+    }
+}
+
 } // namespace cf

@@ -49,4 +49,8 @@ int64_t Receive_Buffer_Total(const ReceiveTable& t);
 // between 0 and 255", from the text table.
 std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f);
 
+// The column of the cell a failure is about: the source address, the start byte, the number of
+// bytes (also for the buffer total), the time, or the PGN.
+int Check_Failure_Column(const ReceiveCheckFailure& f);
+
 } // namespace cf

@@ -80,8 +80,8 @@
                       "not reach the device.")                                                     \
     /* Bus log import */                                                                           \
     X(kTxLogTitle, "Import from bus log")                                                          \
-    X(kTxLogFileFilter, "Bus logs (*.log *.candump *.txt *.asc *.trc *.csv *.canboat *.actisense "   \
-                        "*.ikonvert);;All files (*)")                                            \
+    X(kTxLogFileFilter, "Bus logs (*.log *.candump *.txt *.asc *.trc *.csv *.canboat *.actisense " \
+                        "*.ikonvert);;All files (*)")                                              \
     X(kTxLogAddRows, "Add rows")                                                                   \
     X(kTxLogAddRowsTip, "Adds the ticked rows after the table's last row; nothing is saved until " \
                         "OK")                                                                      \
@@ -350,4 +350,22 @@
     /* Hand-written "y" flags, and messages a bus log cut short */                                 \
     X(kTxWarnLowercaseYes, "row %1, column %2: \"%3\" shows as not set here, but the device "      \
                            "image counts it as set (write Y or N)")                                \
-    X(kTxNoteIncomplete, "message incomplete in the log")
+    X(kTxNoteIncomplete, "message incomplete in the log")                                          \
+    /* Newcomer fixes: bus log refusals, step states, refused names */                             \
+    X(kTxLogTableRefused, "No row can be added while the editor's check refuses the table: %1")    \
+    X(kTxLogGoToCell, "Go to the cell")                                                            \
+    X(kTxLogGoToCellTip,                                                                           \
+      "Closes this list, keeping its ticks, and selects the cell in the editor")                   \
+    X(kTxStepNeedsConfig, "Create or open a configuration first (step 1)")                         \
+    X(kTxStepSettingsSaved, "Settings saved: %1")                                                  \
+    X(kTxStepSettingsDefaults, "No settings saved yet: the defaults apply")                        \
+    X(kTxStepFileUnreadable, "%1 cannot be read")                                                  \
+    X(kTxStepNoRows, "No rows yet")                                                                \
+    X(kTxStepOneRow, "1 row, %1 of %2 buffer bytes")                                               \
+    X(kTxStepRows, "%1 rows, %2 of %3 buffer bytes")                                               \
+    X(kTxStepNoUpdate, "Not updated yet")                                                          \
+    X(kTxStepImagesOnly, "Images written %1; no updater has run since")                            \
+    X(kTxStepLastUpdateOk, "Last update %1: succeeded")                                            \
+    X(kTxStepLastUpdateFailed, "Last update %1: %2")                                               \
+    X(kTxNameRefusedChar, "The name cannot contain \"%1\". A name may use any character except / " \
+                          "and \\, and cannot be . or ..")

@@ -83,6 +83,12 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<char> Refused_Name_Character(const std::string& name) {
+    const size_t at = name.find_first_of("/\\");
+    if (at == std::string::npos) return std::nullopt;
+    return name[at];
+}
+
 std::vector<std::string> Load_Existing_Configuration(const AppState& st) {
     std::vector<std::string> names;
     std::error_code ec;

@@ -30,6 +30,10 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
 // or nothing on success.
 std::optional<int> Create_Configuration(AppState& st, const std::string& name);
 
+// The first character that keeps `name` from being a single folder name ('/' or '\\'), or
+// nothing when it has none.
+std::optional<char> Refused_Name_Character(const std::string& name);
+
 // The configuration folders under PROJECTS: hidden entries and files are skipped. The names come
 // in the order a Windows file system lists them (by name, ignoring letter case).
 std::vector<std::string> Load_Existing_Configuration(const AppState& st);

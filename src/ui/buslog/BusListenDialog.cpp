@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace cf::ui {
@@ -85,15 +87,23 @@ QWidget* Page(std::initializer_list<std::pair<QString, QWidget*>> fields,
 
 } // namespace
 
-std::function<QString(QWidget*)> TFListen_Bus::Pick_Capture_File = [](QWidget* parent) {
-    // The dialog's own language; English for any other window.
-    const auto* dialog = dynamic_cast<const TFListen_Bus*>(parent);
-    auto text = [dialog](int id) {
-        return dialog ? Tx(dialog->st_, id) : QString::fromUtf8(Default_Text(id));
+QString TFListen_Bus::Capture_Start_Folder(const AppState& st) {
+    if (!st.ProjectDir.empty() && QFileInfo(QStr(st.ProjectDir)).isDir())
+        return QStr(st.ProjectDir);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+std::function<QString(QWidget*, const QString&)> TFListen_Bus::Pick_Capture_File =
+    [](QWidget* parent, const QString& start) {
+        // The dialog's own language; English for any other window.
+        const auto* dialog = dynamic_cast<const TFListen_Bus*>(parent);
+        auto text = [dialog](int id) {
+            return dialog ? Tx(dialog->st_, id) : QString::fromUtf8(Default_Text(id));
+        };
+        return QFileDialog::getSaveFileName(parent, text(kTxListenSaveTitle), start,
+                                            text(kTxListenSaveFilter));
     };
-    return QFileDialog::getSaveFileName(parent, text(kTxListenSaveTitle), QString(),
-                                        text(kTxListenSaveFilter));
-};
 
 TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     : TFImport_Bus_Log(table, st, parent), st_(st) {
@@ -300,11 +310,15 @@ void TFListen_Bus::Btn_StopClick() {
 
 void TFListen_Bus::Btn_SaveClick() {
     if (Listening() || !capture_) return;
-    const QString path = Pick_Capture_File(this);
-    if (path.isEmpty()) return;
-    if (FileStatus err = capture_->Save(path.toStdString())) {
+    QString path = QDir(Capture_Start_Folder(st_)).filePath(QStringLiteral("capture.log"));
+    // A file that cannot be written is reported and the choice offered again where it was, so
+    // another folder or name can be picked; nothing of the capture is lost.
+    for (;;) {
+        path = Pick_Capture_File(this, path);
+        if (path.isEmpty()) return;
+        FileStatus err = capture_->Save(path.toStdString());
+        if (!err) break;
         MessageBox::error(this, QStr(err->describe()));
-        return;
     }
     L_Listen_Status->setText(
         Tx(st_, kTxListenSaved)

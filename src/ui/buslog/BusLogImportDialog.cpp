@@ -298,9 +298,14 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
         Make_Button(this, "Btn_BusLog_Cancel", Glyph::Cancel, Tx(st_, kTxLogCancel));
     connect(Btn_BusLog_Add, &QPushButton::clicked, this, &TFImport_Bus_Log::Btn_AddClick);
     connect(Btn_BusLog_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Btn_BusLog_GoToCell = Make_Button(this, "Btn_BusLog_GoToCell", Tx(st_, kTxLogGoToCell));
+    Btn_BusLog_GoToCell->setToolTip(Tx(st_, kTxLogGoToCellTip));
+    Btn_BusLog_GoToCell->hide();
+    connect(Btn_BusLog_GoToCell, &QPushButton::clicked, this, [this] { done(kGoToCell); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(L_BusLog_Total, 1);
+    buttons->addWidget(Btn_BusLog_GoToCell);
     buttons->addWidget(Btn_BusLog_Add);
     buttons->addWidget(Btn_BusLog_Cancel);
     auto* layout = new QVBoxLayout(this);
@@ -335,18 +340,12 @@ bool TFImport_Bus_Log::Load(const QString& path) {
 void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
                                     const QString& nothingText, bool fit) {
     // Rows ticked before stay ticked when they are still there (a capture updates the list).
-    std::vector<uint32_t> ticked;
-    for (std::size_t i = 0; i < proposals_.size(); ++i)
-        if (model_->Ticked(i))
-            ticked.push_back(proposals_[i].seen.pgn << 8 | proposals_[i].seen.source);
+    const std::vector<uint32_t> ticked = Ticked_Pairs();
     summary_ = std::move(summary);
     proposals_ = Learn_Proposals(summary_, &table_, &st_.Texts);
     added_ = {};
     model_->Reset();
-    for (std::size_t i = 0; i < proposals_.size() && !ticked.empty(); ++i)
-        if (std::find(ticked.begin(), ticked.end(),
-                      proposals_[i].seen.pgn << 8 | proposals_[i].seen.source) != ticked.end())
-            model_->Set_Ticked(i, true);
+    Tick_Pairs(ticked);
 
     const std::size_t inTable = std::size_t(std::count_if(
         proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
@@ -366,7 +365,18 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
     L_BusLog_File->setText(lines.join(QLatin1Char('\n')));
     L_BusLog_File->setToolTip(Skipped_Text(st_, summary_, kSkippedLinesKept));
 
-    if (!fit) return;
+    if (!fit) {
+        // While a capture runs, a column grows with the texts that arrive and never shrinks:
+        // every number stays readable and the list does not jump.
+        const QAbstractItemView* view = TV_BusLog; // where the column hint is public
+        for (int c = 0; c < kColumnCount; ++c) {
+            const int wanted = std::min(
+                kMaxColumnWidth, std::max(view->sizeHintForColumn(c),
+                                          TV_BusLog->horizontalHeader()->sectionSizeHint(c)));
+            if (wanted > TV_BusLog->columnWidth(c)) TV_BusLog->setColumnWidth(c, wanted);
+        }
+        return;
+    }
     TV_BusLog->resizeColumnsToContents();
     for (int c = 0; c < kColumnCount; ++c)
         TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
@@ -382,6 +392,25 @@ bool TFImport_Bus_Log::Is_Ticked(std::size_t proposal) const {
     return model_->Ticked(proposal);
 }
 
+namespace {
+uint32_t Pair_Key(const LearnProposal& p) {
+    return p.seen.pgn << 8 | p.seen.source;
+}
+} // namespace
+
+std::vector<uint32_t> TFImport_Bus_Log::Ticked_Pairs() const {
+    std::vector<uint32_t> pairs;
+    for (std::size_t i : model_->Ticked_Rows())
+        pairs.push_back(Pair_Key(proposals_[i]));
+    return pairs;
+}
+
+void TFImport_Bus_Log::Tick_Pairs(const std::vector<uint32_t>& pairs) {
+    for (std::size_t i = 0; i < proposals_.size() && !pairs.empty(); ++i)
+        if (std::find(pairs.begin(), pairs.end(), Pair_Key(proposals_[i])) != pairs.end())
+            model_->Set_Ticked(i, true);
+}
+
 QString TFImport_Bus_Log::Summary_Text() const {
     return L_BusLog_File->text();
 }
@@ -393,12 +422,19 @@ QString TFImport_Bus_Log::Total_Text() const {
 void TFImport_Bus_Log::Update_Total() {
     const std::vector<std::size_t> chosen = model_->Ticked_Rows();
     const LearnTotal total = Learn_Total(table_, proposals_, chosen, &st_.Texts);
-    overLimit_ = !total.problem.empty();
+    // A table the editor's check refuses takes no row, ticked or not: say which cell and why.
+    tableFailure_ = Controllo_dati(table_);
+    overLimit_ = tableFailure_ || !total.problem.empty();
 
     QString text = Tx(st_, kTxLogTotal,
                       {QString::number(total.bytes), QString::number(kReceiveBufferBytes),
                        QString::number(total.rows), QString::number(kReceiveRows)});
-    if (overLimit_) text += QStringLiteral(": ") + QStr(total.problem);
+    if (tableFailure_)
+        text += QLatin1Char('\n') +
+                Tx(st_, kTxLogTableRefused, {QStr(Receive_Check_Message(st_, *tableFailure_))});
+    else if (overLimit_)
+        text += QStringLiteral(": ") + QStr(total.problem);
+    if (Btn_BusLog_GoToCell) Btn_BusLog_GoToCell->setVisible(tableFailure_.has_value());
     L_BusLog_Total->setText(text);
     L_BusLog_Total->setStyleSheet(overLimit_ ? QStringLiteral("color: #c00000; font-weight: bold;")
                                              : QString());

@@ -5,13 +5,16 @@
 // here: the editor's OK does that, as with any edit.
 
 #include "core/buslog/BusLearn.h"
+#include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 
 #include <QDialog>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -42,6 +45,10 @@ public:
         kColumnCount
     };
 
+    // The result of "Go to the cell": closed without adding, the editor selects the cell its
+    // check refuses (Table_Failure).
+    static constexpr int kGoToCell = 2;
+
     // Asks the user for a log file; an empty text when none was chosen. Tests replace it.
     static std::function<QString(QWidget* parent, const AppState& st)> Pick_Log_File;
 
@@ -57,6 +64,13 @@ public:
     // Ticks or clears a proposal; false for one that cannot be ticked (already in the table).
     bool Set_Ticked(std::size_t proposal, bool on);
     bool Is_Ticked(std::size_t proposal) const;
+    // The ticked rows as PGN and source pairs (PGN << 8 | source), and ticking them again in a
+    // later list; pairs that list lacks or cannot tick are passed over.
+    std::vector<uint32_t> Ticked_Pairs() const;
+    void Tick_Pairs(const std::vector<uint32_t>& pairs);
+
+    // The editor's check of the table as it stands, when it fails: no row can be added then.
+    const std::optional<ReceiveCheckFailure>& Table_Failure() const { return tableFailure_; }
 
     // Adds the ticked proposals to the table, reports those left out, and closes with OK.
     void Btn_AddClick();
@@ -88,6 +102,7 @@ private:
     std::vector<LearnProposal> proposals_;
     LearnAddResult added_;
     bool overLimit_ = false;
+    std::optional<ReceiveCheckFailure> tableFailure_;
 
     BusLogProposalModel* model_ = nullptr;
     QLabel* L_BusLog_File = nullptr;
@@ -95,6 +110,7 @@ private:
     QLabel* L_BusLog_Total = nullptr;
     QPushButton* Btn_BusLog_Add = nullptr;
     QPushButton* Btn_BusLog_Cancel = nullptr;
+    QPushButton* Btn_BusLog_GoToCell = nullptr;
 };
 
 } // namespace cf::ui

@@ -10,12 +10,14 @@
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -28,6 +30,7 @@ namespace cf::ui {
 namespace {
 
 // The layout rule's figures.
+constexpr char kRefusedValue[] = "cf_refused_value"; // a field whose value its check refuses
 constexpr int kClientWidth = 312;
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kClientWidth - 2 * kGroupLeft;
@@ -329,24 +332,63 @@ void TFParGen::On_Change() {
     Update_Warnings();
 }
 
+QLineEdit* TFParGen::Field_Of(const std::string& element) const {
+    const QString e = QStr(element);
+    if (e == "TimeOut_Data") return E_TO_NMEA2000;
+    if (e == "TimeOut_FECA") return E_NMEA2000_FilterFECA;
+    if (e == "NMEA2000_DEVICE_ID") return E_NMEA2000_DevID;
+    if (e == "PORT") return E_PORT;
+    const struct {
+        const char* prefix;
+        size_t first;
+    } addresses[] = {{"IP", 0}, {"SN", 4}, {"GAT", 8}};
+    for (const auto& a : addresses)
+        if (e.startsWith(QLatin1String(a.prefix))) {
+            const int n = e.mid(int(qstrlen(a.prefix))).toInt();
+            if (n >= 1 && n <= 4) return octets_[a.first + size_t(n - 1)];
+        }
+    return nullptr;
+}
+
 void TFParGen::Update_Warnings() {
     const ParGenSettings s = Settings();
     warnings_ = ParGen_Warnings(s);
     for (ConfigWarning& w : Image_Warnings(s))
         warnings_.push_back(std::move(w));
 
+    auto markOf = [](const std::string& element) {
+        const QString e = QStr(element);
+        return e == "TimeOut_Data"   ? kMarkTimeOut
+               : e == "TimeOut_FECA" ? kMarkFeca
+               : e.startsWith("IP")  ? kMarkIp
+               : e.startsWith("SN")  ? kMarkMask
+               : e.startsWith("GAT") ? kMarkGateway
+               : e == "PORT"         ? kMarkPort
+                                     : kMarkOther;
+    };
     std::array<QStringList, 7> texts;
-    for (const ConfigWarning& w : warnings_) {
-        const QString e = QStr(w.element);
-        const Mark m = e == "TimeOut_Data"   ? kMarkTimeOut
-                       : e == "TimeOut_FECA" ? kMarkFeca
-                       : e.startsWith("IP")  ? kMarkIp
-                       : e.startsWith("SN")  ? kMarkMask
-                       : e.startsWith("GAT") ? kMarkGateway
-                       : e == "PORT"         ? kMarkPort
-                                             : kMarkOther;
-        texts[m] << QStr(w.text);
+    // A value its check refuses is marked while it is typed, its field tinted, beside the
+    // warnings about the others; OK still reports the first of them.
+    std::vector<QLineEdit*> refused;
+    for (const ParGenFieldError& e : ParGen_Field_Errors(s)) {
+        texts[markOf(e.element)] << Tx(st_, e.message);
+        if (QLineEdit* field = Field_Of(e.element)) {
+            refused.push_back(field);
+            field->setToolTip(Tx(st_, e.message));
+        }
     }
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        const bool wrong = std::find(refused.begin(), refused.end(), field) != refused.end();
+        if (field->property(kRefusedValue).toBool() == wrong) continue;
+        field->setProperty(kRefusedValue, wrong);
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, wrong ? QColor(0xFF, 0xDD, 0xDD)
+                                         : QApplication::palette(field).color(QPalette::Base));
+        field->setPalette(p);
+        if (!wrong) field->setToolTip(QString());
+    }
+    for (const ConfigWarning& w : warnings_)
+        texts[markOf(w.element)] << QStr(w.text);
     for (size_t m = 0; m < marks_.size(); ++m) {
         const QString tip = texts[m].join('\n');
         marks_[m]->setToolTip(tip);
@@ -402,6 +444,9 @@ void TFParGen::FormShow() {
     if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
         if (FileStatus err = Read_ParGen(st_.ParGenFile, s)) loadError_ = QStr(err->describe());
+    } else {
+        // No settings yet (a new configuration): defaults its device type does not warn about.
+        s = New_Configuration_Settings();
     }
     Set_Settings(s);
     Move_GroupBoxs();

@@ -47,6 +47,7 @@ public:
 
     // The warnings about the values as typed: the Ethernet addresses, and what Update Device
     // will refuse or shorten. Shown as marks beside the fields they concern; never blocking OK.
+    // A value its check refuses is marked the same way while it is typed, its field tinted.
     const std::vector<ConfigWarning>& Warnings() const { return warnings_; }
 
     // Lays the dialog out for the device type and the groups' states.
@@ -74,6 +75,8 @@ private:
     void On_Change();
     void Report_Load_Error();
     void Update_Warnings();
+    // The field of a ParGen.xml element ("IP4", "PORT"), or null.
+    QLineEdit* Field_Of(const std::string& element) const;
 
     AppState& st_;
     bool isChange_ = false;

@@ -17,8 +17,9 @@
 namespace cf::ui {
 
 namespace {
-constexpr int kNumberRole = Qt::UserRole + 1; // the text that goes into the cell
-constexpr int kNameRole = Qt::UserRole + 2;   // the name the line stands for
+constexpr int kNumberRole = Qt::UserRole + 1;     // the text that goes into the cell
+constexpr int kNameRole = Qt::UserRole + 2;       // the name the line stands for
+constexpr char kChoicesList[] = "cf_pgn_choices"; // marks the completer's list among the watched
 } // namespace
 
 PgnCellDelegate::PgnCellDelegate(const AppState& st, QObject* parent)
@@ -42,6 +43,7 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     completer_->setMaxVisibleItems(12);
     // Seen before the completer's own filter: Enter or Tab while nothing in the list is chosen
     // go to the editor, which commits what was typed as any cell does.
+    completer_->popup()->setProperty(kChoicesList, true);
     completer_->popup()->installEventFilter(const_cast<PgnCellDelegate*>(this));
 
     QPointer<QLineEdit> guard(editor);
@@ -71,16 +73,24 @@ QWidget* PgnCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 }
 
 bool PgnCellDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (completer_ && watched == completer_->popup() && event->type() == QEvent::KeyPress) {
+    // The list is no editor of the view: its events never reach the delegate's editor handling,
+    // which would commit or close the list as if it were one. Escape goes to the completer, which
+    // closes the list and leaves the cell's editor open.
+    // Checked on the object, not its class: a list being destroyed is no longer a view.
+    if (watched->property(kChoicesList).toBool()) {
+        if (event->type() != QEvent::KeyPress || !completer_ || completer_->popup() != watched)
+            return false;
+        QAbstractItemView* popup = completer_->popup();
         auto* key = static_cast<QKeyEvent*>(event);
         const bool commitKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (commitKey && !completer_->popup()->currentIndex().isValid()) {
+        if (commitKey && !popup->currentIndex().isValid()) {
             QWidget* editor = completer_->widget();
-            completer_->popup()->hide();
+            popup->hide();
             if (editor) QCoreApplication::sendEvent(editor, event);
             return true;
         }
+        return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }

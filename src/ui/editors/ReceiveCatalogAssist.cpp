@@ -35,7 +35,8 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     L_Pgn_Status->setWordWrap(true);
     L_Pgn_Status->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                           Qt::LinksAccessibleByKeyboard);
-    connect(L_Pgn_Status, &QLabel::linkActivated, this, [this] { Fill_Current_Row(); });
+    connect(L_Pgn_Status, &QLabel::linkActivated, this,
+            [this] { Fill_From_Control(L_Pgn_Status); });
     main->insertWidget(main->indexOf(view) + 1, L_Pgn_Status);
 
     const AppState& st = model_->state();
@@ -43,7 +44,8 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     Btn_FillCatalog->setObjectName("Btn_FillCatalog");
     Btn_FillCatalog->setAutoDefault(false);
     Btn_FillCatalog->setToolTip(Tx(st, kTxFillFromCatalogTip));
-    connect(Btn_FillCatalog, &QPushButton::clicked, this, [this] { Fill_Current_Row(); });
+    connect(Btn_FillCatalog, &QPushButton::clicked, this,
+            [this] { Fill_From_Control(Btn_FillCatalog); });
 
     PB_Buffer = new QProgressBar(dialog);
     PB_Buffer->setObjectName("PB_Buffer");
@@ -165,6 +167,14 @@ bool ReceiveCatalogAssist::Meter_Over_Limit() const {
 
 bool ReceiveCatalogAssist::Fill_Current_Row() {
     return Fill_Row(Current_Row());
+}
+
+void ReceiveCatalogAssist::Fill_From_Control(QWidget* control) {
+    // A cell still being edited counts as typed; afterwards the grid has the keys again (the
+    // button that took them may just have been disabled by the fill).
+    Commit_Open_Edit(view_, control);
+    Fill_Current_Row();
+    view_->setFocus(Qt::OtherFocusReason);
 }
 
 bool ReceiveCatalogAssist::Fill_Row(int row) {

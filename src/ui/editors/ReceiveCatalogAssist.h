@@ -38,6 +38,9 @@ public:
     // Fills the empty cells of the current row from the catalog; false when its PGN is not in
     // the catalog or nothing was left to fill.
     bool Fill_Current_Row();
+    // "Fill from catalog" from its button or the status line's link: fills the current row and
+    // gives the keyboard back to the grid.
+    void Fill_From_Control(QWidget* control);
     // The same for any row, with the name picked in the completer when it was one of the PGN's.
     bool Fill_Row(int row);
 

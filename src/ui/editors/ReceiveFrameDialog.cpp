@@ -141,8 +141,10 @@ void TFReceive_NMEA2000_Frame::FormShow() {
         loadProblems_ << QStr(err.describe());
     shownTable_ = table_;
     model_->Reload();
+    importTicks_.clear();
     sga->setCurrentIndex(model_->index(0, kColPGN));
     sga->scrollToTop();
+    sga->setFocus(Qt::OtherFocusReason); // typing goes into the first cell at once
 }
 
 void TFReceive_NMEA2000_Frame::Report_Load_Problems() {
@@ -160,6 +162,7 @@ void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
             loadProblems_.isEmpty() ? std::function<void()>() : [this] { Report_Load_Problems(); });
     }
     QDialog::showEvent(e);
+    if (!e->spontaneous()) sga->setFocus(Qt::OtherFocusReason); // typing goes into the grid
 }
 
 int TFReceive_NMEA2000_Frame::Current_Row() const {
@@ -206,15 +209,16 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
 
 void TFReceive_NMEA2000_Frame::Btn_DelRowClick() {
     const int row = Current_Row();
-    if (!MessageBox::question(this, Tx(st_, kTextDeleteRowQuestion) + QString::number(row))) return;
-    model_->Delete_Row(row);
+    if (MessageBox::question(this, Tx(st_, kTextDeleteRowQuestion) + QString::number(row)))
+        model_->Delete_Row(row);
+    sga->setFocus(Qt::OtherFocusReason);
 }
 
 void TFReceive_NMEA2000_Frame::Btn_InsRowClick() {
     Commit_Open_Edit(sga, Btn_InsRow);
-    if (table_.Row_Has_Data(kReceiveRows) && !MessageBox::question(this, Tx(st_, kTxPushOutRow250)))
-        return;
-    model_->Insert_Row(Current_Row());
+    if (!table_.Row_Has_Data(kReceiveRows) || MessageBox::question(this, Tx(st_, kTxPushOutRow250)))
+        model_->Insert_Row(Current_Row());
+    sga->setFocus(Qt::OtherFocusReason);
 }
 
 void TFReceive_NMEA2000_Frame::reject() {
@@ -229,26 +233,57 @@ void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     // A cell still being edited is committed first, so the import sees the table as shown.
     Commit_Open_Edit(sga, Btn_ImportBusLog);
     TFImport_Bus_Log import(table_, st_, this);
-    if (!import.Load(path) || import.exec() != QDialog::Accepted) return;
-    Show_Learned_Rows(import.Add_Result().added);
+    if (!import.Load(path)) return;
+    // Rows ticked at an earlier opening that did not add them are ticked again.
+    import.Tick_Pairs(importTicks_);
+    const int result = import.exec();
+    if (result == QDialog::Accepted) {
+        importTicks_.clear();
+        Show_Learned_Rows(import.Add_Result().added);
+        return;
+    }
+    importTicks_ = import.Ticked_Pairs();
+    if (result == TFImport_Bus_Log::kGoToCell && import.Table_Failure())
+        Go_To_Cell(*import.Table_Failure());
+    else
+        sga->setFocus(Qt::OtherFocusReason);
+}
+
+void TFReceive_NMEA2000_Frame::Go_To_Cell(const ReceiveCheckFailure& f) {
+    int column = Check_Failure_Column(f);
+    if (sga->isColumnHidden(column)) column = kColPGN;
+    const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(f.row), column);
+    sga->setCurrentIndex(at);
+    sga->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    sga->scrollTo(at);
+    sga->setFocus(Qt::OtherFocusReason);
 }
 
 void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
     Commit_Open_Edit(sga, Btn_ListenBus);
     TFListen_Bus listen(table_, st_, this);
-    if (listen.exec() != QDialog::Accepted) return;
-    Show_Learned_Rows(listen.Add_Result().added);
+    const int result = listen.exec();
+    if (result == TFImport_Bus_Log::kGoToCell && listen.Table_Failure())
+        Go_To_Cell(*listen.Table_Failure());
+    else if (result == QDialog::Accepted)
+        Show_Learned_Rows(listen.Add_Result().added);
+    else
+        sga->setFocus(Qt::OtherFocusReason);
 }
 
 void TFReceive_NMEA2000_Frame::Show_Learned_Rows(const std::vector<LearnAdded>& added) {
     model_->Reload();
-    if (added.empty()) return;
+    if (added.empty()) {
+        sga->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const auto first =
         std::min_element(added.begin(), added.end(),
                          [](const LearnAdded& a, const LearnAdded& b) { return a.row < b.row; });
     const QModelIndex at = model_->index(ReceiveTableModel::Model_Row(first->row), kColPGN);
     sga->setCurrentIndex(at);
     sga->scrollTo(at);
+    sga->setFocus(Qt::OtherFocusReason); // the keys go to the first added row, not the button
 }
 
 } // namespace cf::ui

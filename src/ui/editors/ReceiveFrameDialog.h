@@ -5,6 +5,7 @@
 
 #include "core/buslog/BusLearn.h"
 #include "core/editors/FileFingerprint.h"
+#include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
 
@@ -38,10 +39,15 @@ public:
     // Inserts a row at the current one; asks first when row 250 holds data, which would be lost.
     void Btn_InsRowClick();
     // Asks for a bus log and adds the rows ticked in the import dialog; the first added row
-    // becomes the current one.
+    // becomes the current one. Closed without adding, the import keeps its ticks for the next
+    // opening while the editor stays open; "Go to the cell" selects the cell the check refuses.
     void Btn_ImportBusLogClick();
     // Listens to the bus and adds the rows ticked there, as the import does.
     void Btn_ListenBusClick();
+
+    // Makes the cell a failed check names the current one, with the keyboard in the grid (the
+    // PGN cell when the column is hidden).
+    void Go_To_Cell(const ReceiveCheckFailure& f);
 
     // The row of the grid's focused cell, 1 .. 250 (1 when no cell has the focus).
     int Current_Row() const;
@@ -72,6 +78,8 @@ private:
     ReceiveTableModel* model_ = nullptr;
     int deviceType_ = 0;
     QStringList loadProblems_;
+    std::vector<uint32_t>
+        importTicks_; // ticked in an import that added nothing, until the next showing
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

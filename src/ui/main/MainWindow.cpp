@@ -17,6 +17,7 @@
 #include "ui/main/AboutBox.h"
 #include "ui/main/NewProjectDialog.h"
 #include "ui/main/OpenConfDialog.h"
+#include "ui/main/StepStates.h"
 #include "ui/options/SoftOptionsDialog.h"
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
@@ -53,6 +54,7 @@ constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 40;
 constexpr int kTarnwickX = 565;
 constexpr int kClientWidth = 694;
+constexpr int kStateGap = 12;     // between a step's button and its state line
 constexpr int kShape1Below = 51;  // Shape1 below the top of Btn_CreateBin
 constexpr int kClientBelow = 152; // client height below the top of Btn_CreateBin
 
@@ -165,6 +167,18 @@ void TFQuillmarcheFirmWare::Build_Layout() {
                                kStepButtonHeight);
     for (int i = 0; i < 4; ++i)
         L_Step[i]->show();
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString("L_Step_%1_State").arg(i + 2));
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QFont f = l->font();
+        if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 0.9);
+        l->setFont(f);
+        l->setForegroundRole(QPalette::PlaceholderText);
+        L_Step_State[i] = l;
+    }
 
     L_Tarnwick = new QLabel(this);
     L_Tarnwick->setObjectName("L_Tarnwick");
@@ -230,6 +244,7 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Show_Configuration_Lines();
     Set_Lang();
     Set_Files();
+    Show_Steps();
     Install_Keyboard(this);
     if (workspaceProblem)
         MessageBox::error(this,
@@ -274,11 +289,32 @@ void TFQuillmarcheFirmWare::Set_Lang() {
     Btn_Open->move(std::max(kOpenButtonX, Btn_New->geometry().right() + 1 + kOpenButtonX -
                                               kStepButtonX - kStepButtonWidth),
                    Btn_Open->y());
+    Show_Steps();
     Assign_Access_Keys(this); // the letters follow the new captions
 }
 
+void TFQuillmarcheFirmWare::Show_Steps() {
+    const bool active = Has_Active_Configuration(st_);
+    const std::array<QPushButton*, 3> steps = {Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        QPushButton* b = steps[i];
+        b->setEnabled(active);
+        b->setToolTip(active ? QString() : Tx(st_, kTxStepNeedsConfig));
+        // The line beside the button, as high as it; step 4's ends before the maker's address.
+        QLabel* l = L_Step_State[i];
+        const int x = b->geometry().right() + 1 + kStateGap;
+        const int right = b == Btn_CreateBin && !L_Tarnwick->text().isEmpty()
+                              ? L_Tarnwick->x() - kStateGap
+                              : kClientWidth - 10;
+        l->setGeometry(x, b->y(), std::max(0, right - x), b->height());
+        l->setText(Step_State_Text(st_, int(i) + 2));
+        l->setToolTip(l->text());
+        l->setVisible(!l->text().isEmpty());
+    }
+}
+
 void TFQuillmarcheFirmWare::Change_Language() {
-    Set_Lang();
+    Set_Lang(); // the steps' states too
     Show_Configuration_Lines();
     if (LL_Update_->isVisible()) Show_Update_Link();
     if (FAbout) FAbout->Set_Lang();
@@ -337,6 +373,7 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
+    Show_Steps(); // what the step just did shows in its line
 }
 
 void TFQuillmarcheFirmWare::Show_Options() {
@@ -348,12 +385,14 @@ void TFQuillmarcheFirmWare::Show_Options() {
 void TFQuillmarcheFirmWare::Create_New_Project() {
     if (FNew_Project->exec() != QDialog::Accepted) return;
     Show_Configuration_Lines();
+    Show_Steps();
 }
 
 void TFQuillmarcheFirmWare::Open_Project() {
     if (FOpenConf->exec() != QDialog::Accepted) return;
     Open_Configuration(st_, FOpenConf->Name_Conf());
     Show_Configuration_Lines();
+    Show_Steps();
 }
 
 void TFQuillmarcheFirmWare::Update_Device() {

@@ -85,6 +85,9 @@ private:
     void Build_Layout();
     void FormClose();
     void Show_Configuration_Lines();
+    // Steps 2 to 4 answer only with a configuration active (a tooltip says why otherwise), and
+    // each shows its state in the line beside its button.
+    void Show_Steps();
     void Show_Options();
     // The questions before images that carry the defaults or forward nothing; true to go on.
     bool Confirm_Update();
@@ -108,6 +111,7 @@ private:
     QLabel* L_Name_Conf;
     QLabel* L_Name_Conf_L2;
     std::array<QLabel*, 8> L_Step{};
+    std::array<QLabel*, 3> L_Step_State{}; // the state lines of steps 2, 3 and 4
     QPushButton* Btn_New;
     QPushButton* Btn_Open;
     QPushButton* Btn_Prm_Gen;

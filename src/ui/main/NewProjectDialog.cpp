@@ -91,8 +91,14 @@ void TFNew_Project::FormShow() {
 }
 
 void TFNew_Project::Btn_OKClick() {
-    if (auto err = Create_Configuration(st_, E_New_Proj->text().toStdString())) {
-        MessageBox::error(this, Tx(st_, *err));
+    const std::string name = E_New_Proj->text().toStdString();
+    if (auto err = Create_Configuration(st_, name)) {
+        QString message = Tx(st_, *err);
+        // Name the character that is refused, and what a name may hold.
+        if (const std::optional<char> c = Refused_Name_Character(name);
+            c && *err == kTextNameInvalid)
+            message += QLatin1Char('\n') + Tx(st_, kTxNameRefusedChar, {QString(QLatin1Char(*c))});
+        MessageBox::error(this, message);
         return;
     }
     accept();

@@ -205,6 +205,25 @@ INSTANTIATE_TEST_SUITE_P(
                 {K::GatewayOutsideSubnet}},
         NetCase{"gateway elsewhere but off", kIp, kMask24, {"10", "0", "0", "1"}, false, {}},
         NetCase{"gateway text not a number", kIp, kMask24, {"300", "0", "0", "1"}, true, {}},
+        // A wrong octet the mask leaves out (the check reports it) hides no other warning.
+        NetCase{"300 in the address's host part",
+                {"192", "168", "0", "300"},
+                kMask24,
+                {"192", "168", "1", "1"},
+                true,
+                {K::GatewayOutsideSubnet}},
+        NetCase{"300 in the gateway's host part",
+                kIp,
+                kMask24,
+                {"192", "168", "1", "300"},
+                true,
+                {K::GatewayOutsideSubnet}},
+        NetCase{"300 in the address's network part",
+                {"192", "300", "0", "5"},
+                kMask24,
+                {"192", "168", "1", "1"},
+                true,
+                {}},
         NetCase{"hexadecimal octets", {"$C0", "0xA8", "0", "5"}, kMask24, kGw, true, {}},
         NetCase{"wider mask takes the gateway in",
                 kIp,
@@ -286,11 +305,11 @@ TEST(ImageWarnings, SettingsAsTheEditorWritesThem) {
         {"the default 1000 s on the serial device",
          [](ParGenSettings&) {},
          {"TimeOut_Data: TimeOut_Data 1000 s: bank.bin keeps only its low 8 bits, so the serial "
-          "update sets 232 s (bank2.bin keeps 1000 s)"}},
+          "update sets 232 s (bank2.bin keeps 1000 s); use at most 255 s"}},
         {"hexadecimal 256 s keeps 0",
          [](ParGenSettings& s) { s.TimeOut_Data = "$100"; },
          {"TimeOut_Data: TimeOut_Data 256 s: bank.bin keeps only its low 8 bits, so the serial "
-          "update sets 0 s (bank2.bin keeps 256 s)"}},
+          "update sets 0 s (bank2.bin keeps 256 s); use at most 255 s"}},
         {"the Ethernet update takes bank2.bin only",
          [](ParGenSettings& s) { s.Device_Type = 1; },
          {}},
@@ -327,6 +346,23 @@ TEST(ImageWarnings, SettingsAsTheEditorWritesThem) {
         }
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// A new configuration starts with defaults its device type does not warn about.
+TEST(NewConfigurationSettings, WarnAboutNothingForEitherDeviceType) {
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        const ParGenSettings s = New_Configuration_Settings(type);
+        EXPECT_TRUE(Image_Warnings(s).empty());
+        EXPECT_TRUE(ParGen_Warnings(s).empty());
+        ParGenSettings file; // the file's defaults stay what a missing element reads as
+        file.Device_Type = type;
+        file.TimeOut_Data = s.TimeOut_Data;
+        EXPECT_EQ(s, file);
+    }
+    EXPECT_EQ(New_Configuration_Settings(0).TimeOut_Data, "255");
+    EXPECT_EQ(New_Configuration_Settings(1).TimeOut_Data, "1000");
+    EXPECT_EQ(ParGenSettings{}.TimeOut_Data, "1000");
 }
 
 } // namespace

@@ -128,6 +128,25 @@ const SettingsCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParGenChecks, ::testing::ValuesIn(kCases));
 
+TEST(ParGenFieldErrors, EveryRefusedValueWithItsElementInTheChecksOrder) {
+    ParGenSettings s;
+    s.Device_Type = 1;
+    s.NMEA2000_DEVICE_ID = "240";
+    s.IP[3] = "300";
+    s.SN[0] = "x";
+    s.EN_GAT = true;
+    s.GAT[2] = "-1";
+    s.PORT = "65536";
+    const std::vector<ParGenFieldError> expected = {{"NMEA2000_DEVICE_ID", kTextDeviceId},
+                                                    {"IP4", kTextIpFirst + 3},
+                                                    {"SN1", kTextMaskFirst},
+                                                    {"GAT3", kTextGatewayFirst + 2},
+                                                    {"PORT", kTextPort}};
+    EXPECT_EQ(ParGen_Field_Errors(s), expected);
+    EXPECT_EQ(Controllo_Dati(s), kTextDeviceId);
+    EXPECT_TRUE(ParGen_Field_Errors(ParGenSettings{}).empty());
+}
+
 TEST(SettingsAsShown, ListIndexesOutsideTheirListsTakeTheirDefaults) {
     ParGenSettings s;
     s.Device_Type = 7;

@@ -131,6 +131,17 @@ TEST(ReceiveChecks, TheFailingRowIsReported) {
     EXPECT_EQ(Controllo_dati(t), (ReceiveCheckFailure{7, 148}));
 }
 
+TEST(ReceiveChecks, EachFailureNamesTheColumnOfItsCell) {
+    const std::pair<int, int> cases[] = {
+        {kTextPgnRange, kColPGN},          {kTextSourceAddress, kColSourceAddress},
+        {kTextTpStartByte, kColStartByte}, {kTextFpStartByte, kColStartByte},
+        {kTextTpWindow, kColNumBytes},     {kTextFpWindow, kColNumBytes},
+        {kTextBufferFull, kColNumBytes},   {kTextOnRequestTime, kColTime},
+    };
+    for (const auto& [text, column] : cases)
+        EXPECT_EQ(Check_Failure_Column({3, text}), column) << text;
+}
+
 TEST(ReceiveChecks, TwoHundredFiftySingleFrameRowsFillTheBufferExactly) {
     ReceiveTable t = Table_Of(std::vector<R>(250));
     EXPECT_EQ(Receive_Buffer_Total(t), 2000);

@@ -41,15 +41,21 @@ TEST_F(WorkspaceTest, CreateChecksTheNameInOrder) {
     struct Case {
         std::string name;
         std::optional<int> error;
+        std::optional<char> refused = std::nullopt; // the character the message names
     } cases[] = {
-        {"", kTextNameEmpty},       {"Boat", kTextNameExists},
-        {"a/b", kTextNameInvalid},  {"../escape", kTextNameInvalid},
-        {"a\\b", kTextNameInvalid}, {"..", kTextNameExists},
-        {".", kTextNameExists},     {std::string(300, 'n'), kTextNameInvalid},
+        {"", kTextNameEmpty},
+        {"Boat", kTextNameExists},
+        {"Sea Breeze/42", kTextNameInvalid, '/'},
+        {"../escape", kTextNameInvalid, '/'},
+        {"a\\b/c", kTextNameInvalid, '\\'},
+        {"..", kTextNameExists},
+        {".", kTextNameExists},
+        {std::string(300, 'n'), kTextNameInvalid},
     };
     for (const Case& c : cases) {
         AppState before = st;
         EXPECT_EQ(Create_Configuration(st, c.name), c.error) << c.name;
+        EXPECT_EQ(Refused_Name_Character(c.name), c.refused) << c.name;
         EXPECT_EQ(st.ProjectDir, before.ProjectDir) << c.name;
     }
     EXPECT_FALSE(Folder_Exists(dir / "escape"));

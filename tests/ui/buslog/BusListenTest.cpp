@@ -13,10 +13,14 @@
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTcpServer>
+#include <QTest>
 
 namespace cf::ui::test {
 namespace {
@@ -29,8 +33,11 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         savedPicker_ = TFListen_Bus::Pick_Capture_File;
-        TFListen_Bus::Pick_Capture_File = [this](QWidget*) {
-            return QString::fromStdString(dir + "/capture.log");
+        // The first answer names a folder that does not exist, the next one the test's folder.
+        TFListen_Bus::Pick_Capture_File = [this](QWidget*, const QString& start) {
+            offered << start;
+            return QString::fromStdString(offered.size() == 1 ? dir + "/missing/capture.log"
+                                                              : dir + "/capture.log");
         };
     }
     void TearDown() override {
@@ -41,8 +48,10 @@ protected:
         return Find_Child<W>(d, name);
     }
 
+    QStringList offered; // what each save dialog started with
+
 private:
-    std::function<QString(QWidget*)> savedPicker_;
+    std::function<QString(QWidget*, const QString&)> savedPicker_;
 };
 
 TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
@@ -87,13 +96,38 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         ASSERT_TRUE(Wait_For([&] { return listen->Proposals().size() == 3; }));
         ASSERT_TRUE(Wait_For(
             [&] { return listen->Capture()->Frames() == 3u * cf::test::kBoatRoundFrames; }));
+        // Readable while it runs: every column as wide as its texts (up to the list's bound),
+        // and no column narrower at the next refresh.
+        auto* view = Child<QTableView>(d, "TV_BusLog");
+        const QAbstractItemView* hints = view; // where the column hint is public
+        ASSERT_TRUE(Wait_For([&] {
+            return view->columnWidth(TFImport_Bus_Log::kColRate) >=
+                   hints->sizeHintForColumn(TFImport_Bus_Log::kColRate);
+        }));
+        std::vector<int> widths;
+        for (int c = 0; c < TFImport_Bus_Log::kColumnCount - 1; ++c) {
+            EXPECT_GE(view->columnWidth(c), std::min(280, hints->sizeHintForColumn(c))) << c;
+            widths.push_back(view->columnWidth(c));
+        }
+        QTest::qWait(2 * TFListen_Bus::kRefreshMs);
+        for (int c = 0; c < TFImport_Bus_Log::kColumnCount - 1; ++c)
+            EXPECT_GE(view->columnWidth(c), widths[std::size_t(c)]) << c;
         Child<QPushButton>(d, "Btn_Listen_Stop")->click();
         EXPECT_TRUE(listen->Status_Text().startsWith("Stopped after"))
             << listen->Status_Text().toStdString();
         EXPECT_TRUE(listen->Summary_Text().contains("87 frames of 29-bit identifiers"))
             << listen->Summary_Text().toStdString();
 
+        // Saving starts in the configuration's folder; a file that cannot be written is
+        // reported and the choice is offered again where it was.
         Child<QPushButton>(d, "Btn_Listen_Save")->click();
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_EQ(offered[0], QString::fromStdString(dir + "/capture.log"));
+        EXPECT_EQ(offered[1], QString::fromStdString(dir + "/missing/capture.log"));
+        EXPECT_EQ(MessageBox::shown().size(), 1);
+        EXPECT_TRUE(listen->isVisible());
+        EXPECT_TRUE(listen->Status_Text().contains("capture.log"))
+            << listen->Status_Text().toStdString();
         const BusLogRead back = Read_Bus_Log(dir + "/capture.log");
         EXPECT_EQ(back.summary.frames, 3u * cf::test::kBoatRoundFrames);
         const std::vector<LearnProposal> reread = Learn_Proposals(back.summary);
@@ -124,6 +158,14 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
     // Nothing reached the bus from the listener.
     EXPECT_EQ(sender->framesAvailable(), 0);
     sender->disconnectDevice();
+}
+
+TEST_F(BusListenTest, SavingStartsInTheConfigurationsFolderOrTheDocuments) {
+    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st), QString::fromStdString(dir));
+    st.ProjectDir.clear();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st),
+              documents.isEmpty() ? QDir::homePath() : documents);
 }
 
 TEST_F(BusListenTest, SourceThatCannotBeOpenedIsReportedAndNothingChanges) {

@@ -322,9 +322,59 @@ INSTANTIATE_TEST_SUITE_P(
                   {{127250, 5}},
                   true,
                   "Receive buffer with the ticked rows: 16 of 2000 bytes, 2 of 250 rows",
-                  ": row 1 of the table does not pass the editor's check; correct it before "
-                  "adding rows"}),
+                  "\nNo row can be added while the editor's check refuses the table: Error in "
+                  "row 1!! Source Address must be between 0 and 255"}),
     [](const ::testing::TestParamInfo<LimitCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BusLogImportTest, RefusedTableSaysWhyAndGoesToTheCellKeepingTheTicks) {
+    // Row 2's source address is empty: nothing can be added, ticked or not, until it is given.
+    Show({Entry("130306", "1"), Entry("127245", "")});
+    const QString why = "No row can be added while the editor's check refuses the table: Error in "
+                        "row 2!! Source Address must be between 0 and 255";
+    Import(kBoatLog, [&](TFImport_Bus_Log* d) {
+        EXPECT_TRUE(d->Total_Text().endsWith(why)) << d->Total_Text().toStdString();
+        EXPECT_FALSE(d->Add_Button()->isEnabled());
+        Tick(d, {{129029, 3}, {127250, 5}});
+        EXPECT_TRUE(d->Total_Text().endsWith(why)) << d->Total_Text().toStdString();
+        EXPECT_FALSE(d->Add_Button()->isEnabled());
+        auto* go = Find_Child<QPushButton>(d, "Btn_BusLog_GoToCell");
+        EXPECT_TRUE(go->isVisible());
+        go->click();
+    });
+    // The editor shows the cell, ready for typing.
+    auto* grid = Find_Child<QTableView>(dlg.get(), "sga");
+    EXPECT_EQ(grid->currentIndex(), dlg->model()->index(1, kColSourceAddress));
+    EXPECT_EQ(dlg->focusWidget(), grid);
+    EXPECT_EQ(dlg->table().Used_Rows(), 2);
+    dlg->model()->setData(grid->currentIndex(), "7");
+
+    // The next opening has the ticks back and, with the table passing, can add them.
+    Import(kBoatLog, [&](TFImport_Bus_Log* d) {
+        EXPECT_TRUE(d->Is_Ticked(*Find(d, {129029, 3})));
+        EXPECT_TRUE(d->Is_Ticked(*Find(d, {127250, 5})));
+        EXPECT_FALSE(Find_Child<QPushButton>(d, "Btn_BusLog_GoToCell")->isVisible());
+        EXPECT_TRUE(d->Add_Button()->isEnabled());
+        Tick(d, {{127250, 5}}, false);
+        Find_Child<QPushButton>(d, "Btn_BusLog_Cancel")->click();
+    });
+    // Cancel keeps them too, as they were left.
+    Import(kBoatLog, [&](TFImport_Bus_Log* d) {
+        EXPECT_TRUE(d->Is_Ticked(*Find(d, {129029, 3})));
+        EXPECT_FALSE(d->Is_Ticked(*Find(d, {127250, 5})));
+        d->reject();
+    });
+    EXPECT_EQ(dlg->table().Used_Rows(), 2);
+
+    // A new showing of the editor starts over.
+    dlg->hide();
+    dlg->show();
+    QCoreApplication::processEvents();
+    Import(kBoatLog, [&](TFImport_Bus_Log* d) {
+        for (std::size_t i = 0; i < d->Proposals().size(); ++i)
+            EXPECT_FALSE(d->Is_Ticked(i)) << i;
+        d->reject();
+    });
+}
 
 TEST_F(BusLogImportTest, DisagreementsWithTheCatalogAreMarked) {
     // Wind data in 3-byte frames (the catalog has 8) and a PGN the catalog does not know.

@@ -41,7 +41,11 @@ protected:
 
 TEST_F(ParGenDialogTest, MissingFileShowsTheDefaults) {
     Show();
-    EXPECT_EQ(dlg->Settings(), ParGenSettings{});
+    // The file's defaults, but for the data time-out the serial device's bank.bin holds whole.
+    ParGenSettings offered;
+    offered.TimeOut_Data = "255";
+    EXPECT_EQ(dlg->Settings(), offered);
+    EXPECT_EQ(New_Configuration_Settings(), offered);
     EXPECT_EQ(Child<QComboBox>("CB_Baud_NMEA2000")->currentText(), "250K");
     EXPECT_EQ(Child<QComboBox>("CB_Eth_Protocol")->currentText(), "UDP");
     EXPECT_EQ(Child<QLabel>("L_SW_Code")->text(), "CF40718");
@@ -344,7 +348,7 @@ TEST_F(ParGenDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
                                        "Write over it with the values shown here?"}
                          : QStringList());
         EXPECT_EQ(dlg->isVisible(), !c.answer);
-        ParGenSettings mine;
+        ParGenSettings mine = New_Configuration_Settings(); // shown without a file
         mine.PORT = "7000";
         EXPECT_EQ(Contents(st.ParGenFile), c.answer ? ParGen_Bytes(mine) : onDisk);
         MessageBox::clear();
@@ -432,6 +436,69 @@ TEST_F(ParGenDialogTest, WarningsFollowTheFieldsAndNeverBlockOk) {
     EXPECT_TRUE(mark->toolTip().contains("192.168.0.255 is the broadcast address"));
     QTest::keyClick(ip4, Qt::Key_Backspace);
     EXPECT_FALSE(mark->isVisible());
+}
+
+// A value the check refuses is marked as it is typed, beside the warnings about the others.
+TEST_F(ParGenDialogTest, RefusedValuesAreMarkedAtOnceAndTheOtherWarningsStay) {
+    Show();
+    Type("E_TO_NMEA2000", "255");
+    Child<QCheckBox>("CB_Eth_EN_GAT")->setChecked(true);
+    Type("E_GAT3", "1"); // the gateway outside the subnet
+    auto* ip4 = Child<QLineEdit>("E_IP4");
+    auto* ipMark = Child<QToolButton>("I_Warn_Eth_IP");
+    auto* gatMark = Child<QToolButton>("I_Warn_Eth_GAT");
+    ASSERT_TRUE(gatMark->isVisible());
+    ip4->clear();
+    QTest::keyClicks(ip4, "30");
+    EXPECT_FALSE(ipMark->isVisible());
+    EXPECT_FALSE(ip4->property("cf_refused_value").toBool());
+    QTest::keyClicks(ip4, "0");
+    EXPECT_TRUE(ipMark->isVisible());
+    EXPECT_TRUE(ipMark->toolTip().contains(Text(118))) << ipMark->toolTip().toStdString();
+    EXPECT_TRUE(ip4->property("cf_refused_value").toBool());
+    EXPECT_EQ(ip4->toolTip(), Text(118));
+    EXPECT_NE(ip4->palette().color(QPalette::Base),
+              Child<QLineEdit>("E_IP3")->palette().color(QPalette::Base));
+    // The gateway's warning needs only the network part, which 300 does not touch.
+    EXPECT_TRUE(gatMark->isVisible());
+    EXPECT_TRUE(gatMark->toolTip().contains("is outside the converter's subnet"))
+        << gatMark->toolTip().toStdString();
+    // A field without a mark of its own (the device ID, type 1) is marked in the title strip.
+    Child<QComboBox>("CB_Select_Device")->setCurrentIndex(1);
+    Type("E_NMEA2000_DevID", "240");
+    EXPECT_TRUE(Child<QToolButton>("I_Warn_Other")->toolTip().contains(Text(112)));
+    EXPECT_TRUE(Child<QLineEdit>("E_NMEA2000_DevID")->property("cf_refused_value").toBool());
+    // Put right, the marks go; OK still reports the first value refused.
+    QTest::keyClick(ip4, Qt::Key_Backspace);
+    EXPECT_FALSE(ipMark->isVisible());
+    EXPECT_FALSE(ip4->property("cf_refused_value").toBool());
+    EXPECT_EQ(ip4->toolTip(), "");
+    Child<QPushButton>("Btn_OK")->click();
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(112)});
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+// A configuration without settings is offered defaults its device type does not warn about; a
+// file keeps its own values, and the warning says what to use.
+TEST_F(ParGenDialogTest, NewConfigurationStartsWithoutAWarning) {
+    Show();
+    EXPECT_EQ(Child<QLineEdit>("E_TO_NMEA2000")->text(), "255");
+    EXPECT_TRUE(dlg->Warnings().empty());
+    for (const char* m : {"I_Warn_TO_NMEA2000", "I_Warn_Other"})
+        EXPECT_FALSE(Child<QToolButton>(m)->isVisible()) << m;
+    Child<QPushButton>("Btn_OK")->click();
+    ParGenSettings written;
+    written.TimeOut_Data = "255";
+    EXPECT_EQ(Contents(st.ParGenFile), ParGen_Bytes(written));
+
+    // A file that holds 1000 keeps it, and the warning names the value to use.
+    ASSERT_FALSE(Write_ParGen(ParGenSettings{}, st.ParGenFile));
+    Show();
+    EXPECT_EQ(Child<QLineEdit>("E_TO_NMEA2000")->text(), "1000");
+    auto* mark = Child<QToolButton>("I_Warn_TO_NMEA2000");
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(mark->toolTip().endsWith("use at most 255 s")) << mark->toolTip().toStdString();
+    dlg->hide();
 }
 
 } // namespace

@@ -47,15 +47,21 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
     struct Case {
         const char* name;
         int error;
+        const char* refused; // the character the message names, or none
     };
     for (const Case& c :
-         {Case{"", 32}, Case{"Boat", 31}, Case{"a/b", 30}, Case{"../x", 30}, Case{"..", 31}}) {
+         {Case{"", 32, nullptr}, Case{"Boat", 31, nullptr}, Case{"Sea Breeze/42", 30, "/"},
+          Case{"../x", 30, "/"}, Case{"a\\b", 30, "\\"}, Case{"..", 31, nullptr}}) {
         SCOPED_TRACE(c.name);
         MessageBox::clear();
         dlg->show();
         In<QLineEdit>(dlg, "E_New_Proj")->setText(c.name);
         In<QPushButton>(dlg, "Btn_OK")->click();
-        EXPECT_EQ(MessageBox::shown(), QStringList{Text(c.error)});
+        // A refused character is named, with what a name may hold.
+        const QString expected =
+            c.refused ? Text(c.error) + '\n' + Tx(st, kTxNameRefusedChar, {c.refused})
+                      : Text(c.error);
+        EXPECT_EQ(MessageBox::shown(), QStringList{expected});
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(In<QLineEdit>(dlg, "E_New_Proj")->text(), c.name); // kept as typed
         EXPECT_FALSE(Has_Active_Configuration(st));
@@ -167,8 +173,7 @@ TEST_F(ConfigurationFlow, OpenWithAnEmptyListLeavesNoConfigurationActive) {
     EXPECT_FALSE(Has_Active_Configuration(st));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
-    Child<QPushButton>("Btn_Prm_Gen")->click();
-    EXPECT_EQ(MessageBox::lastShown(), Text(18));
+    EXPECT_FALSE(Child<QPushButton>("Btn_Prm_Gen")->isEnabled());
 }
 
 // ---- Update Device

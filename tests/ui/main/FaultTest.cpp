@@ -322,8 +322,8 @@ TEST_F(JunkFile, SettingsFileGivesTheDefaultsAtStart) {
     EXPECT_FALSE(Has_Active_Configuration(st)); // the remembered name was in the junk
     EXPECT_EQ(st.LanguageName, kDefaultLanguage);
     EXPECT_EQ(st.LastIpAddress, kDefaultIpAddress);
-    Child<QPushButton>("Btn_CreateBin")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(18)});
+    EXPECT_FALSE(Child<QPushButton>("Btn_CreateBin")->isEnabled());
+    EXPECT_EQ(MessageBox::shown(), QStringList{});
     EXPECT_EQ(Changes(before, Take_Snapshot(ws.path())), std::vector<std::string>{});
 
     QStringList closing;

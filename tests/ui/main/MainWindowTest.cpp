@@ -1,10 +1,13 @@
 #include "ui/support/WindowTestSupport.h"
 
+#include "core/history/History.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "platform/UrlOpener.h"
+#include "support/HistoryFixture.h"
+#include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/NewProjectDialog.h"
 #include "ui/main/OpenConfDialog.h"
@@ -35,12 +38,20 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
     EXPECT_FALSE(window->Timer_Update()->isActive());
     EXPECT_FALSE(window->LL_Update()->isVisible());
 
-    // Steps 2 to 4 answer with text 18 and do nothing else.
+    // Steps 2 to 4 wait for a configuration, and say so; called all the same, they answer with
+    // text 18 and do nothing else.
     for (const char* step : {"Btn_Prm_Gen", "Btn_Receive_NMEA", "Btn_CreateBin"}) {
+        auto* b = Child<QPushButton>(step);
+        EXPECT_TRUE(b->isVisible()) << step;
+        EXPECT_FALSE(b->isEnabled()) << step;
+        EXPECT_EQ(b->toolTip(), Tx(st, kTxStepNeedsConfig)) << step;
         MessageBox::clear();
-        Child<QPushButton>(step)->click();
+        window->Btn_Click(b);
         EXPECT_EQ(MessageBox::shown(), QStringList{Text(18)}) << step;
     }
+    EXPECT_EQ(Child<QLabel>("L_Step_2_State")->text(), Tx(st, kTxStepNeedsConfig));
+    EXPECT_FALSE(Child<QLabel>("L_Step_3_State")->isVisible());
+    EXPECT_FALSE(Child<QLabel>("L_Step_4_State")->isVisible());
     EXPECT_FALSE(fs::exists(ws / "Quillmarch.xml"));
 
     Child<QPushButton>("Btn_Close")->click();
@@ -75,7 +86,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheStepRows) {
         auto* b = Child<QPushButton>(p.button);
         EXPECT_EQ(b->pos(), p.pos) << p.button;
         EXPECT_EQ(b->text(), Text(p.text)) << p.button;
-        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << p.button;
+        EXPECT_TRUE(b->isVisible()) << p.button; // steps 2 to 4 enabled with a configuration
         EXPECT_FALSE(b->icon().isNull()) << p.button;
     }
     EXPECT_EQ(Child("Shape1")->geometry(), QRect(10, 295, 674, 1));
@@ -117,8 +128,7 @@ TEST_F(MainWindowTest, RememberedConfigurationIsRestoredOrKeptForTheNextStart) {
         } else {
             EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
             EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
-            Child<QPushButton>("Btn_CreateBin")->click();
-            EXPECT_EQ(MessageBox::lastShown(), Text(18));
+            EXPECT_FALSE(Child<QPushButton>("Btn_CreateBin")->isEnabled());
         }
         EXPECT_TRUE(window->windowTitle().startsWith("configurator.example:8080 - Configurator"));
         window->close();
@@ -258,6 +268,98 @@ TEST_F(MainWindowTest, ClosingIsNeverRefusedWhenTheSettingsCannotBeWritten) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(MessageBox::shown().size(), 1);
     EXPECT_TRUE(fs::is_directory(ws / "Quillmarch.xml"));
+}
+
+TEST_F(MainWindowTest, StepsShowTheStateOfTheActiveConfiguration) {
+    // One configuration at each stage: new; settings saved and rows in; images written; sent to
+    // the device; an update that failed.
+    struct Case {
+        const char* name;
+        std::optional<ParGenSettings> settings;
+        std::optional<std::vector<ReceiveEntry>> rows;
+        int images;                  // 0 none, 1 written, 2 and an updater run
+        std::optional<int> exit;     // the run's exit status
+        QString step2, step3, step4; // the lines expected
+    };
+    AppState en; // the English texts, as the window shows them
+    Build_Default_Texts(en.Texts);
+    ParGenSettings ethernet;
+    ethernet.Device_Type = 1;
+    const std::vector<ReceiveEntry> two = {Entry("130306", "1"),
+                                           Entry("129029", "3", "N", "Y", "1", "43")};
+    const QString saved = Tx(en, kTxStepSettingsSaved, {Tx(en, 96)});
+    const QString rows = Tx(en, kTxStepRows, {"2", "51", "2000"});
+    const Case cases[] = {
+        {"New", std::nullopt, std::nullopt, 0, std::nullopt, Tx(en, kTxStepSettingsDefaults),
+         Tx(en, kTxStepNoRows), Tx(en, kTxStepNoUpdate)},
+        {"Saved", ethernet, two, 0, std::nullopt, saved, rows, Tx(en, kTxStepNoUpdate)},
+        {"Written", ethernet, std::vector<ReceiveEntry>{two[0]}, 1, std::nullopt, saved,
+         Tx(en, kTxStepOneRow, {"8", "2000"}), Tx(en, kTxStepImagesOnly, {"@written"})},
+        {"Sent", ethernet, two, 2, 0, saved, rows,
+         Tx(en, kTxStepLastUpdateOk, {"2026-12-14 18:42:44"})},
+        {"Failed", ethernet, two, 2, 3, saved, rows,
+         Tx(en, kTxStepLastUpdateFailed, {"2026-12-14 18:42:44", "exit status 3"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = Projects(c.name);
+        fs::create_directories(dir + "/bin");
+        cf::test::Config files{c.settings, c.rows};
+        files.writeTo(dir);
+        QString step4 = c.step4;
+        if (c.images) {
+            history::RecordOutcome out;
+            ASSERT_FALSE(history::Write_Images_And_Record(
+                dir, cf::test::Build(files), {files.parGenBytes(), files.rCobDefBytes()},
+                "Update Device", out));
+            std::vector<history::HistoryEntry> entries;
+            ASSERT_FALSE(history::Read_History(dir, entries));
+            step4.replace("@written", QString::fromStdString(entries.back().written));
+            if (c.images == 2)
+                ASSERT_FALSE(history::Record_Update(
+                    dir, out.entry,
+                    {"2026-12-14 18:42:44", "TCP_40718_Update.exe", "NO NO PW NO",
+                     "exit status " + std::to_string(*c.exit), c.exit}));
+        }
+        AppState remembered;
+        remembered.ProjectName = c.name;
+        ws.write("Quillmarch.xml", Settings_Bytes(remembered));
+        st = AppState{};
+        Start();
+        for (const char* step : {"Btn_Prm_Gen", "Btn_Receive_NMEA", "Btn_CreateBin"}) {
+            EXPECT_TRUE(Child<QPushButton>(step)->isEnabled()) << step;
+            EXPECT_EQ(Child<QPushButton>(step)->toolTip(), "") << step;
+        }
+        EXPECT_EQ(Child<QLabel>("L_Step_2_State")->text(), c.step2);
+        EXPECT_EQ(Child<QLabel>("L_Step_3_State")->text(), c.step3);
+        EXPECT_EQ(Child<QLabel>("L_Step_4_State")->text(), step4);
+        // Each line stays beside its button, within the window and clear of the maker's link.
+        for (const char* line : {"L_Step_2_State", "L_Step_3_State", "L_Step_4_State"}) {
+            const QRect r = Child(line)->geometry();
+            EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(r)) << line;
+            EXPECT_FALSE(r.intersects(Child("L_Tarnwick")->geometry())) << line;
+        }
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, StepLinesFollowWhatTheStepsDo) {
+    fs::create_directories(Projects("Boat") + "/bin");
+    AppState remembered;
+    remembered.ProjectName = "Boat";
+    ws.write("Quillmarch.xml", Settings_Bytes(remembered));
+    Start();
+    EXPECT_EQ(Child<QLabel>("L_Step_3_State")->text(), Tx(st, kTxStepNoRows));
+    // Rows saved in the receive editor show as soon as it closes.
+    On_Modal([this](QDialog* d) {
+        auto* editor = qobject_cast<TFReceive_NMEA2000_Frame*>(d);
+        ASSERT_NE(editor, nullptr);
+        editor->table().set_cell(1, kColPGN, "130306");
+        editor->table().set_cell(1, kColSourceAddress, "1");
+        editor->Btn_OKClick();
+    });
+    Child<QPushButton>("Btn_Receive_NMEA")->click();
+    EXPECT_EQ(Child<QLabel>("L_Step_3_State")->text(), Tx(st, kTxStepOneRow, {"8", "2000"}));
 }
 
 } // namespace
