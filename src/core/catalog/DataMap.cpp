@@ -126,13 +126,13 @@ void Decode_Row_Values(const WindowAnalysis& a, std::span<const uint8_t> payload
             out.push_back(Decode_Field(p.field, payload, p.pgnBit));
             break;
         case FieldKept::Cut:
-            out.push_back({ValueState::NoValue, 0, "cut"});
+            out.push_back({ValueState::Cut, 0, "cut"});
             break;
         case FieldKept::Outside:
-            out.push_back({ValueState::NoValue, 0, "outside"});
+            out.push_back({ValueState::Outside, 0, "outside"});
             break;
         case FieldKept::Unknown:
-            out.push_back({ValueState::NoValue, 0, "unknown"});
+            out.push_back({ValueState::Unknown, 0, "unknown"});
             break;
         }
     }

@@ -23,9 +23,12 @@ int decimalsFor(double resolution) {
     return d < 0 ? 0 : d > 16 ? 16 : d;
 }
 
-// Printable ASCII as is, other bytes of a single-byte string as their Latin-1 UTF-8 form.
+// Printable ASCII as is, other bytes of a single-byte string as their Latin-1 UTF-8 form, control
+// characters as '?'.
 void appendLatin1(std::string& out, uint8_t c) {
-    if (c < 0x80) {
+    if (c < 0x20 || c == 0x7F) {
+        out += '?';
+    } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else {
         out += static_cast<char>(0xC0 | (c >> 6));
@@ -156,6 +159,27 @@ FieldValue decodeString(PgnField f, std::span<const uint8_t> data, int bitOffset
 
 } // namespace
 
+const char* Value_State_Word(ValueState s) {
+    switch (s) {
+    case ValueState::NotAvailable:
+        return kNotAvailable;
+    case ValueState::Error:
+        return kErrorCode;
+    case ValueState::Missing:
+        return kMissing;
+    case ValueState::Cut:
+        return "cut";
+    case ValueState::Outside:
+        return "outside";
+    case ValueState::Unknown:
+        return "unknown";
+    case ValueState::NotSeen:
+        return "not seen";
+    default:
+        return "";
+    }
+}
+
 uint64_t Read_Bits(std::span<const uint8_t> data, int bitOffset, int bitLength) {
     uint64_t v = 0;
     int got = 0;
@@ -200,7 +224,8 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
     if (bitOffset < 0 ||
         static_cast<std::size_t>(bitOffset) + static_cast<std::size_t>(n) > data.size() * 8)
         return word(ValueState::Missing, kMissing);
-    if (t == FieldType::RESERVED || t == FieldType::SPARE) return word(ValueState::NoValue, "");
+    if (t == FieldType::RESERVED || t == FieldType::SPARE)
+        return word(ValueState::NoValue, t == FieldType::RESERVED ? "reserved" : "spare");
     if (n > 64 || t == FieldType::BINARY || t == FieldType::VARIABLE) {
         if (bitOffset % 8 != 0 || n % 8 != 0) return word(ValueState::NoValue, "");
         FieldValue v{ValueState::Text, 0,

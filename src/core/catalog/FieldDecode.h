@@ -23,13 +23,22 @@ enum class ValueState : uint8_t {
     Error,        // the field's "error" code
     Missing,      // the data is too short for the field
     NoValue,      // reserved and spare bits, or a field this decoder does not read
+    Cut,          // the row's window keeps only part of the field
+    Outside,      // the row's window keeps none of it
+    Unknown,      // its position depends on the data
+    NotSeen,      // no message of the PGN from the row's source has been seen
 };
 
 struct FieldValue {
     ValueState state = ValueState::NoValue;
     double number = 0;
-    std::string text; // see ValueState; "not available", "error", "missing" for those states
+    std::string text; // see ValueState; for the states without a value, the word that says
+                      // why: "not available", "error", "missing", "cut", "outside", ...
 };
+
+// "not available", "error", "missing", "cut", "outside", "unknown", "not seen"; "" for the other
+// states.
+const char* Value_State_Word(ValueState s);
 
 // The field read from `data` at bit `bitOffset` of it; a field of variable length is read by
 // its own length prefix (strings) and is missing when that prefix is.
