@@ -29,6 +29,7 @@ int64_t BusCapture::Now_Us() {
 }
 
 void BusCapture::Keep(const CanFrame& f) {
+    payloads_.Add_Frame(f);
     if (!spool_ || spoolFailed_) return;
     // (1765700000.123456) can0 09F80103#A0B1C2D3E4F50617
     char buf[64];
@@ -73,6 +74,7 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
         l.message.hasTime = true;
         l.message.timeOfDay = false;
         learner_.Add_Message(l.message, lines_);
+        payloads_.Add_Message(l.message);
         frames_ = learner_.Frames();
         return;
     }

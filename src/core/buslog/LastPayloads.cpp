@@ -118,6 +118,11 @@ void LastPayloads::Add_Line(std::string_view line) {
         Add_Message(l.message);
 }
 
+void LastPayloads::Merge(const LastPayloads& other) {
+    for (const auto& [key, payload] : other.last_)
+        last_[key] = payload;
+}
+
 const SeenPayload* LastPayloads::Find(uint32_t pgn, int source) const {
     auto it = last_.find({pgn, source});
     return it == last_.end() ? nullptr : &it->second;

@@ -25,6 +25,9 @@ public:
     // Parse_Log_Line on a line, then Add_Frame or Add_Message.
     void Add_Line(std::string_view line);
 
+    // Takes the payloads of `other`, which are newer than these.
+    void Merge(const LastPayloads& other);
+
     // The last payload of `pgn` from `source`, or null.
     const SeenPayload* Find(uint32_t pgn, int source) const;
     std::size_t Count() const { return last_.size(); }

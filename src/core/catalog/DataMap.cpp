@@ -138,6 +138,19 @@ void Decode_Row_Values(const WindowAnalysis& a, std::span<const uint8_t> payload
     }
 }
 
+std::vector<std::string_view> Cut_Value_Fields(const ReceiveTable& t, int row) {
+    std::vector<std::string_view> out;
+    if (!Row_Keeps_Window(t, row)) return out;
+    const int32_t pgn = Int_Or_Default(t.cell(row, kColPGN), -1);
+    if (pgn < 0) return out;
+    const PgnLayoutDef* layout = Pick_Pgn_Layout(static_cast<uint32_t>(pgn));
+    std::optional<RowWindow> w = Table_Row_Window(t, row, 0);
+    if (!layout || !w) return out;
+    for (const FieldPlace& p : Analyse_Window(layout, *w).fields)
+        if (p.kept == FieldKept::Cut && !p.field.isFiller()) out.push_back(p.field.name());
+    return out;
+}
+
 DataMap Build_Data_Map(const ReceiveTable& t, SeenLookup seen, void* ctx) {
     DataMap map;
     const std::vector<BufferSlice> slices = Buffer_Layout(t);

@@ -70,6 +70,10 @@ std::optional<RowWindow> Table_Row_Window(const ReceiveTable& t, int row, int64_
 std::optional<RowWindow> Fit_Window(const PgnLayoutDef* layout, const RowWindow& window,
                                     int maxBytes);
 
+// The names of the fields that are not reserved or spare which a table row's window cuts in two;
+// empty for a single-frame row, a row whose PGN has no layout or whose window is no number.
+std::vector<std::string_view> Cut_Value_Fields(const ReceiveTable& t, int row);
+
 // The last payload of a row's PGN from its source, to decode into the map's values.
 struct SeenPayload {
     std::vector<uint8_t> data;
