@@ -5,6 +5,7 @@
 // with the capture: the frames wait in an unnamed temporary file until they are saved.
 
 #include "core/buslog/BusLearn.h"
+#include "core/buslog/LastPayloads.h"
 #include "core/workspace/FileError.h"
 
 #include <cstdint>
@@ -42,6 +43,8 @@ public:
     uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
     bool Full() const { return full_; }
     BusLogSummary Summary() const;
+    // The last payload of every PGN and source taken, for the values of the data map.
+    const LastPayloads& Payloads() const { return payloads_; }
 
     // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
     // of the text formats that carry them (not frames) are learned but not saved. A capture
@@ -58,6 +61,7 @@ private:
     void Keep(const CanFrame& f);
 
     BusLogLearner learner_;
+    LastPayloads payloads_;
     uint64_t lines_ = 0;
     uint64_t frames_ = 0;
     std::string partial_;   // the stream's line so far

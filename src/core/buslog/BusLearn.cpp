@@ -1,5 +1,6 @@
 #include "core/buslog/BusLearn.h"
 
+#include "core/editors/BufferLayout.h"
 #include "core/editors/Framing.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
@@ -513,7 +514,7 @@ std::vector<LearnProposal> Learn_Proposals(const BusLogSummary& summary, const R
         r.OnRequest = "N";
         r.OnReq_Time = "1000";
         if (p.catalog && p.catalog->nameCount == 1) r.Mnemonic = p.catalog->nameList[0];
-        p.bufferBytes = tp || fp ? n : 8;
+        p.bufferBytes = static_cast<int>(Buffer_Slice_Size(tp || fp, n));
         if (table) p.inTableRow = rowWith(*table, s.pgn, s.source);
         out.push_back(std::move(p));
     }

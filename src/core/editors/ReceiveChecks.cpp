@@ -1,7 +1,10 @@
 #include "core/editors/ReceiveChecks.h"
 
+#include "core/editors/BufferLayout.h"
 #include "core/editors/Framing.h"
 #include "core/workspace/NumberRule.h"
+
+#include <algorithm>
 
 namespace cf {
 
@@ -38,7 +41,8 @@ int32_t Number(const ReceiveTable& t, int row, int column) {
 } // namespace
 
 int32_t Row_Buffer_Size(const ReceiveTable& t, int row) {
-    return Window_Of(t, row) ? Number(t, row, kColNumBytes) : 8;
+    return static_cast<int32_t>(
+        Buffer_Slice_Size(Window_Of(t, row) != nullptr, Number(t, row, kColNumBytes)));
 }
 
 std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
@@ -64,13 +68,8 @@ std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
 }
 
 int64_t Receive_Buffer_Total(const ReceiveTable& t) {
-    int64_t total = 0;
-    const int used = t.Used_Rows();
-    for (int row = 1; row <= used; ++row) {
-        const int32_t size = Row_Buffer_Size(t, row);
-        if (size > 0) total += size;
-    }
-    return total;
+    const std::vector<BufferSlice> slices = Buffer_Layout(t);
+    return slices.empty() ? 0 : slices.back().offset + std::max<int64_t>(slices.back().size, 0);
 }
 
 std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f) {

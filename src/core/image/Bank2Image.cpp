@@ -1,5 +1,6 @@
 #include "core/image/Bank2Image.h"
 
+#include "core/editors/BufferLayout.h"
 #include "core/image/ImageRules.h"
 #include "core/workspace/NumberRule.h"
 
@@ -74,7 +75,7 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
     auto& p = img.params;
     p[parameter::Fixed8] = static_cast<uint32_t>(parameter::kFields[parameter::Fixed8].fixed);
     p[parameter::FrameCount] = 0;
-    uint32_t total = 0; // running slice total
+    BufferLayout buffer;
     if (rCobDef.exists) {
         if (rCobDef.error) return rCobDef.error;
         pugi::xml_node root = rCobDef.doc.first_child();
@@ -99,10 +100,11 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
             if (Is_Yes_Value(req("FastPacket"))) flags |= kFlagFastPacket;
             if (Is_Yes_Value(req("Delete"))) flags |= kFlagDelete;
             if (Is_Yes_Value(row.attribute("OnRequest").value())) flags |= kFlagOnRequest;
-            uint32_t startIndex = 0, byteCount = 8;
-            if (flags & (kFlagMultiFrame | kFlagFastPacket)) {
+            const bool window = (flags & (kFlagMultiFrame | kFlagFastPacket)) != 0;
+            uint32_t startIndex = 0, nByte = 0;
+            if (window) {
                 startIndex = (u32(Int_Or_Default(req("StartByte"), 0)) - 1) & 0xFFFF;
-                byteCount = u32(Int_Or_Default(req("NByte"), 0)) & 0xFFFF;
+                nByte = u32(Int_Or_Default(req("NByte"), 0)) & 0xFFFF;
             }
             if (missing)
                 return FileError{rCobDef.path,
@@ -112,18 +114,18 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
             pugi::xml_attribute onReqTime = row.attribute("OnReq_Time");
             uint32_t onReqMs = onReqTime ? u32(Int_Or_Default(onReqTime.value(), 0)) : 0;
 
+            const BufferSlice slice = buffer.Add(window, nByte);
             img.frames[i] = {Cob_Id(dataPage, pgn, source),
                              flags,
                              startIndex,
-                             byteCount,
-                             total & 0xFFFF,
+                             static_cast<uint32_t>(slice.size),
+                             static_cast<uint32_t>(slice.offset) & 0xFFFF,
                              onReqMs};
-            total += byteCount;
             ++p[parameter::FrameCount];
             ++i;
         }
     }
-    p[parameter::TotalDataBytes] = total;
+    p[parameter::TotalDataBytes] = static_cast<uint32_t>(buffer.Total());
     return std::nullopt;
 }
 

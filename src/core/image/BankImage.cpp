@@ -1,5 +1,6 @@
 #include "core/image/BankImage.h"
 
+#include "core/editors/BufferLayout.h"
 #include "core/image/ImageRules.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ uint32_t low16(int32_t v) {
 void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
                bool every) {
     uint32_t rowCount = 0;
-    uint32_t total = 0; // running slice total
+    BufferLayout buffer;
 
     const ConfigDocument& rcob = files.rCobDef;
     const pugi::xml_node root = rcob.exists ? rcob.doc.document_element() : pugi::xml_node();
@@ -92,11 +93,10 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
             uint32_t flags = 0;
             if (Is_Yes_Value(rd.attrText(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
             if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
-            uint32_t startByte = 0, nByte = 0, slice = 8;
+            uint32_t startByte = 0, nByte = 0;
             if (flags != 0) {
                 startByte = low16(rd.attrNumber(row, i, "StartByte"));
                 nByte = low16(rd.attrNumber(row, i, "NByte"));
-                slice = nByte;
             }
             bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
             if (rd.failed()) {
@@ -105,10 +105,11 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
                 continue;
             }
 
-            img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte, total & 0xFFFF});
+            const BufferSlice slice = buffer.Add(flags != 0, nByte);
+            img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte,
+                                static_cast<uint32_t>(slice.offset) & 0xFFFF});
             img.cobIds.push_back(Cob_Id(static_cast<int32_t>(dataPage), static_cast<int32_t>(pgn),
                                         static_cast<int32_t>(source)));
-            total += slice;
             if (cancel) img.deleteMap[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
             ++i;
         }
@@ -146,7 +147,7 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
         c[EN_GAT] = low8(num("EN_GAT"));
         c[Gateway] = address(kGat);
         c[RowCount] = rowCount & 0xFFFF;
-        c[TotalDataBytes] = total & 0xFFFF;
+        c[TotalDataBytes] = static_cast<uint32_t>(buffer.Total()) & 0xFFFF;
         if (rd.failed()) return;
         img.comm = c;
 

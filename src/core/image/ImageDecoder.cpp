@@ -1,5 +1,6 @@
 #include "core/image/ImageDecoder.h"
 
+#include "core/editors/BufferLayout.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/ImageRules.h"
 
@@ -224,7 +225,7 @@ private:
             if (r[DataOffset] != (total & 0xFFFF))
                 problem("BankRow %zu: DataOffset %u, but the rows before it take %u bytes", i,
                         r[DataOffset], total);
-            total += r[Flags] ? r[NByte] : 8;
+            total += static_cast<uint32_t>(Buffer_Slice_Size(r[Flags] != 0, r[NByte]));
             ids.push_back(Cob_Id(static_cast<int32_t>(r[DataPage]), static_cast<int32_t>(r[PGN]),
                                  static_cast<int32_t>(r[ID_DEV])));
         }

@@ -368,4 +368,58 @@
     X(kTxStepLastUpdateOk, "Last update %1: succeeded")                                            \
     X(kTxStepLastUpdateFailed, "Last update %1: %2")                                               \
     X(kTxNameRefusedChar, "The name cannot contain \"%1\". A name may use any character except / " \
-                          "and \\, and cannot be . or ..")
+                          "and \\, and cannot be . or ..")                                         \
+    /* Data map: the field panel of the receive editor and the data map window */                  \
+    X(kTxFieldPanelHeader, "Row %1: PGN %2 %3, buffer bytes %4")                                   \
+    X(kTxFieldPanelNone, "Row %1: no field list in the catalog for this PGN")                      \
+    X(kTxFieldPanelEmpty, "Select a row to see which fields of its PGN its window keeps")          \
+    X(kTxMapField, "Field")                                                                        \
+    X(kTxMapKept, "Kept")                                                                          \
+    X(kTxMapByteBit, "Byte.bit")                                                                   \
+    X(kTxMapBits, "Bits")                                                                          \
+    X(kTxMapUnit, "Unit")                                                                          \
+    X(kTxMapScale, "Scale")                                                                        \
+    X(kTxMapValue, "Value")                                                                        \
+    X(kTxMapWhole, "whole")                                                                        \
+    X(kTxMapCut, "cut")                                                                            \
+    X(kTxMapOutside, "outside")                                                                    \
+    X(kTxMapUnknown, "unknown")                                                                    \
+    X(kTxMapNotAvailable, "not available")                                                         \
+    X(kTxMapError, "error")                                                                        \
+    X(kTxMapMissing, "missing")                                                                    \
+    X(kTxMapNotSeen, "not seen")                                                                   \
+    X(kTxMapCutMark, "The window cuts a field in two: %1")                                         \
+    X(kTxMapPastLength, "The window reaches past the PGN's length of %1 bytes")                    \
+    X(kTxMapFirstRepetition, "%1 (first repetition)")                                              \
+    X(kTxFitToFields, "Fit to fields")                                                             \
+    X(kTxFitToFieldsTip, "Widens the row's window at both ends so that it keeps whole fields, "    \
+                         "within the PGN's length")                                                \
+    X(kTxDataMapButton, "Data map\u2026")                                                          \
+    X(kTxDataMapTip, "The whole table as the receive buffer: where each field of each row lands")  \
+    X(kTxDataMapTitle, "Data map")                                                                 \
+    X(kTxDataMapSaveCsv, "Save as CSV\u2026")                                                      \
+    X(kTxDataMapSaveHtml, "Save as HTML\u2026")                                                    \
+    X(kTxDataMapPrint, "Print\u2026")                                                              \
+    X(kTxDataMapClose, "Close")                                                                    \
+    X(kTxDataMapSaveFailed, "The file could not be written: %1")                                   \
+    X(kTxMapConfiguration, "Configuration")                                                        \
+    X(kTxMapDate, "Date")                                                                          \
+    X(kTxMapDeviceType, "Device type")                                                             \
+    X(kTxMapIpAddress, "IP address")                                                               \
+    X(kTxMapPort, "Port")                                                                          \
+    X(kTxMapProtocol, "Protocol")                                                                  \
+    X(kTxMapTotal, "Receive buffer in use")                                                        \
+    X(kTxMapRow, "Row")                                                                            \
+    X(kTxMapPgn, "PGN")                                                                            \
+    X(kTxMapName, "Name")                                                                          \
+    X(kTxMapSource, "Source")                                                                      \
+    X(kTxMapFraming, "Framing")                                                                    \
+    X(kTxMapWindow, "Window")                                                                      \
+    X(kTxMapBufferBytes, "Buffer bytes")                                                           \
+    X(kTxMapType, "Type")                                                                          \
+    X(kTxMapSigned, "Signed")                                                                      \
+    X(kTxMapResolution, "Resolution")                                                              \
+    X(kTxMapOffset, "Offset")                                                                      \
+    X(kTxMapYes, "yes")                                                                            \
+    X(kTxMapNo, "no")                                                                              \
+    X(kTxMapNoFields, "PGN not in the catalog")

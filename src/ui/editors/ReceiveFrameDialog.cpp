@@ -8,6 +8,7 @@
 #include "ui/buslog/BusLogImportDialog.h"
 #include "ui/editors/EditorGuard.h"
 #include "ui/editors/ReceiveCatalogAssist.h"
+#include "ui/editors/ReceiveFieldPanel.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/editors/RowNumberHeader.h"
 #include "ui/shared/Icons.h"
@@ -30,7 +31,7 @@ namespace cf::ui {
 namespace {
 
 constexpr int kClientWidth = 984;
-constexpr int kClientHeight = 337;
+constexpr int kClientHeight = 560; // the grid and the field panel below it
 constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
 constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
 
@@ -90,6 +91,10 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     layout->addLayout(buttons);
     // The PGN catalog's status line, fill action, completer, buffer meter and warnings.
     new ReceiveCatalogAssist(table_, model_, sga, buttons, layout, this);
+    // The fields of the current row's PGN, below the grid and its status line.
+    fieldPanel_ = new ReceiveFieldPanel(st_, model_, sga, this);
+    layout->insertWidget(layout->indexOf(sga) + 2, fieldPanel_, 1);
+    layout->setStretchFactor(sga, 2);
 
     // FormCreate.
     L_SW_Code->setText(QStr(st_.SoftwareCode));
@@ -118,6 +123,7 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog, Btn_ListenBus})
         b->setMinimumWidth(std::max(kButtonMinWidth, b->sizeHint().width()));
     model_->Set_Titles();
+    if (fieldPanel_) fieldPanel_->Set_Lang();
 }
 
 void TFReceive_NMEA2000_Frame::FormShow() {
@@ -234,6 +240,7 @@ void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     Commit_Open_Edit(sga, Btn_ImportBusLog);
     TFImport_Bus_Log import(table_, st_, this);
     if (!import.Load(path)) return;
+    fieldPanel_->Take_Log(path.toStdString()); // the latest values, whatever is added
     // Rows ticked at an earlier opening that did not add them are ticked again.
     import.Tick_Pairs(importTicks_);
     const int result = import.exec();
@@ -263,6 +270,10 @@ void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
     Commit_Open_Edit(sga, Btn_ListenBus);
     TFListen_Bus listen(table_, st_, this);
     const int result = listen.exec();
+    if (listen.Capture()) {
+        fieldPanel_->Payloads().Merge(listen.Capture()->Payloads());
+        fieldPanel_->Refresh();
+    }
     if (result == TFImport_Bus_Log::kGoToCell && listen.Table_Failure())
         Go_To_Cell(*listen.Table_Failure());
     else if (result == QDialog::Accepted)

@@ -18,6 +18,7 @@ class QTableView;
 namespace cf::ui {
 
 class ReceiveTableModel;
+class ReceiveFieldPanel;
 
 class TFReceive_NMEA2000_Frame : public QDialog {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     ReceiveTable shownTable_; // the table as loaded, to tell whether anything changed
     FileFingerprint shown_;   // RCobDef.xml as it was when the table was loaded
     ReceiveTableModel* model_ = nullptr;
+    ReceiveFieldPanel* fieldPanel_ = nullptr; // the fields of the current row, below the grid
     int deviceType_ = 0;
     QStringList loadProblems_;
     std::vector<uint32_t>

@@ -1,4 +1,6 @@
 #include "ui/editors/ReceiveTableModel.h"
+
+#include "core/catalog/DataMap.h"
 #include "ui/shared/WindowKit.h"
 
 #include "core/lang/TextTable.h"
@@ -69,6 +71,8 @@ bool ReceiveTableModel::setData(const QModelIndex& index, const QVariant& value,
         table_.set_cell(row, col, value.toString().toStdString());
     }
     emit dataChanged(index, index, {role});
+    // The row's header marks a window that cuts a field.
+    emit headerDataChanged(Qt::Vertical, index.row(), index.row());
     return true;
 }
 
@@ -85,8 +89,19 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
         // The row numbers, as column 0 shows them: a view that keeps them in sight while it
         // scrolls sideways shows them in its vertical header.
         if (section < 0 || section >= kReceiveRows) return {};
-        if (role == Qt::DisplayRole || role == Qt::DecorationRole || role == Qt::ToolTipRole ||
-            role == Qt::TextAlignmentRole)
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            // A mark on a row whose window cuts a field that carries a value.
+            const std::vector<std::string_view> cut = Cut_Value_Fields(table_, Table_Row(section));
+            QString shown = data(index(section, 0), role).toString();
+            if (cut.empty()) return shown;
+            if (role == Qt::DisplayRole) return shown + QStringLiteral(" \u2702");
+            QStringList names;
+            for (std::string_view n : cut)
+                names << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+            const QString mark = Tx(st_, kTxMapCutMark, {names.join(QStringLiteral(", "))});
+            return shown.isEmpty() ? mark : shown + QLatin1Char('\n') + mark;
+        }
+        if (role == Qt::DecorationRole || role == Qt::TextAlignmentRole)
             return data(index(section, 0), role);
         return {};
     }

@@ -1,0 +1,58 @@
+#pragma once
+// The last complete payload of every PGN from every source of a bus log or a live bus: single
+// frames as they come, fast packets and ISO transport messages reassembled from their frames.
+// The data map decodes its values from these.
+
+#include "core/buslog/BusLog.h"
+#include "core/catalog/DataMap.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace cf {
+
+class LastPayloads {
+public:
+    // A PGN of a fast-packet row: its frames are put together even when the catalog says
+    // otherwise (or does not know the PGN). Others follow the catalog's framing.
+    void Expect_Fast_Packet(uint32_t pgn);
+
+    void Add_Frame(const CanFrame& f);
+    // A whole message of a log that writes messages: kept when it holds all its bytes (up to 8).
+    void Add_Message(const N2kMessage& m);
+    // Parse_Log_Line on a line, then Add_Frame or Add_Message.
+    void Add_Line(std::string_view line);
+
+    // Takes the payloads of `other`, which are newer than these.
+    void Merge(const LastPayloads& other);
+
+    // The last payload of `pgn` from `source`, or null.
+    const SeenPayload* Find(uint32_t pgn, int source) const;
+    std::size_t Count() const { return last_.size(); }
+
+    // For Build_Data_Map: `ctx` is a LastPayloads.
+    static const SeenPayload* Lookup(void* ctx, uint32_t pgn, int source);
+
+private:
+    struct Partial {
+        std::vector<uint8_t> data;
+        std::size_t expected = 0;
+        int next = 0;     // the next frame or packet number
+        uint32_t pgn = 0; // of a transport message
+        int sequence = 0; // of a fast packet
+    };
+    bool fastPacket(uint32_t pgn) const;
+    void keep(uint32_t pgn, int source, std::vector<uint8_t> data);
+
+    std::map<std::pair<uint32_t, int>, SeenPayload> last_;
+    std::map<std::pair<uint32_t, int>, Partial> fast_; // by PGN and source
+    std::map<std::pair<int, int>, Partial> transport_; // by source and destination
+    std::vector<uint32_t> fastPgns_;
+};
+
+// Reads a bus log into `out`. The file's error, if any.
+FileStatus Read_Last_Payloads(const std::string& path, LastPayloads& out);
+
+} // namespace cf
