@@ -9,6 +9,7 @@
 #include "ui/buslog/BusLogImportDialog.h"
 #include "ui/editors/EditorGuard.h"
 #include "ui/editors/ReceiveCatalogAssist.h"
+#include "ui/editors/ReceiveRowActions.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/editors/RowNumberHeader.h"
 #include "ui/shared/Icons.h"
@@ -91,6 +92,8 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     layout->addLayout(buttons);
     // The PGN catalog's status line, fill action, completer, buffer meter and warnings.
     new ReceiveCatalogAssist(table_, model_, sga, buttons, layout, this);
+    // Undo and Redo, copy and paste of rows, moving rows: a strip above the grid.
+    rowActions_ = new ReceiveRowActions(table_, model_, sga, st_, layout, 1, this);
 
     // FormCreate.
     L_SW_Code->setText(QStr(st_.SoftwareCode));
@@ -142,6 +145,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
         loadProblems_ << QStr(err.describe());
     shownTable_ = table_;
     model_->Reload();
+    rowActions_->Loaded();
     sga->setCurrentIndex(model_->index(0, kColPGN));
     sga->scrollToTop();
 }

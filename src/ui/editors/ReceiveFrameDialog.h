@@ -16,6 +16,7 @@ class QTableView;
 
 namespace cf::ui {
 
+class ReceiveRowActions;
 class ReceiveTableModel;
 
 class TFReceive_NMEA2000_Frame : public QDialog {
@@ -55,6 +56,7 @@ public:
     int Device_Type() const { return deviceType_; }
     ReceiveTable& table() { return table_; }
     ReceiveTableModel* model() const { return model_; }
+    ReceiveRowActions* rowActions() const { return rowActions_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -70,6 +72,7 @@ private:
     ReceiveTable shownTable_; // the table as loaded, to tell whether anything changed
     FileFingerprint shown_;   // RCobDef.xml as it was when the table was loaded
     ReceiveTableModel* model_ = nullptr;
+    ReceiveRowActions* rowActions_ = nullptr;
     int deviceType_ = 0;
     QStringList loadProblems_;
 
