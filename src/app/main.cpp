@@ -7,6 +7,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/QtTrash.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SignalClose.h"
 #include "ui/shared/Services.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     services.launcher = &launcher;
     services.ports = &ports;
     services.pinger = &pinger;
+    cf::platform::QtTrash trash;
+    services.trash = &trash;
 
     cf::ui::TFQuillmarcheFirmWare window(st, services,
                                          QCoreApplication::applicationFilePath().toStdString());

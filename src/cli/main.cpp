@@ -17,12 +17,14 @@ extern const Command kListenCommand;      // ListenLauncher.cpp
 extern const Command kDiffCommand;        // DiffCommand.cpp
 extern const Command kRestoreCommand;     // RestoreCommand.cpp
 extern const Command kMapCommand;         // MapCommand.cpp
+extern const Command kListCommand;        // ListCommand.cpp
+extern const Command kTableCommand;       // TableCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
     &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
-    &kMapCommand,
+    &kMapCommand,   &kListCommand,        &kTableCommand,
 };
 
 static void printHelp(std::ostream& out) {

@@ -422,4 +422,66 @@
     X(kTxMapOffset, "Offset")                                                                      \
     X(kTxMapYes, "yes")                                                                            \
     X(kTxMapNo, "no")                                                                              \
-    X(kTxMapNoFields, "PGN not in the catalog")
+    X(kTxMapNoFields, "PGN not in the catalog")                                                    \
+    /* Configurations and tables: the Open list, rename, duplicate, delete, undo, copy and paste,  \
+       moving rows, CSV */                                                                         \
+    X(kTxNotUtf8, "the text is not UTF-8")                                                         \
+    X(kTxQuoteNotClosed, "a quoted field is never closed")                                         \
+    X(kTxQuoteInField,                                                                             \
+      "a quote inside a field that does not start with one, or text after a closing quote")        \
+    X(kTxCsvUnknownColumn, "unknown column \"%1\"")                                                \
+    X(kTxCsvRepeatedColumn, "the column \"%1\" is named twice")                                    \
+    X(kTxCsvNoPgnColumn, "the header has no column \"%1\"")                                        \
+    X(kTxTooManyRows, "more than %1 rows: the table holds at most %1")                             \
+    X(kTxTooManyFields, "more fields than there are columns")                                      \
+    X(kTxCheckCellValue, "a check column takes Y, N or nothing")                                   \
+    X(kTxCsvEmptyPgn, "the PGN is empty: the rows after it would not be saved")                    \
+    X(kTxFailureAtColumn, "line %1, column %2 (%4): %3")                                           \
+    X(kTxFailureAtField, "line %1, column %2: %3")                                                 \
+    X(kTxFailureAtLine, "line %1: %2")                                                             \
+    X(kTxConfColName, "Name")                                                                      \
+    X(kTxConfColChanged, "Last changed")                                                           \
+    X(kTxConfColDevice, "Device type")                                                             \
+    X(kTxConfColRows, "Rows")                                                                      \
+    X(kTxConfColBuffer, "Buffer bytes")                                                            \
+    X(kTxConfColLastUpdate, "Last update")                                                         \
+    X(kTxConfNoFiles, "not saved yet")                                                             \
+    X(kTxConfNeverUpdated, "never")                                                                \
+    X(kTxConfActiveTip, "The active configuration")                                                \
+    X(kTxConfFilterHint, "Type to filter the list; Enter opens")                                   \
+    X(kTxConfRename, "Rename\u2026")                                                               \
+    X(kTxConfDuplicate, "Duplicate\u2026")                                                         \
+    X(kTxConfDelete, "Delete\u2026")                                                               \
+    X(kTxConfRenameTitle, "Rename Configuration")                                                  \
+    X(kTxConfRenamePrompt, "New name of the configuration \"%1\":")                                \
+    X(kTxConfDuplicateTitle, "Duplicate Configuration")                                            \
+    X(kTxConfDuplicatePrompt,                                                                      \
+      "Name of the copy of \"%1\" (its two files are copied, not its images or history):")         \
+    X(kTxConfDeleteQuestion,                                                                       \
+      "Delete the configuration \"%1\"? It holds: %2. The folder goes to the trash.")              \
+    X(kTxConfHoldsNothing, "no files")                                                             \
+    X(kTxConfHoldsImages, "%1 image files")                                                        \
+    X(kTxConfHoldsHistory, "%1 entries of the update history")                                     \
+    X(kTxConfNoTrash,                                                                              \
+      "\"%1\" cannot be moved to a trash here (%2). Remove it for good? This cannot be undone.")   \
+    X(kTxConfBusy, "The configuration \"%1\" is in use by another program; nothing was changed. "  \
+                   "Try again when it has finished.")                                              \
+    X(kTxUndo, "Undo")                                                                             \
+    X(kTxRedo, "Redo")                                                                             \
+    X(kTxUndoTip, "Undoes the last change of the table (Ctrl+Z)")                                  \
+    X(kTxRedoTip, "Redoes the change last undone (Ctrl+Y or Ctrl+Shift+Z)")                        \
+    X(kTxCopyRows, "Copy Rows")                                                                    \
+    X(kTxPasteRows, "Paste Rows")                                                                  \
+    X(kTxCopyRowsTip, "Copies the selected rows as tab-separated text with a header line, for a "  \
+                      "spreadsheet (Ctrl+C)")                                                      \
+    X(kTxPasteRowsTip, "Inserts rows copied from a spreadsheet (tab-separated, with or without "   \
+                       "the header line) at the current row (Ctrl+V)")                             \
+    X(kTxMoveUp, "Move Up")                                                                        \
+    X(kTxMoveDown, "Move Down")                                                                    \
+    X(kTxMoveUpTip,                                                                                \
+      "Moves the selected rows up by one; the order sets each row's place in the buffer (Alt+Up)") \
+    X(kTxMoveDownTip, "Moves the selected rows down by one (Alt+Down)")                            \
+    X(kTxPasteRefused, "Nothing was pasted: %1")                                                   \
+    X(kTxPasteNoRoom, "Nothing was pasted: %1 rows do not fit at row %2, as the table holds at "   \
+                      "most 250 rows and rows with data would be pushed out.")                     \
+    X(kTxPasteEmpty, "The clipboard holds no rows to paste.")

@@ -60,7 +60,7 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
     return Init_Workspace(st, executablePath, WorkspaceEnv::FromProcess());
 }
 
-std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
+std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::string& name) {
     if (name.empty()) return kTextNameEmpty;
     if (!Is_Single_Name(name)) {
         // "." and ".." name folders that always exist; anything with a separator is no name.
@@ -72,6 +72,12 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     // the way of a new folder like any other reason it cannot be made.
     if (Folder_Exists(dir)) return kTextNameExists;
     if (!File_Missing(dir)) return kTextNameInvalid;
+    return std::nullopt;
+}
+
+std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
+    if (auto err = Check_New_Configuration_Name(st, name)) return err;
+    std::string dir = Join_Path(st.ProjectsDir, name);
     if (::mkdir(dir.c_str(), 0777) != 0)
         return errno == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
     std::error_code ec;

@@ -25,6 +25,11 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
 // The same with the environment of this process.
 std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath);
 
+// The checks of a name for a new configuration folder under PROJECTS, in this order: 32 empty,
+// 31 a folder of that name exists, 30 not a single folder name or something else of that name
+// is in the way. Nothing on a name that can be made.
+std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::string& name);
+
 // Creates PROJECTS/name with its bin folder and makes it active. Returns the text index of the
 // error (32 empty name, 31 folder exists, 30 cannot be created or not a single folder name),
 // or nothing on success.

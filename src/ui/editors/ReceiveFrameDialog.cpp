@@ -9,6 +9,7 @@
 #include "ui/editors/EditorGuard.h"
 #include "ui/editors/ReceiveCatalogAssist.h"
 #include "ui/editors/ReceiveFieldPanel.h"
+#include "ui/editors/ReceiveRowActions.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/editors/RowNumberHeader.h"
 #include "ui/shared/Icons.h"
@@ -91,6 +92,8 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     layout->addLayout(buttons);
     // The PGN catalog's status line, fill action, completer, buffer meter and warnings.
     new ReceiveCatalogAssist(table_, model_, sga, buttons, layout, this);
+    // Undo and Redo, copy and paste of rows, moving rows: a strip above the grid.
+    rowActions_ = new ReceiveRowActions(table_, model_, sga, st_, layout, 1, this);
     // The fields of the current row's PGN, below the grid and its status line.
     fieldPanel_ = new ReceiveFieldPanel(st_, model_, sga, this);
     layout->insertWidget(layout->indexOf(sga) + 2, fieldPanel_, 1);
@@ -148,6 +151,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     shownTable_ = table_;
     model_->Reload();
     importTicks_.clear();
+    rowActions_->Loaded();
     sga->setCurrentIndex(model_->index(0, kColPGN));
     sga->scrollToTop();
     sga->setFocus(Qt::OtherFocusReason); // typing goes into the first cell at once

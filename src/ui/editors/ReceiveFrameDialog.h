@@ -17,6 +17,7 @@ class QTableView;
 
 namespace cf::ui {
 
+class ReceiveRowActions;
 class ReceiveTableModel;
 class ReceiveFieldPanel;
 
@@ -62,6 +63,7 @@ public:
     int Device_Type() const { return deviceType_; }
     ReceiveTable& table() { return table_; }
     ReceiveTableModel* model() const { return model_; }
+    ReceiveRowActions* rowActions() const { return rowActions_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -78,6 +80,7 @@ private:
     FileFingerprint shown_;   // RCobDef.xml as it was when the table was loaded
     ReceiveTableModel* model_ = nullptr;
     ReceiveFieldPanel* fieldPanel_ = nullptr; // the fields of the current row, below the grid
+    ReceiveRowActions* rowActions_ = nullptr;
     int deviceType_ = 0;
     QStringList loadProblems_;
     std::vector<uint32_t>

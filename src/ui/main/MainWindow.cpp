@@ -105,7 +105,7 @@ TFQuillmarcheFirmWare::~TFQuillmarcheFirmWare() = default;
 void TFQuillmarcheFirmWare::Create_Dialogs() {
     // In the order of the program entry; each takes the software code and its texts now.
     FNew_Project = new TFNew_Project(st_, this);
-    FOpenConf = new TFOpenConf(st_, this);
+    FOpenConf = new TFOpenConf(st_, this, services_.trash);
     FBootSer = new TFBootSer(st_, services_, this);
     FBootTCP = new TFBootTCP(st_, services_, this);
     FAbout = new TFAbout(st_, services_.urls, this);
@@ -389,8 +389,11 @@ void TFQuillmarcheFirmWare::Create_New_Project() {
 }
 
 void TFQuillmarcheFirmWare::Open_Project() {
-    if (FOpenConf->exec() != QDialog::Accepted) return;
-    Open_Configuration(st_, FOpenConf->Name_Conf());
+    const bool accepted = FOpenConf->exec() == QDialog::Accepted;
+    if (accepted) Open_Configuration(st_, FOpenConf->Name_Conf());
+    // A rename or delete in the dialog may have moved the active or remembered configuration,
+    // even when it was then cancelled.
+    if (FOpenConf->State_Changed()) Save_Setting();
     Show_Configuration_Lines();
     Show_Steps();
 }

@@ -1,15 +1,26 @@
 #pragma once
-// The Open configuration dialog: lists the configurations and returns the one chosen.
+// The Open configuration dialog: lists the configurations with what tells them apart (last
+// change, device type, rows, buffer bytes, last update), filters them as the user types, and
+// renames, duplicates and deletes them. Returns the one chosen.
 
+#include "core/configs/ConfigurationList.h"
+#include "core/configs/ConfigurationOps.h"
 #include "core/workspace/AppState.h"
 
 #include <QDialog>
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
-class QListWidget;
+class QLineEdit;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace cf::platform {
+class Trash;
+}
 
 namespace cf::ui {
 
@@ -18,34 +29,64 @@ class TitlePanel;
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
-    TFOpenConf(AppState& st, QWidget* parent);
+    // `trash`: where Delete moves a configuration; none asks again and removes it for good.
+    TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash = nullptr);
 
     // Rebuilds the list and preselects the active configuration (ignoring ASCII case), else the
-    // first line; runs at every showing.
+    // first line; empties the filter; runs at every showing.
     void FormShow();
     void ListBox1Click();
     void Set_Lang();
 
-    // The configuration names of the current showing, in the order of the list.
+    // Rename, Duplicate and Delete of the selected configuration (buttons, context menu). Each
+    // asks what it needs, reports a refusal and rebuilds the list.
+    void Btn_RenameClick();
+    void Btn_DuplicateClick();
+    void Btn_DeleteClick();
+
+    // The configuration names of the current showing, in the order they were read (by name).
     const std::vector<std::string>& SL() const { return SL_; }
     // The selected name, as its folder is named: the dialog's result after OK; empty when the
     // list is empty.
     const std::string& Name_Conf() const { return Name_Conf_; }
+    // True once a rename or delete changed the active or remembered configuration during this
+    // showing (the settings are then to be saved).
+    bool State_Changed() const { return stateChanged_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void Fill_List(const std::string& select);
+    void Apply_Filter();
+    QTreeWidgetItem* Selected_Item() const;
+    std::string Selected_Name() const;
+    // Asks for a name in a small modal box; false when cancelled.
+    bool Ask_Name(const QString& title, const QString& prompt, QString& name);
+    // Shows why an operation was refused.
+    void Report(const std::string& name, const ManageStatus& r);
+    void Update_Buttons();
 
     AppState& st_;
+    platform::Trash* trash_;
     std::vector<std::string> SL_;
+    std::vector<ConfigurationInfo> infos_;
     std::string Name_Conf_;
+    bool stateChanged_ = false;
     TitlePanel* P_Title;
     QLabel* Label1;
-    QListWidget* ListBox1;
+    QLineEdit* E_Filter;
+    QTreeWidget* ListBox1;
+    QPushButton* Btn_Rename;
+    QPushButton* Btn_Duplicate;
+    QPushButton* Btn_Delete;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
+    QAction* A_Rename;
+    QAction* A_Duplicate;
+    QAction* A_Delete;
 };
 
 } // namespace cf::ui

@@ -8,6 +8,7 @@ class ProcessLauncher;
 class PortProbe;
 class Pinger;
 class HttpClient;
+class Trash;
 } // namespace cf::platform
 
 namespace cf::ui {
@@ -18,6 +19,7 @@ struct Services {
     platform::PortProbe* ports = nullptr;
     platform::Pinger* pinger = nullptr;
     platform::HttpClient* http = nullptr;
+    platform::Trash* trash = nullptr; // none: deleting asks again and removes for good
 };
 
 } // namespace cf::ui

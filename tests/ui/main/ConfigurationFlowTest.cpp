@@ -10,10 +10,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 
 namespace cf::ui::test {
@@ -28,9 +28,9 @@ protected:
     }
     QStringList Listed() const {
         QStringList names;
-        auto* list = Find_Child<QListWidget>(window->FOpenConf, "ListBox1");
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
+        auto* list = Find_Child<QTreeWidget>(window->FOpenConf, "ListBox1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0);
         return names;
     }
 };
@@ -114,8 +114,8 @@ TEST_F(ConfigurationFlow, OpenPreselectsTheActiveConfigurationIgnoringAsciiCase)
         fs::create_directories(Projects(name));
     Start();
     TFOpenConf* dlg = window->FOpenConf;
-    EXPECT_EQ(dlg->size(), QSize(377, 351));
-    auto* list = In<QListWidget>(dlg, "ListBox1");
+    EXPECT_EQ(dlg->size(), QSize(760, 351)); // wide enough for the columns
+    auto* list = In<QTreeWidget>(dlg, "ListBox1");
 
     struct Case {
         const char* active; // folder name in ProjectDir; "" for none
@@ -127,12 +127,12 @@ TEST_F(ConfigurationFlow, OpenPreselectsTheActiveConfigurationIgnoringAsciiCase)
         SCOPED_TRACE(c.active);
         Open_Configuration(st, c.active);
         dlg->FormShow();
-        EXPECT_EQ(list->currentRow(), c.row);
+        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), c.row);
         EXPECT_EQ(dlg->Name_Conf(), c.selected);
     }
     // A click on another line changes the result.
-    list->setCurrentRow(2);
-    emit list->itemClicked(list->item(2));
+    list->setCurrentItem(list->topLevelItem(2));
+    emit list->itemClicked(list->topLevelItem(2), 0);
     EXPECT_EQ(dlg->Name_Conf(), "zulu");
 }
 
@@ -142,8 +142,8 @@ TEST_F(ConfigurationFlow, OpenFromStepOneActivatesTheChosenConfiguration) {
     Start();
     fs::create_directories(Projects("Added later")); // listed at the next showing
     On_Modal([](QDialog* dlg) {
-        auto* list = Find_Child<QListWidget>(dlg, "ListBox1");
-        list->setCurrentRow(list->count() - 1);
+        auto* list = Find_Child<QTreeWidget>(dlg, "ListBox1");
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
         Find_Child<QPushButton>(dlg, "Btn_OK")->click();
     });
     Child<QPushButton>("Btn_Open")->click();
@@ -153,7 +153,8 @@ TEST_F(ConfigurationFlow, OpenFromStepOneActivatesTheChosenConfiguration) {
 
     // Cancel leaves it active.
     On_Modal([](QDialog* dlg) {
-        Find_Child<QListWidget>(dlg, "ListBox1")->setCurrentRow(0);
+        auto* list = Find_Child<QTreeWidget>(dlg, "ListBox1");
+        list->setCurrentItem(list->topLevelItem(0));
         Find_Child<QPushButton>(dlg, "Btn_Cancel")->click();
     });
     Child<QPushButton>("Btn_Open")->click();

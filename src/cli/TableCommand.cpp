@@ -1,0 +1,124 @@
+// cf40718 table DIR --csv | table --import FILE.csv --into DIR: the receive table as CSV, for a
+// spreadsheet, and back.
+
+#include "cli/Command.h"
+#include "core/editors/ReceiveDelimited.h"
+#include "core/editors/ReceiveTable.h"
+#include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigLock.h"
+#include "core/workspace/FileIo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace cf::cli {
+
+extern const Command kTableCommand;
+
+namespace {
+
+constexpr Option kTableOptions[] = {
+    {"--csv", nullptr}, {"--import", "a CSV file", true}, {"--into", "a folder", true}};
+
+int Export(const std::string& dir) {
+    if (!Folder_Exists(dir)) return Fail(kTableCommand, dir + ": not a folder");
+    ReceiveTable table;
+    bool loaded = true;
+    for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
+        Error_Line(kTableCommand, err.describe());
+        loaded = false;
+    }
+    if (!loaded) return kExitFailed;
+    const std::string csv = Receive_Csv(table);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+int Import(const std::string& file, const std::string& dir) {
+    std::string text;
+    if (FileStatus err = file == "-" ? Read_Bounded("/dev/stdin", text, kMaxConfigFileBytes)
+                                     : Read_File(file, text))
+        return Fail(kTableCommand, err->describe());
+    const ReceiveCsvRead read = Read_Receive_Csv(text);
+    if (!read.failures.empty()) {
+        for (const DelimitedFailure& f : read.failures)
+            Error_Line(kTableCommand, file + ": " + Describe_Delimited_Failure(f, nullptr));
+        Error_Line(kTableCommand, "nothing was written");
+        return kExitFailed;
+    }
+
+    // A folder that does not exist yet becomes a new configuration, or nothing on a failure.
+    bool made = false;
+    if (!Folder_Exists(dir)) {
+        if (!File_Missing(dir)) return Fail(kTableCommand, dir + ": not a folder");
+        if (::mkdir(dir.c_str(), 0777) != 0)
+            return Fail(kTableCommand,
+                        dir + ": cannot create the configuration: " + std::strerror(errno));
+        made = true;
+    }
+    const std::string path = Join_Path(dir, kRCobDefFile);
+    FileStatus err = With_Configuration_Lock(dir, [&] { return read.table.Save(path); });
+    if (err) {
+        if (made) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+        return Fail(kTableCommand, err->describe() + "; nothing was written");
+    }
+    if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
+    const int rows = read.table.Used_Rows();
+    std::cout << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file
+              << " into " << path << "\n";
+    return kExitOk;
+}
+
+int Run_Table(const Args& args) {
+    const std::string* import = args.Value("--import");
+    const std::string* into = args.Value("--into");
+    const bool csv = args.Value("--csv") != nullptr;
+    if (import) {
+        if (csv) return Usage_Error(kTableCommand, "--csv and --import exclude each other");
+        if (!args.operands.empty())
+            return Usage_Error(kTableCommand, "unexpected argument '" + args.operands[0] + "'");
+        if (!into || into->empty()) return Usage_Error(kTableCommand, "--import needs --into DIR");
+        return Import(*import, *into);
+    }
+    if (into) return Usage_Error(kTableCommand, "--into goes with --import");
+    if (!csv) return Usage_Error(kTableCommand, "expects --csv or --import");
+    if (args.operands.size() != 1 || args.operands[0].empty())
+        return Usage_Error(kTableCommand, "expects one configuration folder");
+    return Export(args.operands[0]);
+}
+
+} // namespace
+
+const Command kTableCommand = {
+    "table",
+    "the receive table as CSV, and a CSV file as the receive table",
+    "usage: cf40718 table DIR --csv\n"
+    "       cf40718 table --import FILE.csv --into DIR\n\n"
+    "--csv writes the receive table of the configuration folder DIR (its rows in use) to\n"
+    "standard output as CSV: RFC 4180 quoting, UTF-8, lines ended by CR LF, and a header line of\n"
+    "the editor's column titles: PGN, Source Address, Transport Protocol, Fast Packet, Start\n"
+    "Byte, Num Bytes, Cancel Data, On Request, Time(ms), Mnemonic.\n\n"
+    "--import reads such a file (\"-\" reads standard input) and makes it the receive table of\n"
+    "DIR, replacing the table there; a DIR that does not exist yet becomes a new configuration\n"
+    "folder. The header names the columns in any order, by their titles or by the attribute\n"
+    "names of RCobDef.xml (ID_DEV, MultiFrame ...), letter case ignored; a column it lacks is\n"
+    "empty (On Request \"N\", Time(ms) \"1000\"), an unknown column is refused. Every row must\n"
+    "pass the receive editor's checks (check columns hold Y, N or nothing; no row after an\n"
+    "empty PGN; at most 250 rows; 2000 bytes of receive buffer). Every failure is named by its\n"
+    "line and column, and then nothing is written. The file is written under the\n"
+    "configuration's lock and replaced in one step. An export imported again gives the same\n"
+    "RCobDef.xml.\n\n"
+    "Exit status 0 on success; 1 when a file cannot be read or written or a row fails; 2 on a\n"
+    "usage error.\n",
+    kTableOptions,
+    Run_Table,
+};
+
+} // namespace cf::cli
