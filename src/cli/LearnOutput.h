@@ -23,9 +23,10 @@ struct Command;
 // `cmd` names the command in the messages.
 int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table);
 
-// Adds every proposal that fits, prints what was added and left out, and saves the table when a
-// row was added.
+// Adds every proposal that fits, but network-management PGNs unless `all` and rows that would
+// draw a configuration warning; prints what was added, left out and not added, and saves the
+// table when a row was added.
 int Learn_Into(const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props);
+               const std::vector<LearnProposal>& props, bool all);
 
 } // namespace cf::cli

@@ -4,6 +4,7 @@
 // libraries the live sources need are loaded only when listening.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
 #include "cli/ListenUsage.h"
 #include "core/buslog/BusCapture.h"
@@ -112,8 +113,10 @@ int Run_Listen(const Args& args) {
     const std::string name = Bus_Source_Text(chosen);
 
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
-    if (into && !Folder_Exists(*into)) return Fail(kListenCommand, *into + ": not a folder");
-    const std::string tablePath = into ? Join_Path(*into, kRCobDefFile) : std::string();
+    ConfigFolder conf;
+    if (into && (conf = Find_Configuration(*into)).dir.empty())
+        return Fail(kListenCommand, conf.problem);
+    const std::string tablePath = into ? Join_Path(conf.dir, kRCobDefFile) : std::string();
     ReceiveTable table;
     if (into)
         if (int status = Load_Target(kListenCommand, tablePath, table)) return status;
@@ -163,7 +166,7 @@ int Run_Listen(const Args& args) {
     std::vector<LearnProposal> props = Learn_Proposals(sum, into ? &table : nullptr);
     Print_Table(props, into != nullptr);
     if (into) {
-        if (int s = Learn_Into(tablePath, table, props)) return s;
+        if (int s = Learn_Into(tablePath, table, props, args.Value("--all") != nullptr)) return s;
     }
     return status;
 }

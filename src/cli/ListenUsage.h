@@ -10,12 +10,13 @@ inline constexpr Option kListenOptions[] = {
     {"--seconds", "a value"},
     {"--save", "a value"},
     {"--into", "a value"},
+    {"--all", nullptr},
 };
 
 inline constexpr const char* kListenSummary = "listen to the bus and propose receive table rows";
 
 inline constexpr const char* kListenUsage =
-    "usage: cf40718 listen SOURCE [--seconds N] [--save LOG] [--into DIR]\n\n"
+    "usage: cf40718 listen SOURCE [--seconds N] [--save LOG] [--into DIR [--all]]\n\n"
     "Listens to the NMEA 2000 bus for N seconds (10 unless told; Ctrl+C stops early) and then\n"
     "prints what cf40718 learn prints for a log of the same traffic. SOURCE is one of:\n"
     "  can:PLUGIN:INTERFACE    a CAN adapter through Qt Serial Bus, e.g. can:socketcan:can0 or\n"
@@ -27,8 +28,10 @@ inline constexpr const char* kListenUsage =
     "The capture's time runs from the moment the source is open; a TCP connection that is not\n"
     "made within 4 s fails. A connection that closes midway ends the capture with what came.\n\n"
     "With --save LOG, the frames received are written to LOG as candump -L lines, which\n"
-    "cf40718 learn reads back to the same table. With --into DIR, the rows are added to DIR's\n"
-    "RCobDef.xml exactly as cf40718 learn --into adds them.\n"
+    "cf40718 learn reads back to the same table. With --into DIR (a configuration folder, or\n"
+    "the name of a configuration of the configurator's workspace), the rows are added to DIR's\n"
+    "RCobDef.xml exactly as cf40718 learn --into adds them: network-management PGNs only with\n"
+    "--all, and no row the configuration warnings have something against.\n"
     "The exit status is 1 when the source cannot be opened, when nothing to learn was received,\n"
     "or when the table or the saved log cannot be read or written.\n";
 

@@ -86,11 +86,16 @@ std::string Installed_Language_Folder(const std::string& programDir) {
     return Folder_Exists(dir) ? fs::path(dir).lexically_normal().string() : std::string();
 }
 
-WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env) {
+std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env) {
     // An installed program keeps no user data beside itself, even when run by root.
     if (Installed_Language_Folder(programDir).empty() && Writable_Folder(programDir))
-        return {programDir, std::nullopt};
-    std::string data = User_Data_Folder(env);
+        return programDir;
+    return User_Data_Folder(env);
+}
+
+WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env) {
+    std::string data = Workspace_Folder(programDir, env);
+    if (data == programDir) return {programDir, std::nullopt};
     if (data.empty())
         return {programDir, WorkspaceProblem{"~/.local/share/cf40718",
                                              "no home folder is known (HOME is not set)"}};

@@ -39,6 +39,12 @@ struct WorkspacePlace {
     std::optional<WorkspaceProblem> problem;
 };
 
+// The workspace folder a program in `programDir` uses: its own folder when the user may write it
+// and it is not installed, else the user's data folder (empty when no home folder is known).
+// Nothing is created: this is where the program looks, as the command-line tool does to find a
+// configuration by its name.
+std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env);
+
 // Picks the workspace folder for a program in `programDir` and creates it when it is the user's
 // data folder. When that fails the program's own folder is used, and the problem is returned.
 WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env);
