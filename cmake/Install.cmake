@@ -97,9 +97,10 @@ set(CPACK_PACKAGE_CONTACT "CF40718 configurator <cf40718@quillmarch.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Configurator for the GW40718 NMEA 2000 / Ethernet converter")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Keeps named configurations of the converter, edits its communication settings and its table\n\
-of received PGNs, writes the device images and starts the maker's updater programs. Includes\n\
-cf40718, the command-line tool for scripts and support.")
+    "Keeps named configurations of the converter, edits its communication\n\
+settings and its table of received PGNs, writes the device images and starts\n\
+the maker's updater programs. Includes cf40718, the command-line tool for\n\
+scripts and support.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME "CF40718-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

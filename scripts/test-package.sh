@@ -55,7 +55,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/cf40718/copyright >"
 grep -q 'Copyright Kees Verruijt and contributors' "$work/copyright" || fail "the copyright file lacks the notice"
 # Debian's package checker finds no error (it is among scripts/packages.txt).
 if command -v lintian >/dev/null; then
-  lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+  lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
   if grep -q '^E: ' <<<"$lintian_out"; then
     fail "lintian reports errors: $(grep '^E: ' <<<"$lintian_out")"
   fi
