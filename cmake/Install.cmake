@@ -41,6 +41,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg DESTINATION . COMPONENT 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION . COMPONENT portable)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/install-desktop-entry.sh DESTINATION .
         COMPONENT portable)
+# The sample bus log the README's examples use, beside the guide.
+install(FILES ${cf_example_files} DESTINATION examples COMPONENT portable)
 install(FILES ${cf_pgns_license} DESTINATION licenses/canboat-pgns RENAME LICENSE
         COMPONENT portable)
 install(FILES ${cf_pgns_notice} DESTINATION licenses/canboat-pgns RENAME NOTICE
@@ -58,10 +60,32 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION ${CMAKE_INSTALL_DAT
         COMPONENT system)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT system)
+install(FILES ${cf_example_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/examples
+        COMPONENT system)
+# A manual page for each program and the changelog, compressed as Debian keeps them (gzip -9n:
+# no name or time stamp in the file, so a rebuild gives the same bytes).
+find_program(CF_GZIP gzip REQUIRED)
+set(cf_man_pages)
+foreach(prog ${cf_programs})
+  set(page ${CMAKE_BINARY_DIR}/packaging/man/${prog}.1.gz)
+  add_custom_command(OUTPUT ${page}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/man
+                     COMMAND ${CF_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/man/${prog}.1 > ${page}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${prog}.1)
+  list(APPEND cf_man_pages ${page})
+endforeach()
+set(cf_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${cf_changelog}
+                   COMMAND ${CF_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${cf_changelog}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(cf_package_docs ALL DEPENDS ${cf_man_pages} ${cf_changelog})
+install(FILES ${cf_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT system)
+install(FILES ${cf_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718 COMPONENT system)
 install(FILES ${cf_pgns_license} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME LICENSE
         COMPONENT system)
 install(FILES ${cf_pgns_notice} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME NOTICE
         COMPONENT system)
+file(READ ${cf_pgns_notice} CF_PGNS_NOTICE)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright
                @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718
@@ -73,9 +97,10 @@ set(CPACK_PACKAGE_CONTACT "CF40718 configurator <cf40718@quillmarch.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Configurator for the GW40718 NMEA 2000 / Ethernet converter")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Keeps named configurations of the converter, edits its communication settings and its table\n\
-of received PGNs, writes the device images and starts the maker's updater programs. Includes\n\
-cf40718, the command-line tool for scripts and support.")
+    "Keeps named configurations of the converter, edits its communication\n\
+settings and its table of received PGNs, writes the device images and starts\n\
+the maker's updater programs. Includes cf40718, the command-line tool for\n\
+scripts and support.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME "CF40718-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -40,7 +40,9 @@ for path in ./usr/bin/Quillmarch_NMEA2000_Ethernet ./usr/bin/cf40718 ./usr/bin/c
   ./usr/share/cf40718/LANGUAGE/English.bmp ./usr/share/cf40718/LANGUAGE/DefaultFlag.bmp \
   ./usr/share/applications/cf40718.desktop ./usr/share/icons/hicolor/scalable/apps/cf40718.svg \
   ./usr/share/doc/cf40718/canboat-pgns/LICENSE ./usr/share/doc/cf40718/canboat-pgns/NOTICE \
-  ./usr/share/doc/cf40718/copyright; do
+  ./usr/share/doc/cf40718/copyright ./usr/share/doc/cf40718/changelog.gz \
+  ./usr/share/doc/cf40718/examples/boat.candump ./usr/share/man/man1/cf40718.1.gz \
+  ./usr/share/man/man1/cf40718-listen.1.gz ./usr/share/man/man1/Quillmarch_NMEA2000_Ethernet.1.gz; do
   grep -q " $path\$" <<<"$listing" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -48,6 +50,19 @@ for dep in libqt6widgets6 libpugixml1v5 libcurl4 qt6-qpa-plugins xdg-utils; do
   grep -q "\b$dep\b" <<<"$depends" || fail "$dep is not among the dependencies: $depends"
 done
 echo "contents and dependencies: ok ($depends)"
+# The copyright file carries the notice of the PGN data compiled in.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/cf40718/copyright >"$work/copyright"
+grep -q 'Copyright Kees Verruijt and contributors' "$work/copyright" || fail "the copyright file lacks the notice"
+# Debian's package checker finds no error (it is among scripts/packages.txt).
+if command -v lintian >/dev/null; then
+  lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+  if grep -q '^E: ' <<<"$lintian_out"; then
+    fail "lintian reports errors: $(grep '^E: ' <<<"$lintian_out")"
+  fi
+  echo "lintian: no error, $(grep -c '^W: ' <<<"$lintian_out" || true) warnings"
+else
+  echo "lintian is missing: package not checked by it" >&2
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -91,6 +106,10 @@ done
 [[ $(stat -c %U "$data/Quillmarch.xml") == nobody ]] || fail "the settings are not the user's"
 [[ ! -e $root/usr/bin/PROJECTS && ! -e $root/usr/bin/Quillmarch.xml ]] || fail "a workspace appeared beside the program"
 echo "unpacked configurator as nobody: ok"
+
+# The README's command-line examples, as written, on the unpacked copy and in a build tree.
+scripts/test-readme-examples.sh installed "$root"
+scripts/test-readme-examples.sh build "$build"
 
 # The portable folder's entry script: the entry it writes names the folder's program, even in a
 # folder with blanks and quotes in its name.

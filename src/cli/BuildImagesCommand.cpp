@@ -1,6 +1,7 @@
 // cf40718 build-images DIR: the images of Update Device, written into DIR/bin.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "core/history/BuildAndRecord.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
@@ -15,8 +16,9 @@ namespace {
 int Run_Build_Images(const Args& args) {
     if (args.operands.size() != 1)
         return Usage_Error(kBuildImagesCommand, "expects one configuration folder");
-    const std::string& dir = args.operands[0];
-    if (!Folder_Exists(dir)) return Fail(kBuildImagesCommand, dir + ": not a folder");
+    const ConfigFolder conf = Find_Configuration(args.operands[0]);
+    if (conf.dir.empty()) return Fail(kBuildImagesCommand, conf.problem);
+    const std::string& dir = conf.dir;
 
     // The configurator's Update Device: the folder as the active configuration.
     AppState st;

@@ -1,6 +1,7 @@
 // cf40718 check DIR: the checks of both configuration editors over a configuration folder.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "core/catalog/ConfigWarnings.h"
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
@@ -22,8 +23,9 @@ namespace {
 int Run_Check(const Args& args) {
     if (args.operands.size() != 1)
         return Usage_Error(kCheckCommand, "expects one configuration folder");
-    const std::string& dir = args.operands[0];
-    if (!Folder_Exists(dir)) return Fail(kCheckCommand, dir + ": not a folder");
+    const ConfigFolder conf = Find_Configuration(args.operands[0]);
+    if (conf.dir.empty()) return Fail(kCheckCommand, conf.problem);
+    const std::string& dir = conf.dir;
 
     // The files as the editors show them: defaults for what is missing, list indexes outside
     // their lists at their defaults, at most 250 table rows.
@@ -53,13 +55,25 @@ int Run_Check(const Args& args) {
     }
     // Warnings never fail the check: the settings' first, then what Update Device will refuse
     // or shorten, then the table's in row order.
-    for (const ConfigWarning& w : ParGen_Warnings(settings))
-        std::cout << "warning: " << w.text << "\n";
-    for (const ConfigWarning& w :
-         Image_Warnings(Join_Path(dir, kParGenFile), Join_Path(dir, kRCobDefFile)))
-        std::cout << "warning: " << w.text << "\n";
-    for (const ConfigWarning& w : Receive_Warnings(table))
-        std::cout << "warning: " << w.text << "\n";
+    size_t warnings = 0;
+    auto print = [&warnings](const std::vector<ConfigWarning>& list) {
+        for (const ConfigWarning& w : list)
+            std::cout << "warning: " << w.text << "\n";
+        warnings += list.size();
+    };
+    print(ParGen_Warnings(settings));
+    print(Image_Warnings(Join_Path(dir, kParGenFile), Join_Path(dir, kRCobDefFile)));
+    print(Receive_Warnings(table));
+    // Then one line: what passed, with its counts.
+    const int rows = table.Used_Rows();
+    std::cout << dir << ": passes the checks: "
+              << (File_Missing(Join_Path(dir, kParGenFile))
+                      ? "communication settings at their defaults (no ParGen.xml)"
+                      : "communication settings")
+              << ", " << rows << (rows == 1 ? " receive row" : " receive rows") << " ("
+              << Receive_Buffer_Total(table) << " of " << kReceiveBufferBytes
+              << " bytes of the receive buffer), " << warnings
+              << (warnings == 1 ? " warning" : " warnings") << "\n";
     return kExitOk;
 }
 
@@ -79,8 +93,11 @@ const Command kCheckCommand = {
     "FECA time or a gateway octet while its switch is off, an element missing from ParGen.xml,\n"
     "a row below an empty PGN) and a TimeOut_Data above 255, of which the serial update's\n"
     "bank.bin keeps only the low 8 bits, is printed one line each, beginning with\n"
-    "\"warning: \". A file that cannot be read is reported on standard error with exit\n"
-    "status 1.\n",
+    "\"warning: \", and a last line says what passed: \"DIR: passes the checks:\n"
+    "communication settings, 12 receive rows (344 of 2000 bytes of the receive buffer),\n"
+    "0 warnings\". A file that cannot be read is reported on standard error with exit\n"
+    "status 1. DIR is a configuration folder, or the name of a configuration of the\n"
+    "configurator's workspace.\n",
     {},
     Run_Check,
 };

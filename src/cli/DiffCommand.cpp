@@ -1,7 +1,10 @@
 // cf40718 diff A B: what changes on the device from A to B, one change a line.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "core/history/ImageSource.h"
+#include "core/workspace/FileIo.h"
+#include "core/workspace/SettingsFile.h"
 
 #include <cstdio>
 
@@ -12,8 +15,18 @@ extern const Command kDiffCommand;
 namespace {
 
 int Run_Diff(const Args& args) {
-    const std::vector<std::string>& sides = args.operands;
+    std::vector<std::string> sides = args.operands;
     if (sides.size() != 2) return Usage_Error(kDiffCommand, "expects two things to compare");
+    // A side that is no path here may be a configuration's name.
+    for (std::string& side : sides)
+        if (File_Missing(side) && Is_Single_Name(side)) {
+            const ConfigFolder conf = Find_Configuration(side);
+            if (conf.dir.empty()) {
+                Error_Line(kDiffCommand, conf.problem);
+                return kExitUsage;
+            }
+            side = conf.dir;
+        }
     history::DecodedPair a, b;
     for (size_t i = 0; i < 2; ++i)
         if (FileStatus err = history::Load_Compared(sides[i], i == 0 ? a : b)) {
@@ -43,7 +56,8 @@ const Command kDiffCommand = {
     "a line: a communication setting with its old and new value, a receive row added, removed,\n"
     "moved or changed with the fields that differ. A and B are each\n"
     "  - a configuration folder (ParGen.xml, RCobDef.xml): its images are built in memory, as\n"
-    "    build-images would build them, and nothing is written;\n"
+    "    build-images would build them, and nothing is written; a name that is no path here is\n"
+    "    the configuration of that name in the configurator's workspace;\n"
     "  - a folder of images: a bin folder, an entry of a configuration's history folder, or the\n"
     "    bank.bin and bank2.bin an updater read back from a device;\n"
     "  - one image file, bank.bin or bank2.bin (recognised by its content).\n"

@@ -1,6 +1,7 @@
 #include "cli/LearnOutput.h"
 
 #include "cli/Command.h"
+#include "core/buslog/LearnSelection.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
@@ -88,12 +89,11 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
 }
 
 int Learn_Into(const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props) {
-    // Every proposal, by rate; those already in the table are left out with their row.
-    std::vector<std::size_t> chosen;
-    for (std::size_t i = 0; i < props.size(); ++i)
-        chosen.push_back(i);
-    const LearnAddResult res = Add_Learned_Rows(table, props, chosen);
+               const std::vector<LearnProposal>& props, bool all) {
+    // Every proposal, by rate, but those held back; those already in the table are left out with
+    // their row.
+    const LearnSelection sel = Select_Learned_Rows(props, all);
+    const LearnAddResult res = Add_Learned_Rows(table, props, sel.chosen);
 
     std::cout << "\n";
     for (const LearnAdded& a : res.added)
@@ -104,6 +104,12 @@ int Learn_Into(const std::string& path, ReceiveTable& table,
                   << "\n";
     for (const LearnLeftOut& l : res.leftOut)
         std::cout << "left out: " << Pair_Text(props[l.proposal]) << ": " << l.why << "\n";
+    for (const LearnHeld& h : sel.held)
+        std::cout << "not added: " << Pair_Text(props[h.proposal]) << ": "
+                  << (h.reason == LearnHold::NetworkManagement
+                          ? "network management (--all adds it)"
+                          : "cf40718 check would warn: " + h.why)
+                  << "\n";
     if (res.added.empty()) {
         std::cout << path << ": nothing added, the file is unchanged\n";
         return kExitOk;
@@ -118,7 +124,8 @@ int Learn_Into(const std::string& path, ReceiveTable& table,
     return kExitOk;
 }
 
-int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum) {
+int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
+                      bool all) {
     ConfigurationLock lock;
     if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->describe());
     const std::string path = Join_Path(dir, kRCobDefFile);
@@ -126,7 +133,7 @@ int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSu
     if (int status = Load_Target(cmd, path, table)) return status;
     const std::vector<LearnProposal> props = Learn_Proposals(sum, &table);
     Print_Table(props, true);
-    return Learn_Into(path, table, props);
+    return Learn_Into(path, table, props, all);
 }
 
 } // namespace cf::cli

@@ -23,14 +23,16 @@ struct Command;
 // `cmd` names the command in the messages.
 int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table);
 
-// Adds every proposal that fits, prints what was added and left out, and saves the table when a
-// row was added.
+// Adds every proposal that fits, but network-management PGNs unless `all` and rows that would
+// draw a configuration warning; prints what was added, left out and not added, and saves the
+// table when a row was added.
 int Learn_Into(const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props);
+               const std::vector<LearnProposal>& props, bool all);
 
 // Under one hold of the lock of the configuration folder `dir`: reads its table as it is now
 // (Load_Target), proposes the rows of `sum` against it, prints them (Print_Table) and adds what
-// fits (Learn_Into). No row another writer added meanwhile is lost.
-int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum);
+// fits (Learn_Into, `all` as there). No row another writer added meanwhile is lost.
+int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
+                      bool all);
 
 } // namespace cf::cli

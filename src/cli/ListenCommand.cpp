@@ -4,6 +4,7 @@
 // libraries the live sources need are loaded only when listening.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
 #include "cli/ListenUsage.h"
 #include "core/buslog/BusCapture.h"
@@ -139,10 +140,12 @@ int Run_Listen(const Args& args) {
     // The table is checked before listening: a capture is not wasted on a table that takes nothing.
     // The rows are added to the table as it is when the capture ends (Learn_Into_Folder): other
     // writers may change it meanwhile.
-    if (into && !Folder_Exists(*into)) return Fail(kListenCommand, *into + ": not a folder");
+    ConfigFolder conf;
+    if (into && (conf = Find_Configuration(*into)).dir.empty())
+        return Fail(kListenCommand, conf.problem);
     if (into) {
         ReceiveTable table;
-        if (int status = Load_Target(kListenCommand, Join_Path(*into, kRCobDefFile), table))
+        if (int status = Load_Target(kListenCommand, Join_Path(conf.dir, kRCobDefFile), table))
             return status;
     }
     if (save && Folder_Exists(*save))
@@ -202,7 +205,8 @@ int Run_Listen(const Args& args) {
         return kExitFailed;
     }
     if (into) {
-        if (int s = Learn_Into_Folder(kListenCommand, *into, sum)) return s;
+        if (int s = Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr))
+            return s;
     } else {
         Print_Table(Learn_Proposals(sum, nullptr), false);
     }

@@ -2,6 +2,7 @@
 // Listening needs the Qt libraries of the live sources; the other commands start without them.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/ListenUsage.h"
 
 #include <cerrno>
@@ -16,16 +17,6 @@ namespace cf::cli {
 extern const Command kListenCommand;
 
 namespace {
-
-// The folder of this program, from the kernel's link to it.
-std::string Program_Folder() {
-    std::string buf(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return ".";
-    buf.resize(static_cast<size_t>(n));
-    const size_t slash = buf.rfind('/');
-    return slash == std::string::npos ? std::string(".") : buf.substr(0, slash);
-}
 
 // The arguments go on as they were given; cf40718-listen reads them again.
 int Run_Listen_Program(const Args& args) {

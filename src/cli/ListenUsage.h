@@ -10,12 +10,13 @@ inline constexpr Option kListenOptions[] = {
     {"--seconds", "a value"},
     {"--save", "a value"},
     {"--into", "a value"},
+    {"--all", nullptr},
 };
 
 inline constexpr const char* kListenSummary = "listen to the bus and propose receive table rows";
 
 inline constexpr const char* kListenUsage =
-    "usage: cf40718 listen SOURCE [--seconds N] [--save LOG] [--into DIR]\n\n"
+    "usage: cf40718 listen SOURCE [--seconds N] [--save LOG] [--into DIR [--all]]\n\n"
     "Listens to the NMEA 2000 bus for N seconds (10 unless told; Ctrl+C stops early) and then\n"
     "prints what cf40718 learn prints for a log of the same traffic. SOURCE is one of:\n"
     "  can:PLUGIN:INTERFACE    a CAN adapter through Qt Serial Bus, e.g. can:socketcan:can0 or\n"
@@ -31,9 +32,11 @@ inline constexpr const char* kListenUsage =
     "still fail at the end, the capture is kept in a temporary file whose name is printed.\n"
     "A capture to save holds at most 256 MB of lines (about 6 million frames): listening\n"
     "stops there and keeps what came. Without --save nothing but the summary is kept.\n"
-    "With --into DIR, the rows are added to DIR's RCobDef.xml exactly as cf40718 learn --into\n"
-    "adds them, to the table as it is when the capture ends (rows another program added\n"
-    "meanwhile are kept).\n"
+    "With --into DIR (a configuration folder, or the name of a configuration of the\n"
+    "configurator's workspace), the rows are added to DIR's RCobDef.xml exactly as cf40718\n"
+    "learn --into adds them, to the table as it is when the capture ends (rows another program\n"
+    "added meanwhile are kept): network-management PGNs only with --all, and no row the\n"
+    "configuration warnings have something against.\n"
     "The exit status is 1 when the source cannot be opened, when nothing to learn was received,\n"
     "or when the table or the saved log cannot be read or written.\n";
 

@@ -44,9 +44,11 @@ const Command kPgnCommand = {
     "pgn",
     "look NMEA 2000 PGNs up in the catalog by number or name",
     "usage: cf40718 pgn QUERY...\n\n"
-    "Prints the PGNs of the catalog whose number or name matches QUERY (several words are\n"
-    "joined with blanks), best match first. A number matches in decimal (129029) or in\n"
-    "hexadecimal (0x1F805, $1F805, 1F805), also in part; a name matches in part, ignoring case.\n"
+    "Prints the PGNs of the catalog whose number or name matches QUERY, best match first.\n"
+    "A number matches in decimal (129029) or in hexadecimal (0x1F805, $1F805, 1F805), also in\n"
+    "part; a name matches when it holds every word of QUERY, in any order and in part, ignoring\n"
+    "case (\"engine rapid\" finds 127488, Engine Parameters, Rapid Update). Standard PGNs come\n"
+    "before the proprietary ones of manufacturers (61184, 65280-65535, 126720, 130816-131071).\n"
     "Each PGN is printed as its number, its number in hexadecimal, its framing, length and\n"
     "interval, then its names, one a line (several for manufacturers' proprietary PGNs; when a\n"
     "name matched, only the names that match).\n"

@@ -1,8 +1,10 @@
 // cf40718 restore FOLDER --into DIR: the configuration files given back from a pair of images.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "core/history/Restore.h"
 #include "core/image/Images.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
 
 #include <cstdio>
@@ -18,12 +20,22 @@ constexpr Option kRestoreOptions[] = {{"--into", "a folder", true}};
 int Run_Restore(const Args& args) {
     if (args.operands.size() != 1 || args.operands[0].empty())
         return Usage_Error(kRestoreCommand, "expects one folder of images");
-    const std::string& from = args.operands[0];
+    std::string from = args.operands[0];
     const std::string into = args.Value("--into") ? *args.Value("--into") : std::string();
     if (into.empty()) return Usage_Error(kRestoreCommand, "expects --into DIR");
 
     std::string bank, bank2;
-    if (!Folder_Exists(from)) return Fail(kRestoreCommand, from + ": not a folder");
+    const ConfigFolder found = Find_Configuration(from);
+    if (found.dir.empty()) return Fail(kRestoreCommand, found.problem);
+    from = found.dir;
+    // A configuration folder holds its images in bin/, and its files are what is to be restored.
+    if (File_Missing(Join_Path(from, kBankFile)) && File_Missing(Join_Path(from, kBank2File)) &&
+        (!File_Missing(Join_Path(from, kParGenFile)) ||
+         !File_Missing(Join_Path(from, kRCobDefFile)) ||
+         Folder_Exists(Join_Path(from, kBinFolder))))
+        return Fail(kRestoreCommand, from + " is a configuration folder; its images are in " +
+                                         Join_Path(from, kBinFolder) + ": cf40718 restore " +
+                                         Join_Path(from, kBinFolder) + " --into DIR");
     if (FileStatus err = Read_File(Join_Path(from, kBankFile), bank))
         return Fail(kRestoreCommand, err->describe());
     if (FileStatus err = Read_File(Join_Path(from, kBank2File), bank2))
@@ -49,7 +61,9 @@ const Command kRestoreCommand = {
     "give back a configuration from a pair of device images",
     "usage: cf40718 restore FOLDER --into DIR\n\n"
     "Reads bank.bin and bank2.bin from FOLDER (a bin folder, an entry of a configuration's\n"
-    "history folder, or the images an updater read back from a device) and writes ParGen.xml\n"
+    "history folder, or the images an updater read back from a device; a configuration's name\n"
+    "stands for its folder of the configurator's workspace, whose images are in its bin\n"
+    "folder) and writes ParGen.xml\n"
     "and RCobDef.xml into the new configuration folder DIR, with its bin folder, such that\n"
     "`cf40718 build-images DIR` writes the same two images byte for byte. DIR must not exist or\n"
     "be empty. Numbers are written in decimal. Values the images do not hold get the editor's\n"

@@ -1,6 +1,8 @@
 // cf40718: the configurator's work from the command line, for scripts and support.
 
 #include "cli/Command.h"
+#include "core/catalog/PgnCatalog.h"
+#include "core/workspace/AppState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,7 +31,8 @@ static const Command* const kCommands[] = {
 
 static void printHelp(std::ostream& out) {
     out << "usage: cf40718 COMMAND [ARGS...]\n"
-           "       cf40718 COMMAND --help\n\n"
+           "       cf40718 COMMAND --help\n"
+           "       cf40718 --version\n\n"
            "The GW40718 configurator's work from the command line.\n\n"
            "Commands:\n";
     for (const Command* c : kCommands)
@@ -48,6 +51,11 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printHelp(std::cout);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        std::cout << "cf40718 " << cf::kSoftwareVersion
+                  << " (PGN catalog: " << cf::Pgn_Catalog_Source() << ")\n";
         return kExitOk;
     }
     for (const Command* c : kCommands)

@@ -6,6 +6,7 @@
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -31,10 +32,12 @@ protected:
     }
 };
 
-TEST_F(CheckCommand, EmptyConfigurationPassesSilently) {
+TEST_F(CheckCommand, EmptyConfigurationPassesWithOneLine) {
     test::CliRun r = Check();
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, dir + "/conf: passes the checks: communication settings at their defaults (no "
+                           "ParGen.xml), 0 receive rows (0 of 2000 bytes of the receive buffer), "
+                           "0 warnings\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -157,7 +160,14 @@ TEST_F(CheckCommand, WarnsAboutWhatUpdateDeviceRefuses) {
         if (!c.rCobDef.empty()) Raw("RCobDef.xml", c.rCobDef);
         test::CliRun r = Check();
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, c.out);
+        // The warnings, then the line of what passed, which counts them.
+        const size_t last = r.out.rfind('\n', r.out.size() - 2) + 1;
+        EXPECT_EQ(r.out.substr(0, last), c.out);
+        const std::string warnings = std::to_string(std::count(c.out.begin(), c.out.end(), '\n'));
+        EXPECT_NE(r.out.find(": passes the checks: ", last), std::string::npos) << r.out;
+        EXPECT_TRUE(
+            r.out.ends_with(", " + warnings + (warnings == "1" ? " warning\n" : " warnings\n")))
+            << r.out;
         EXPECT_EQ(r.err, "");
     }
 }

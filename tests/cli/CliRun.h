@@ -23,6 +23,7 @@ struct CliRun {
 struct CliPlace {
     std::string cwd;   // its working folder; the test's when empty
     std::string input; // the file on its standard input; the test's standard input when empty
+    std::string program; // the program to run; cf40718 of this build when empty
 };
 
 // A run started and not yet waited for.
@@ -38,7 +39,8 @@ inline CliStarted Start_Cli(std::vector<std::string> args, const std::string& ou
     CliStarted s;
     s.out = outputs + ".out";
     s.err = outputs + ".err";
-    args.insert(args.begin(), std::string(CF_BIN_DIR) + "/cf40718");
+    args.insert(args.begin(),
+                place.program.empty() ? std::string(CF_BIN_DIR) + "/cf40718" : place.program);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -44,7 +44,7 @@ TEST_F(CommandLine, DoubleDashEndsTheOptionsOfEveryCommandThatTakesFiles) {
         {{"learn", "--", "-boat.log"}, 0, "-boat.log: 306 lines", ""},
         {{"learn", "--into", "-back", "--", "-boat.log"}, 0, "-back/RCobDef.xml: ", ""},
         // After "--" a help option is a name too.
-        {{"check", "--", "--help"}, 1, "", "cf40718 check: --help: not a folder\n"},
+        {{"check", "--", "--help"}, 1, "", "cf40718 check: --help: not a folder here, nor a "},
         {{"learn", "--", "--"}, 1, "", "--"},
     };
     for (const Case& c : cases) {

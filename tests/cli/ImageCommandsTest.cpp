@@ -92,7 +92,8 @@ TEST(InspectCommand, ReadsBackWhatWasWritten) {
     for (const char* part :
          {"bank.bin image, 104 bytes", "BaudCode         6", "IpAddress        192.168.0.10",
           "Gateway          192.168.0.1",
-          "PGN 0xF805 (63493), ID_DEV 3, Flags 0x02 (FastPacket), StartByte 1",
+          "PGN 129029 (DataPage 1, PGN field 0xF805), ID_DEV 3, Flags 0x02 (FastPacket), StartByte "
+          "1",
           "rows with Delete: 1", "0x01F80503 (PGN 0x1F805 = 129029, data page 1, source 3)",
           "result: consistent"})
         EXPECT_NE(bank.out.find(part), std::string::npos) << part << "\n" << bank.out;

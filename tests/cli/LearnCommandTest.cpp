@@ -83,12 +83,15 @@ TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("left out: PGN 127250 source 5: already in row 1\n"), std::string::npos);
-    EXPECT_NE(r.out.find("10 rows added, 11 in all, 505 of 2000 bytes"), std::string::npos);
+    // The network-management PGNs of the log are listed, not added.
+    EXPECT_NE(r.out.find("not added: PGN 60928 source 5: network management (--all adds it)\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("3 rows added, 4 in all, 71 of 2000 bytes"), std::string::npos) << r.out;
     ReceiveTable t;
     EXPECT_TRUE(t.Load(conf + "/RCobDef.xml").empty());
-    EXPECT_EQ(t.Used_Rows(), 11);
+    EXPECT_EQ(t.Used_Rows(), 4);
     EXPECT_EQ(t.Row(1), heading);
-    ReceiveEntry gnss = t.Row(5);
+    ReceiveEntry gnss = t.Row(4);
     EXPECT_EQ(gnss.PGN, "129029");
     EXPECT_EQ(gnss.FastPacket, "Y");
     EXPECT_EQ(gnss.NByte, "47");
@@ -115,11 +118,12 @@ TEST_F(CliLearn, LogsOfWholeMessagesAddTheSameRowsAndSayWhereTheFramingCameFrom)
         std::sort(out.begin(), out.end());
         return out;
     };
-    ASSERT_EQ(Cf({"learn", kBoatLog, "--into", conf}).status, 0);
+    ASSERT_EQ(Cf({"learn", kBoatLog, "--into", conf, "--all"}).status, 0);
     const std::vector<std::string> fromFrames = rows();
     EXPECT_EQ(fromFrames.size(), 11u);
     std::filesystem::remove(conf + "/RCobDef.xml");
-    CliRun r = Cf({"learn", std::string(CF_TEST_DATA) + "/buslog/boat.actisense", "--into", conf});
+    CliRun r = Cf(
+        {"learn", std::string(CF_TEST_DATA) + "/buslog/boat.actisense", "--into", conf, "--all"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Position Data\n        ! framing from the catalog\n"), std::string::npos)
         << r.out;

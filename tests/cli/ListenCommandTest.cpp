@@ -112,7 +112,11 @@ TEST_F(CliListen, GatewayClosingMidwayPrintsTheLearnTableSavesAndAddsRows) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("added in row 1: PGN "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("3 rows added"), std::string::npos) << r.out;
+    // Product information is network management: listed, not added.
+    EXPECT_NE(r.out.find("not added: PGN 126996 source 5: network management (--all adds it)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("2 rows added"), std::string::npos) << r.out;
     EXPECT_EQ(gw.Received(), 0u);
 
     CliRun back = Cf({"learn", log});

@@ -75,7 +75,10 @@ TEST_F(CliCatalog, CheckPrintsWarningsAfterPassingChecks) {
                      "serial update sets 232 s (bank2.bin keeps 1000 s); use at most 255 s\n"
                      "warning: row 2: PGN 129029 (GNSS Position Data) is sent as fast packet; "
                      "read as a single frame, data beyond 8 bytes is lost\n"
-                     "warning: row 3: PGN 130306 from source address 1 is already in row 1\n");
+                     "warning: row 3: PGN 130306 from source address 1 is already in row 1\n" +
+                         dir +
+                         "/conf: passes the checks: communication settings, 3 receive rows (24 of "
+                         "2000 bytes of the receive buffer), 4 warnings\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -87,12 +90,14 @@ TEST_F(CliCatalog, CheckFailureComesAloneWithItsStatus) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Error in row 2!! Source Address must be between 0 and 255\n");
 
-    // A clean configuration prints nothing at all.
+    // A clean configuration prints one line of what passed.
     rows = {Entry("129029", "1", "N", "Y", "1", "43")};
     ASSERT_FALSE(Write_RCobDef(rows, dir + "/conf/RCobDef.xml"));
     r = Cf({"check", dir + "/conf"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, dir + "/conf: passes the checks: communication settings at their defaults (no "
+                           "ParGen.xml), 1 receive row (43 of 2000 bytes of the receive buffer), 0 "
+                           "warnings\n");
 }
 
 } // namespace

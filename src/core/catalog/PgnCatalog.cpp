@@ -15,6 +15,8 @@ namespace cf {
 namespace {
 
 constexpr uint32_t kMaxPgn = 0x1FFFF;
+// Name ranks run from 3 (numbers take 0..2) to 3 + 5 + 4; a proprietary PGN's come after them.
+constexpr int kProprietaryRanks = 16;
 
 char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -56,6 +58,25 @@ int nameRank(std::string_view name, std::string_view q) {
         from = at + 1;
     }
     return best;
+}
+
+// How well a name matches every word of the query: the phrase as written ranks as nameRank; words
+// found in another order rank 5 plus the weakest word's nameRank; -1 when a word is missing.
+int queryRank(std::string_view name, std::string_view q) {
+    if (int r = nameRank(name, q); r >= 0) return r;
+    int worst = -1;
+    bool several = false;
+    for (size_t at = 0; at < q.size();) {
+        const size_t end = std::min(q.find(' ', at), q.size());
+        if (end > at) {
+            several = several || at > 0;
+            const int r = nameRank(name, q.substr(at, end - at));
+            if (r < 0) return -1;
+            worst = std::max(worst, r);
+        }
+        at = end + 1;
+    }
+    return several && worst >= 0 ? 5 + worst : -1;
 }
 
 // 0 equal, 1 begins with, 2 contains, -1 no match.
@@ -144,16 +165,18 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
             found.push_back({rank, {&e, -1}});
             continue;
         }
-        // Names: the best of the entry's names decides its place.
+        // Names: the best of the entry's names decides its place, after every standard PGN's
+        // when the PGN is proprietary.
         int best = -1, bestName = -1;
         auto names = e.names();
         for (size_t i = 0; i < names.size(); ++i) {
-            int r = nameRank(names[i], q);
+            int r = queryRank(names[i], q);
             if (r >= 0 && (best < 0 || 3 + r < best)) {
                 best = 3 + r;
                 bestName = static_cast<int>(i);
             }
         }
+        if (best >= 0 && Pgn_Is_Proprietary(e.pgn)) best += kProprietaryRanks;
         if (best >= 0) found.push_back({best, {&e, bestName}});
     }
     std::stable_sort(found.begin(), found.end(),
@@ -168,7 +191,12 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
 
 bool Pgn_Name_Matches(std::string_view name, std::string_view query) {
     std::string_view q = Trim_Blanks(query);
-    return q.empty() || nameRank(name, q) >= 0;
+    return q.empty() || queryRank(name, q) >= 0;
+}
+
+bool Pgn_Is_Proprietary(uint32_t pgn) {
+    return pgn == 0xEF00 || pgn == 0x1EF00 || (pgn >= 0xFF00 && pgn <= 0xFFFF) ||
+           (pgn >= 0x1FF00 && pgn <= 0x1FFFF);
 }
 
 std::string Framing_Text(PgnFraming f, const std::vector<std::string>* texts) {

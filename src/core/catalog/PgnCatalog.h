@@ -51,12 +51,19 @@ struct PgnMatch {
 // - digits only: the decimal number contains them;
 // - "0x", "$", "x" or "X" and hex digits, or hex digits with both digits and letters: the
 //   hexadecimal number contains them;
-// - any text: a name contains it, ignoring case.
+// - any text: a name holds every word of it (words are parted by blanks), in any order,
+//   ignoring case.
 // An exact number comes first, then numbers that begin with the query, then other numbers,
-// then names: beginning with it as a whole word, beginning with it, holding it as a later whole
-// word, as the start of a later word, inside a word; ties in number order.
+// then names: standard PGNs before proprietary ones (Pgn_Is_Proprietary), and among them names
+// that hold the query as it is written before those that hold its words in another order; then
+// by the weakest place of a word: beginning the name as a whole word, beginning it, a later
+// whole word, the start of a later word, inside a word; ties in number order.
 // An empty query gives every entry. `limit` 0 means no limit.
 std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit = 0);
+
+// True for the PGNs the NMEA 2000 standard leaves to manufacturers: 61184 (0xEF00), 65280 to
+// 65535 (0xFF00..0xFFFF), 126720 (0x1EF00) and 130816 to 131071 (0x1FF00..0x1FFFF).
+bool Pgn_Is_Proprietary(uint32_t pgn);
 
 // True when the name matches the query as Search_Pgns matches names.
 bool Pgn_Name_Matches(std::string_view name, std::string_view query);

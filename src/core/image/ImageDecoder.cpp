@@ -132,6 +132,21 @@ private:
         return s;
     }
 
+    // A bank.bin row: its PGN as a number with the data page in it (129029), then the two
+    // fields it is stored in, then the other fields.
+    std::string bankRowText(const Values<bank_row::Count>& r) {
+        using namespace bank_row;
+        const uint32_t id = Cob_Id(static_cast<int32_t>(r[DataPage]), static_cast<int32_t>(r[PGN]),
+                                   static_cast<int32_t>(r[ID_DEV]));
+        std::string s = format("PGN %u (DataPage %u, PGN field 0x%04X)", (id >> 8) & 0x1FFFF,
+                               r[DataPage], r[PGN]);
+        for (size_t i = ID_DEV; i < Count; ++i) {
+            const Field& f = kBankRow.fields[i];
+            s += ", " + std::string(f.name) + " " + valueText(f, r[i]);
+        }
+        return s;
+    }
+
     // ---- reading ----
     uint32_t word(size_t at) const {
         return uint32_t{p_[at]} | uint32_t{p_[at + 1]} << 8 | uint32_t{p_[at + 2]} << 16 |
@@ -214,7 +229,7 @@ private:
         for (size_t i = 0; i < rows; ++i) {
             size_t at = kSize + bank_row::kSize * i;
             auto r = record<bank_row::Count>(kBankRow, at);
-            if (report_) line(format("  BankRow %zu: ", i) + fieldsInline(kBankRow, r.data()));
+            if (report_) line(format("  BankRow %zu: ", i) + bankRowText(r));
             decoded.rows.push_back(r);
             using namespace bank_row;
             if (unknownBits(r[Flags], kRowFlags))

@@ -86,12 +86,19 @@ std::string Installed_Language_Folder(const std::string& programDir) {
     return Folder_Exists(dir) ? fs::path(dir).lexically_normal().string() : std::string();
 }
 
+std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env) {
+    // An installed program keeps no user data beside itself, even when run by root.
+    if (Installed_Language_Folder(programDir).empty() && Writable_Folder(programDir))
+        return programDir;
+    return User_Data_Folder(env);
+}
+
 WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEnv& env) {
-    // An installed program keeps no user data beside itself, even when run by root: when its
-    // data folder cannot be used it stays the workspace (nothing can be saved) and is reported.
+    // When an installed program's data folder cannot be used, that folder stays the workspace
+    // (nothing can be saved) and is reported: it never falls back to its own folder.
     const bool installed = !Installed_Language_Folder(programDir).empty();
-    if (!installed && Writable_Folder(programDir)) return {programDir, std::nullopt};
-    std::string data = User_Data_Folder(env);
+    std::string data = Workspace_Folder(programDir, env);
+    if (data == programDir) return {programDir, std::nullopt};
     auto unusable = [&](std::string folder, std::string reason) {
         WorkspaceProblem problem{folder, std::move(reason)};
         // Without any data folder an installed program still needs an absolute place, one that

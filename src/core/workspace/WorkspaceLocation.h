@@ -42,6 +42,12 @@ struct WorkspacePlace {
 // The workspace of an installed program that knows no data folder at all: absolute, and absent.
 inline constexpr char kNoDataFolder[] = "/nonexistent/cf40718";
 
+// The workspace folder a program in `programDir` uses: its own folder when the user may write it
+// and it is not installed, else the user's data folder (empty when no home folder is known).
+// Nothing is created: this is where the program looks, as the command-line tool does to find a
+// configuration by its name.
+std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env);
+
 // Picks the workspace folder for a program in `programDir` and creates it when it is the user's
 // data folder. When that fails the problem is returned; a program that is not installed then
 // uses its own folder, an installed one never does (it keeps the folder it could not use).

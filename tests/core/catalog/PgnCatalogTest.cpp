@@ -166,6 +166,47 @@ TEST(PgnSearch, NamesIgnoreCaseAndWordStartsComeFirst) {
     EXPECT_STREQ(m[0].info->names()[m[0].name], "Fusion: Media Control");
 }
 
+// A name matches when it holds every word of the query, in any order; the phrase as written
+// ranks first, and standard PGNs come before proprietary ones.
+TEST(PgnSearch, EveryWordInAnyOrderStandardPgnsFirst) {
+    struct Case {
+        const char* query;
+        uint32_t first;
+    } const cases[] = {
+        {"engine rapid", 127488},
+        {"rapid engine", 127488},
+        {"RAPID   engine", 127488},
+        {"position rapid", 129025},
+        {"engine parameters, rapid", 127488},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto m = Search_Pgns(c.query);
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m[0].info->pgn, c.first);
+        for (const PgnMatch& x : m)
+            EXPECT_TRUE(Pgn_Name_Matches(x.info->names()[x.name], c.query));
+    }
+    EXPECT_TRUE(Pgn_Name_Matches("Engine Parameters, Rapid Update", "update engine"));
+    EXPECT_FALSE(Pgn_Name_Matches("Engine Parameters, Rapid Update", "engine dynamic"));
+    EXPECT_TRUE(Search_Pgns("engine nosuchword").empty());
+
+    for (const char* query : {"control", "status", "a"}) {
+        SCOPED_TRACE(query);
+        auto m = Search_Pgns(query);
+        auto firstProprietary = std::find_if(
+            m.begin(), m.end(), [](const PgnMatch& x) { return Pgn_Is_Proprietary(x.info->pgn); });
+        ASSERT_NE(firstProprietary, m.end());
+        EXPECT_TRUE(std::none_of(firstProprietary, m.end(), [](const PgnMatch& x) {
+            return !Pgn_Is_Proprietary(x.info->pgn);
+        }));
+    }
+    for (uint32_t pgn : {61184u, 65280u, 65535u, 126720u, 130816u, 131071u})
+        EXPECT_TRUE(Pgn_Is_Proprietary(pgn)) << pgn;
+    for (uint32_t pgn : {59904u, 65279u, 126208u, 129029u, 130815u})
+        EXPECT_FALSE(Pgn_Is_Proprietary(pgn)) << pgn;
+}
+
 TEST(PgnSearch, EmptyQueryLimitAndNoMatch) {
     EXPECT_EQ(Search_Pgns("").size(), Pgn_Catalog().size());
     EXPECT_EQ(Search_Pgns("  ", 5).size(), 5u);

@@ -57,6 +57,18 @@ TEST_F(InstalledLayout, WorkspaceGoesToTheUserDataFolderWithTheShippedLanguages)
     EXPECT_FALSE(Folder_Exists(dir / "usr/bin/PROJECTS")); // nothing beside the program
 }
 
+// Where a program looks, for the command-line tool: the folder start-up chooses, made by nobody.
+TEST_F(InstalledLayout, WorkspaceFolderNamesTheChosenFolderWithoutMakingIt) {
+    EXPECT_EQ(Workspace_Folder(dir / "usr/bin", env), dir / "home/.data/cf40718");
+    EXPECT_FALSE(fs::exists(dir / "home"));
+    EXPECT_EQ(Workspace_Folder(dir / "usr/bin", WorkspaceEnv{}), "");
+    // A writable folder that is no installed layout keeps the workspace beside the program.
+    fs::create_directories(dir / "portable");
+    EXPECT_EQ(Workspace_Folder(dir / "portable", env), dir / "portable");
+    EXPECT_FALSE(Init_Workspace(st, dir / "usr/bin/Quillmarch_NMEA2000_Ethernet", env));
+    EXPECT_EQ(st.AppDir, Workspace_Folder(dir / "usr/bin", env));
+}
+
 TEST_F(InstalledLayout, AWorkspaceThatCannotBeCreatedIsReportedWithFolderAndReason) {
     fs::create_directories(dir / "home");
     dir.write("home/.data", "a file where the data folder should be");

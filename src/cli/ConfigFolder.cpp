@@ -1,0 +1,35 @@
+#include "cli/ConfigFolder.h"
+
+#include "core/workspace/FileIo.h"
+#include "core/workspace/SettingsFile.h"
+#include "core/workspace/WorkspaceLocation.h"
+
+#include <unistd.h>
+
+namespace cf::cli {
+
+std::string Program_Folder() {
+    std::string buf(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    buf.resize(static_cast<size_t>(n));
+    const size_t slash = buf.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : buf.substr(0, slash);
+}
+
+ConfigFolder Find_Configuration(const std::string& given) {
+    if (Folder_Exists(given)) return {given, {}};
+    if (!File_Missing(given) || !Is_Single_Name(given)) return {{}, given + ": not a folder"};
+    const std::string workspace = Workspace_Folder(Program_Folder(), WorkspaceEnv::FromProcess());
+    if (workspace.empty())
+        return {{},
+                given + ": not a folder, and no workspace to look for a configuration of that "
+                        "name in (HOME is not set)"};
+    const std::string projects = Join_Path(workspace, "PROJECTS");
+    const std::string dir = Join_Path(projects, given);
+    if (Folder_Exists(dir)) return {dir, {}};
+    return {{}, given + ": not a folder here, nor a configuration in " + projects};
+}
+
+} // namespace cf::cli
