@@ -28,9 +28,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QTableWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <filesystem>
 
