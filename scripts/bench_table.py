@@ -15,6 +15,9 @@ PAIRS = [
     ("BM_ReadBusLog_1M", None, 1000.0, "bus log of 1 million frames read"),
     ("BM_Process_Learn_1M", "BM_Process_LearnFloor_1M", 2.0,
      "cf40718 learn, 1 million frames (process)"),
+    ("BM_DataMap250", None, 5.0, "data map of 250 rows built"),
+    ("BM_FieldPanelRefresh", None, 2.0, "field panel refresh per keystroke, 250 rows"),
+    ("BM_Decode1000Fields", None, 0.2, "1000 fields decoded (5 million a second)"),
 ]
 
 # Memory that must not grow with the input: figure, smaller input, counter, MB more allowed, label

@@ -153,7 +153,7 @@ void ReceiveFieldPanel::Refresh() {
         if (p.kept == FieldKept::Cut && !f.isFiller()) cut = true;
         QString name = QStr(std::string(f.name()));
         if (p.firstRepetition) name = Tx(st_, kTxMapFirstRepetition, {name});
-        QString bits = f.isVariable() ? QStringLiteral("var") : QString::number(f.bitLength());
+        QString bits = f.isVariable() ? QStringLiteral("?") : QString::number(f.bitLength());
         if (p.kept == FieldKept::Cut) bits = QString::number(p.keptBits) + "/" + bits;
         QString scale;
         if (f.def->resolution > 0 && f.def->resolution != 1)

@@ -32,7 +32,7 @@ namespace cf::ui {
 namespace {
 
 constexpr int kClientWidth = 984;
-constexpr int kClientHeight = 560; // the grid and the field panel below it
+constexpr int kClientHeight = 337;
 constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
 constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
 

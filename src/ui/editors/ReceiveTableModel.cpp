@@ -92,8 +92,8 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             // A mark on a row whose window cuts a field that carries a value.
             const std::vector<std::string_view> cut = Cut_Value_Fields(table_, Table_Row(section));
+            if (cut.empty()) return data(index(section, 0), role);
             QString shown = data(index(section, 0), role).toString();
-            if (cut.empty()) return shown;
             if (role == Qt::DisplayRole) return shown + QStringLiteral(" \u2702");
             QStringList names;
             for (std::string_view n : cut)

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <filesystem>
 
@@ -217,7 +218,15 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                        "\\b0x[0-9A-F]+\\b|\\b[0-9.]+/s\\b"));
     int checked = 0;
     Walk([&](QWidget* w) {
+        // The receive editor's field panel: the catalog's field names and units and the values
+        // seen on the bus (lookup names, strings) show as the catalog and the bus give them.
+        QStringList asGiven;
+        for (auto* fields : w->findChildren<QTableWidget*>("TW_Fields"))
+            for (int r = 0; r < fields->rowCount(); ++r)
+                for (int c : {0, 4, 5, 6}) // field, unit, scale, value
+                    if (fields->item(r, c)) asGiven << fields->item(r, c)->text();
         for (const Shown& s : Texts_Of(w)) {
+            if (asGiven.contains(s.text)) continue;
             QString rest = s.text;
             for (const QString& d : data)
                 rest.remove(d);

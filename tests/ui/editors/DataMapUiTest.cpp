@@ -1,0 +1,146 @@
+// The data map in the receive frame editor: the field panel below the grid, the row header's
+// mark for a cut field, "Fit to fields", the latest values from a bus log, and the "Data map…"
+// window saved as CSV and HTML and printed to a PDF file.
+
+#include "ui/support/ReceiveEditorSupport.h"
+
+#include "core/workspace/ParGenFile.h"
+#include "ui/editors/DataMapDialog.h"
+#include "ui/editors/ReceiveFieldPanel.h"
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <fstream>
+#include <pugixml.hpp>
+
+namespace cf::ui::test {
+namespace {
+
+class DataMapUiTest : public ReceiveEditorFixture {
+protected:
+    ReceiveFieldPanel* Panel() {
+        return Find_Child<ReceiveFieldPanel>(dlg.get(), "ReceiveFieldPanel");
+    }
+    QTableWidget* Fields() { return Find_Child<QTableWidget>(dlg.get(), "TW_Fields"); }
+    // The panel's line of a field: its cells from Field to Value.
+    QStringList Line(const QString& field) {
+        QTableWidget* t = Fields();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->text() != field) continue;
+            QStringList cells;
+            for (int c = 0; c < t->columnCount(); ++c)
+                cells << t->item(r, c)->text();
+            return cells;
+        }
+        return {};
+    }
+    QString Header(int row) {
+        return dlg->model()->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    }
+};
+
+TEST_F(DataMapUiTest, PanelFollowsTheWindowAndFitMendsACut) {
+    // A position row first (8 bytes), then GNSS position data keeping PGN bytes 6..13.
+    Rows({Entry("129025", "3"), Entry("129029", "3", "N", "Y", "6", "8")});
+    Show();
+    Select(2);
+    ASSERT_EQ(Fields()->rowCount(), 18);
+    // Time is PGN bits 24..55: bytes 6..7 of it are kept, at buffer byte 8.
+    EXPECT_EQ(Line("Time"), (QStringList{"Time", "cut", "8.0", "16/32", "s", "0.0001", ""}));
+    EXPECT_EQ(Line("Latitude").mid(0, 4), (QStringList{"Latitude", "cut", "10.0", "48/64"}));
+    EXPECT_EQ(Line("SID").mid(1, 2), (QStringList{"outside", ""}));
+    EXPECT_TRUE(Header(2).endsWith(QStringLiteral("\u2702")));
+    EXPECT_FALSE(Header(1).endsWith(QStringLiteral("\u2702")));
+
+    // Typing a Start Byte updates the panel at once.
+    Edit(2, kColStartByte, "4");
+    EXPECT_EQ(Line("Time").mid(1, 3), (QStringList{"whole", "8.0", "32"}));
+    Edit(2, kColStartByte, "6");
+
+    auto* fit = Find_Child<QPushButton>(dlg.get(), "Btn_FitToFields");
+    ASSERT_TRUE(fit->isEnabled());
+    fit->click();
+    // Time (bytes 4..7) and latitude (8..15) whole: bytes 4..15.
+    EXPECT_EQ(Cell(2, kColStartByte), "4");
+    EXPECT_EQ(Cell(2, kColNumBytes), "12");
+    EXPECT_EQ(Line("Time")[1], "whole");
+    EXPECT_EQ(Line("Latitude")[1], "whole");
+    EXPECT_FALSE(Header(2).endsWith(QStringLiteral("\u2702")));
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_FALSE(Panel()->Fit_To_Fields()); // nothing left to mend
+}
+
+TEST_F(DataMapUiTest, PanelShowsTheLatestValuesOfALog) {
+    Rows({Entry("129025", "3"), Entry("129025", "4")});
+    Show();
+    Select(1);
+    EXPECT_EQ(Line("Latitude").last(), "");
+    // 0x1A4C5D40 = 441212224 x 1e-7 deg; 0xFAEF00C0 = -85000000 x 1e-7 deg
+    const std::string log = dir + "/boat.candump";
+    std::ofstream(log) << "(1.0) can0 09F80103#0000000000000000\n"
+                          "(2.0) can0 09F80103#405D4C1AC000EFFA\n";
+    Panel()->Take_Log(log);
+    EXPECT_EQ(Line("Latitude").last(), "44.1212224 deg");
+    EXPECT_EQ(Line("Longitude").last(), "-8.5 deg");
+    Select(2); // another source: nothing seen
+    EXPECT_EQ(Line("Latitude").last(), "");
+}
+
+TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
+    st.ProjectName = "Boat 7";
+    ParGenSettings s;
+    s.IP = {"10", "1", "2", "3"};
+    s.PORT = "502";
+    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    ReceiveTable table;
+    table.set_cell(1, kColPGN, "129025");
+    table.set_cell(1, kColSourceAddress, "3");
+    LastPayloads seen;
+    seen.Add_Line("(2.0) can0 09F80103#405D4C1AC000EFFA");
+    TFData_Map map(st, table, &seen);
+    // The seams are put back when the test ends.
+    struct Restore {
+        decltype(TFData_Map::Pick_Save_File) pick = TFData_Map::Pick_Save_File;
+        decltype(TFData_Map::Ask_Printer) ask = TFData_Map::Ask_Printer;
+        ~Restore() {
+            TFData_Map::Pick_Save_File = pick;
+            TFData_Map::Ask_Printer = ask;
+        }
+    } restore;
+
+    const QString csv = QString::fromStdString(dir + "/map.csv");
+    TFData_Map::Pick_Save_File = [&](QWidget*, const QString& filter) {
+        EXPECT_TRUE(filter.contains("*.csv"));
+        return csv;
+    };
+    Find_Child<QPushButton>(&map, "Btn_SaveCsv")->click();
+    const std::string csvText = Contents(csv.toStdString());
+    EXPECT_TRUE(csvText.starts_with("row,pgn,source,name,")) << csvText;
+    EXPECT_NE(csvText.find("latitude,Latitude,whole,0,32,32,0,0,NUMBER,yes,1e-07,0,deg,"
+                           "44.1212224,44.1212224 deg\r\n"),
+              std::string::npos)
+        << csvText;
+
+    ASSERT_TRUE(map.Save_Html(QString::fromStdString(dir + "/map.html")));
+    const std::string html = Contents(dir + "/map.html");
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(html.c_str()));
+    for (const char* text : {"Boat 7", "10.1.2.3", "502", "UDP", "Latitude", "44.1212224 deg"})
+        EXPECT_NE(html.find(text), std::string::npos) << text;
+
+    const std::string pdf = dir + "/map.pdf";
+    TFData_Map::Ask_Printer = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    Find_Child<QPushButton>(&map, "Btn_Print")->click();
+    EXPECT_TRUE(Contents(pdf).starts_with("%PDF"));
+    // A file that cannot be written is said so, and nothing else happens.
+    EXPECT_FALSE(map.Save_Csv(QString::fromStdString(dir + "/no/such/folder/map.csv")));
+    EXPECT_EQ(MessageBox::shown().size(), 1);
+}
+
+} // namespace
+} // namespace cf::ui::test
