@@ -141,6 +141,7 @@ void TFOpenConf::Set_Lang() {
     Btn_OK->setText(Tx(st_, 36));
     Btn_Cancel->setText(Tx(st_, 37));
     E_Filter->setPlaceholderText(Tx(st_, kTxConfFilterHint));
+    E_Filter->setAccessibleName(Tx(st_, kTxConfFilterHint)); // it has no label of its own
     ListBox1->setHeaderLabels({Tx(st_, kTxConfColName), Tx(st_, kTxConfColChanged),
                                Tx(st_, kTxConfColDevice), Tx(st_, kTxConfColRows),
                                Tx(st_, kTxConfColBuffer), Tx(st_, kTxConfColLastUpdate)});
