@@ -3,6 +3,7 @@
 #include "core/workspace/Workspace.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 
@@ -68,6 +69,7 @@ void TFOpenConf::FormCreate() {
     P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     resize(377, 351);
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
 }
 
 void TFOpenConf::Set_Lang() {
