@@ -86,8 +86,9 @@ cf::EchoReply IcmpPinger::Echo(const std::string& host, const std::string& data)
         raw = true;
     }
     if (fd < 0) {
-        cf::EchoReply r = failure(std::string("ICMP not permitted: datagram socket: ") +
-                                  std::strerror(dgramErr) + "; raw socket: " + std::strerror(rawErr));
+        cf::EchoReply r =
+            failure(std::string("ICMP not permitted: datagram socket: ") + std::strerror(dgramErr) +
+                    "; raw socket: " + std::strerror(rawErr));
         r.NotPermitted = true;
         return r;
     }

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/stat.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cf::platform {
@@ -107,7 +107,8 @@ TEST(PortProbe, PortsThisUserMayNotOpenAreMarked) {
     const std::string listed = test::Run_Unprivileged(
         [&] {
             std::string out;
-            for (const SerialPort& p : LinuxPortProbe(dir / "dosdevices", dir / "no-dev").List_Ports())
+            for (const SerialPort& p :
+                 LinuxPortProbe(dir / "dosdevices", dir / "no-dev").List_Ports())
                 out += Com_Name(p.com) + (p.denied ? " denied;" : " open;");
             return out;
         },

@@ -346,7 +346,7 @@
     X(kTxNoteFramingCatalog, "framing from the catalog")                                           \
     X(kTxNoteFramingRule,                                                                          \
       "framing from the catalog's rule for unknown PGNs (fast packet up to %1 bytes, "             \
-      "ISO transport above)")                                                                     \
+      "ISO transport above)")                                                                      \
     /* Update wizards: Back, an updater not started, no firmware, pings and ports refused */       \
     X(kTxUpdBack, "Back")                                                                          \
     X(kTxUpdNotStarted, "The updater %1 was not started.")                                         \
@@ -358,7 +358,7 @@
       "This computer does not let the program send pings (ICMP echoes), so the device could not "  \
       "be tested: this is no fault of the device or of its address. To allow it, run once "        \
       "\"sudo setcap cap_net_raw+ep %1\", or let every user send pings with "                      \
-      "\"sudo sysctl -w net.ipv4.ping_group_range='0 2147483647'\". (%2)")                              \
+      "\"sudo sysctl -w net.ipv4.ping_group_range='0 2147483647'\". (%2)")                         \
     X(kTxPortDenied, "(no permission)")                                                            \
     X(kTxPortDeniedHelp,                                                                           \
       "You may not open %1: serial ports are open to the members of the \"dialout\" group only. "  \

@@ -81,7 +81,8 @@ std::string Converter_Address(const AppState& st, const std::string& lastUsed) {
     if (!st.ProjectDir.empty() && !File_Missing(st.ParGenFile) && !Read_ParGen(st.ParGenFile, s)) {
         const std::string joined = Join_Ip(s.IP);
         std::string ip[4];
-        if (Valid_IP(joined, ip[0], ip[1], ip[2], ip[3])) return Join_Ip({ip[0], ip[1], ip[2], ip[3]});
+        if (Valid_IP(joined, ip[0], ip[1], ip[2], ip[3]))
+            return Join_Ip({ip[0], ip[1], ip[2], ip[3]});
     }
     return lastUsed;
 }

@@ -286,21 +286,19 @@ void TFParGen::Fit_Texts() {
         for (QWidget* c : captions)
             c->resize(std::max(widest, fieldLeft - kCaptionGap - kLabelLeft), c->height());
         for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (designX(w) >= fieldLeft)
-                w->move(designX(w) + shift, w->y());
+            if (designX(w) >= fieldLeft) w->move(designX(w) + shift, w->y());
         return shift;
     };
-    int grow = std::max(place(groups_[kNmea2000],
-                              {L_NMEA2000_Baud, L_NMEA2000_TO, CB_NMEA2000_FilterFECA,
-                               L_NMEA2000_DevID},
-                              kFieldLeft),
-                        place(groups_[kEthernet],
-                              {L_Eth_IP, L_Eth_SM, CB_Eth_EN_GAT, L_Eth_Port, L_Eth_Protocol},
-                              kOctetLeft));
+    int grow = std::max(
+        place(groups_[kNmea2000],
+              {L_NMEA2000_Baud, L_NMEA2000_TO, CB_NMEA2000_FilterFECA, L_NMEA2000_DevID},
+              kFieldLeft),
+        place(groups_[kEthernet], {L_Eth_IP, L_Eth_SM, CB_Eth_EN_GAT, L_Eth_Port, L_Eth_Protocol},
+              kOctetLeft));
     // The check box across its group, and the device's names in their box.
-    CB_En_Peer_NMEA2000->resize(std::max(CB_En_Peer_NMEA2000->sizeHint().width(),
-                                         kGroupWidth - 2 * kLabelLeft + grow),
-                                CB_En_Peer_NMEA2000->height());
+    CB_En_Peer_NMEA2000->resize(
+        std::max(CB_En_Peer_NMEA2000->sizeHint().width(), kGroupWidth - 2 * kLabelLeft + grow),
+        CB_En_Peer_NMEA2000->height());
     grow = std::max(grow, CB_En_Peer_NMEA2000->width() - (kGroupWidth - 2 * kLabelLeft));
     grow = std::max(grow, CB_Select_Device->sizeHint().width() - (kGroupWidth - 2 * kLabelLeft));
     // Each group's title clear of its collapse button.

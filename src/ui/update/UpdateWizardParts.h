@@ -39,7 +39,7 @@ struct WizardButtons {
     QPushButton* Btn_Update = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
-    QPushButton* Btn_Back = nullptr; // page 2: back to page 1
+    QPushButton* Btn_Back = nullptr;       // page 2: back to page 1
     UpdateChangeLine* P_Changes = nullptr; // above the strip: what the update changes (page 1)
 };
 
@@ -74,8 +74,8 @@ bool Confirm_Firmware(QWidget* wizard, const UpdateOptionsPage& options, const A
 // Execute: runs the updater through Start_Program with the window taking no input, the run line
 // saying that it runs; afterwards the run line says how it ended (its exit status, or still
 // running at the bound, which is also said in a message naming the program) and the user is
-// asked whether to close the wizard. An updater that did not start is said so on the run line. Nothing is started while an updater left running earlier
-// is still alive.
+// asked whether to close the wizard. An updater that did not start is said so on the run line.
+// Nothing is started while an updater left running earlier is still alive.
 void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                     platform::ProcessLauncher* launcher, const AppState& st,
                     const std::string& program, const std::string& parameters);

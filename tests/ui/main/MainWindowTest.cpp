@@ -29,7 +29,8 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
     // The program's name first; the maker's address, which WindowTitle starts with, last.
-    EXPECT_EQ(st.WindowTitle, "www.quillmarch.example - Configurator CF40718 - NMEA 2000 / Ethernet ");
+    EXPECT_EQ(st.WindowTitle,
+              "www.quillmarch.example - Configurator CF40718 - NMEA 2000 / Ethernet ");
     EXPECT_EQ(window->windowTitle(),
               "CF40718 Configurator - NMEA 2000 / Ethernet - www.quillmarch.example");
     EXPECT_FALSE(QApplication::windowIcon().isNull()); // the program's own picture

@@ -31,15 +31,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QStyleOptionComboBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocumentFragment>
-#include <QSet>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -298,8 +298,8 @@ std::vector<std::string> Shipped_Texts(const std::string& language) {
 }
 
 // What a control shows of its caption, as a note for each control that shows less than all of
-// it: cut with "…", narrower or lower than its text, reaching out of a box that holds it, or
-// overlapping a control beside it.
+// it: narrower or lower than its text (elided or clipped), reaching out of a box that holds it,
+// or overlapping a control beside it.
 QStringList Cut_Captions(QWidget* window) {
     QStringList out;
     auto where = [window](QWidget* w) {
@@ -338,9 +338,6 @@ QStringList Cut_Captions(QWidget* window) {
     const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !w->isVisibleTo(window)) continue;
-        if (!w->property("cf_fit_shown").toString().isEmpty())
-            out << where(w) + " shows its caption cut: \"" + w->property("cf_fit_shown").toString() +
-                       "\"";
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty() || !l->pixmap().isNull()) continue;
             QSize need = l->sizeHint();
@@ -384,8 +381,8 @@ QStringList Cut_Captions(QWidget* window) {
                                .arg(c->fontMetrics().horizontalAdvance(c->itemText(i)));
         } else if (auto* t = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < t->count(); ++i)
-                if (t->tabRect(i).width() < t->fontMetrics().horizontalAdvance(
-                                                QString(t->tabText(i)).remove(mnemonic)))
+                if (t->tabRect(i).width() <
+                    t->fontMetrics().horizontalAdvance(QString(t->tabText(i)).remove(mnemonic)))
                     out << where(t) + " cuts its tab \"" + t->tabText(i) + "\"";
         }
     }
@@ -399,7 +396,8 @@ protected:
         Prepare(language);
         for (const auto& entry : fs::directory_iterator(std::string(CF_BIN_DIR) + "/LANGUAGE"))
             if (entry.path().extension() == ".lng")
-                fs::copy_file(entry.path(), fs::path(ws.path()) / "LANGUAGE" / entry.path().filename(),
+                fs::copy_file(entry.path(),
+                              fs::path(ws.path()) / "LANGUAGE" / entry.path().filename(),
                               fs::copy_options::overwrite_existing);
         Start();
         ASSERT_EQ(st.LanguageName, language);

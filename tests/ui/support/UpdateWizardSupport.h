@@ -2,10 +2,10 @@
 // What the update wizard tests share: a workspace in a temporary folder with an active
 // configuration, the default texts and fake platform services.
 
+#include "core/update/UpdaterCommand.h"
 #include "fakes/FakePinger.h"
 #include "fakes/FakePortProbe.h"
 #include "fakes/FakeProcessLauncher.h"
-#include "core/update/UpdaterCommand.h"
 #include "support/TempDir.h"
 #include "ui/shared/Services.h"
 #include "ui/support/EditorTestSupport.h"

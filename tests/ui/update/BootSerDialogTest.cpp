@@ -27,9 +27,8 @@ protected:
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
         for (const char* name : {"CB_Com", "Btn_COM_List", "Btn_Next"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
-        for (const char* name :
-             {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update",
-              "Btn_Back"})
+        for (const char* name : {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf",
+                                 "CB_Read_Conf", "Btn_Update", "Btn_Back"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 2) << name;
         EXPECT_TRUE(In(&dlg, "Btn_Cancel")->isVisible()); // on both pages
     }

@@ -38,13 +38,11 @@ protected:
             In<QLineEdit>(&dlg, names[i])->setText(f[i]);
     }
     void ExpectPage(TFBootTCP& dlg, int page) {
-        for (const char* name :
-             {"L_IP_Address", "E_IP1", "E_IP2", "E_IP3", "E_IP4", "Label2", "Label3", "Label4",
-              "L_Ping", "Btn_Ping", "LPing", "Btn_Next"})
+        for (const char* name : {"L_IP_Address", "E_IP1", "E_IP2", "E_IP3", "E_IP4", "Label2",
+                                 "Label3", "Label4", "L_Ping", "Btn_Ping", "LPing", "Btn_Next"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
-        for (const char* name :
-             {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update",
-              "Btn_Back"})
+        for (const char* name : {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf",
+                                 "CB_Read_Conf", "Btn_Update", "Btn_Back"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 2) << name;
         EXPECT_TRUE(In(&dlg, "Btn_Cancel")->isVisible()); // on both pages
     }
