@@ -113,8 +113,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: the Qt plugins loaded at run time (platform, SVG icons) and the
-# program that opens web links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, xdg-utils")
+# program that opens web links, and the translations of Qt's own texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, xdg-utils, qt6-translations-l10n")
 
 # Each generator installs its own component (see CPackOptions.cmake.in).
 configure_file(${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake.in

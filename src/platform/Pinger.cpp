@@ -85,9 +85,13 @@ cf::EchoReply IcmpPinger::Echo(const std::string& host, const std::string& data)
         if (fd < 0) rawErr = errno;
         raw = true;
     }
-    if (fd < 0)
-        return failure(std::string("ICMP not permitted: datagram socket: ") +
-                       std::strerror(dgramErr) + "; raw socket: " + std::strerror(rawErr));
+    if (fd < 0) {
+        cf::EchoReply r =
+            failure(std::string("ICMP not permitted: datagram socket: ") + std::strerror(dgramErr) +
+                    "; raw socket: " + std::strerror(rawErr));
+        r.NotPermitted = true;
+        return r;
+    }
     Socket sock(fd);
 
     // A datagram socket gets its identifier from the kernel (its local port); a raw one uses ours.

@@ -45,6 +45,17 @@ bool Probe_Port(const std::string& device) {
     return errno == EBUSY || errno == EACCES;
 }
 
+bool Port_Denied(const std::string& device) {
+    struct stat sb;
+    if (::stat(device.c_str(), &sb) != 0 || !S_ISCHR(sb.st_mode)) return false;
+    int fd = ::open(device.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
 std::string LinuxPortProbe::Default_Dos_Devices() {
     const char* prefix = ::getenv("WINEPREFIX");
     if (prefix && *prefix) return Join_Path(prefix, "dosdevices");
@@ -93,17 +104,18 @@ std::vector<SerialPort> LinuxPortProbe::List_Ports() {
     const bool prefix = !dosDevices_.empty() && Folder_Exists(dosDevices_);
     std::vector<SerialPort> out;
     for (int n : Enum_Ports()) {
-        SerialPort port{n, {}};
+        SerialPort port{n, {}, false};
         for (size_t i = 0; prefix && i < adapters.size(); ++i) {
             if (named[i] || !sameFile(Device_For(n), adapters[i])) continue;
             port.device = adapters[i];
             named[i] = true;
             break;
         }
+        port.denied = Port_Denied(Device_For(n));
         out.push_back(port);
     }
     for (size_t i = 0; i < adapters.size(); ++i)
-        if (!named[i]) out.push_back({0, adapters[i]});
+        if (!named[i]) out.push_back({0, adapters[i], Port_Denied(adapters[i])});
     return out;
 }
 

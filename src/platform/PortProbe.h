@@ -31,11 +31,12 @@ public:
     // The numbers of the COM ports present, in increasing order, ports in use included.
     virtual std::vector<int> Enum_Ports() = 0;
     // The choices of the port list: the COM ports present in increasing order, each USB serial
-    // adapter among them with its device, then the adapters present that have no COM name yet.
+    // adapter among them with its device, then the adapters present that have no COM name yet;
+    // each marked when this user may not open it.
     virtual std::vector<SerialPort> List_Ports() {
         std::vector<SerialPort> out;
         for (int n : Enum_Ports())
-            out.push_back({n, {}});
+            out.push_back({n, {}, false});
         return out;
     }
     // Gives the adapter `device` a COM name.
@@ -81,5 +82,9 @@ private:
 
 // True when `device` is present by the rule above.
 bool Probe_Port(const std::string& device);
+
+// True when `device` is a character device this user may not open for reading and writing (its
+// permissions admit only its owner and group, "dialout" for serial ports).
+bool Port_Denied(const std::string& device);
 
 } // namespace cf::platform

@@ -22,6 +22,11 @@ public:
     static cf::EchoReply answered() { return {true, 64, {}}; }
     static cf::EchoReply silent() { return {true, 0, {}}; }
     static cf::EchoReply unsendable() { return {false, 0, "cannot resolve"}; }
+    static cf::EchoReply refused() {
+        cf::EchoReply r{false, 0, "ICMP not permitted"};
+        r.NotPermitted = true;
+        return r;
+    }
 
     std::deque<cf::EchoReply> replies;
     std::vector<std::string> hosts, datas;

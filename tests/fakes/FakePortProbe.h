@@ -19,6 +19,9 @@ public:
     std::vector<SerialPort> List_Ports() override {
         std::vector<SerialPort> out = PortProbe::List_Ports();
         out.insert(out.end(), adapters.begin(), adapters.end());
+        for (SerialPort& p : out)
+            for (int d : denied)
+                if (p.com == d) p.denied = true;
         return out;
     }
     // Answers `naming`; a link made gives the adapter its number in `adapters`.
@@ -30,6 +33,7 @@ public:
         return naming;
     }
     std::vector<int> ports;
+    std::vector<int> denied; // COM ports this user may not open
     std::vector<SerialPort> adapters;
     std::vector<std::string> named;
     platform::ComLink naming;

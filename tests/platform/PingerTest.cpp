@@ -47,6 +47,7 @@ TEST(Pinger, UnresolvableAddressIsNotSent) {
         EchoReply r = pinger.Echo(host, host);
         EXPECT_FALSE(r.Sent) << '"' << host << '"';
         EXPECT_FALSE(r.Error.empty());
+        EXPECT_FALSE(r.NotPermitted); // the address's fault, not the system's
     }
 }
 
@@ -105,6 +106,7 @@ TEST(Pinger, EachSocketKindWorks) {
 
     EchoReply none = IcmpPinger(400, {false, false}).Echo("127.0.0.1", "");
     EXPECT_TRUE(notPermitted(none)) << none.Error;
+    EXPECT_TRUE(none.NotPermitted);
 }
 
 } // namespace

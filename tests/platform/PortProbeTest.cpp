@@ -1,5 +1,6 @@
 #include "platform/PortProbe.h"
 
+#include "support/AsUser.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cf::platform {
@@ -84,6 +86,38 @@ TEST(PortProbe, WithoutDosDevicesComNIsTtySnMinusOne) {
     EXPECT_EQ(probe.Device_For(1), dir / "dev/ttyS0");
     EXPECT_EQ(probe.Device_For(256), dir / "dev/ttyS255");
     EXPECT_EQ(probe.Enum_Ports(), (std::vector<int>{1, 4}));
+}
+
+// A port whose permissions shut this user out is listed, marked as denied; the others are not.
+TEST(PortProbe, PortsThisUserMayNotOpenAreMarked) {
+    test::TempDir dir;
+    fs::create_directories(dir / "dosdevices");
+    Pty open, shut;
+    ASSERT_FALSE(open.path.empty());
+    ASSERT_FALSE(shut.path.empty());
+    // A terminal of the tests' own user, read-write for everyone, and one for its owner only.
+    ASSERT_EQ(::chmod(open.path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(shut.path.c_str(), 0600), 0);
+    link(open.path, dir / "dosdevices/com1");
+    link(shut.path, dir / "dosdevices/com2");
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir / "dosdevices", fs::perms::all);
+
+    std::string failure;
+    const std::string listed = test::Run_Unprivileged(
+        [&] {
+            std::string out;
+            for (const SerialPort& p :
+                 LinuxPortProbe(dir / "dosdevices", dir / "no-dev").List_Ports())
+                out += Com_Name(p.com) + (p.denied ? " denied;" : " open;");
+            return out;
+        },
+        failure);
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    if (::geteuid() != 0) GTEST_SKIP() << "the owner may open both"; // no other user to be
+    EXPECT_EQ(listed, "COM1 open;COM2 denied;");
+    EXPECT_FALSE(Port_Denied(open.path)); // root opens everything
+    EXPECT_FALSE(Port_Denied(dir / "no-such-port"));
 }
 
 // USB serial adapters: pseudo-terminals linked under the names the kernel gives adapters.

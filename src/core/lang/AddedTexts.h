@@ -484,4 +484,20 @@
     X(kTxPasteRefused, "Nothing was pasted: %1")                                                   \
     X(kTxPasteNoRoom, "Nothing was pasted: %1 rows do not fit at row %2, as the table holds at "   \
                       "most 250 rows and rows with data would be pushed out.")                     \
-    X(kTxPasteEmpty, "The clipboard holds no rows to paste.")
+    X(kTxPasteEmpty, "The clipboard holds no rows to paste.")                                      \
+    /* Update wizards: Back, an updater not started, no firmware, pings and ports refused */       \
+    X(kTxUpdBack, "Back")                                                                          \
+    X(kTxUpdNotStarted, "The updater %1 was not started.")                                         \
+    X(kTxUpdNoFirmwareFile,                                                                        \
+      "There is no firmware file \"%1\": the updater has no firmware to write. Start it with "     \
+      "Firmware ticked anyway?")                                                                   \
+    X(kTxPingNotPermitted, "Ping not allowed")                                                     \
+    X(kTxPingNotPermittedHelp,                                                                     \
+      "This computer does not let the program send pings (ICMP echoes), so the device could not "  \
+      "be tested: this is no fault of the device or of its address. To allow it, run once "        \
+      "\"sudo setcap cap_net_raw+ep %1\", or let every user send pings with "                      \
+      "\"sudo sysctl -w net.ipv4.ping_group_range='0 2147483647'\". (%2)")                         \
+    X(kTxPortDenied, "(no permission)")                                                            \
+    X(kTxPortDeniedHelp,                                                                           \
+      "You may not open %1: serial ports are open to the members of the \"dialout\" group only. "  \
+      "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")

@@ -3,9 +3,11 @@
 #include "core/lang/LanguageFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace cf {
 
@@ -73,6 +75,27 @@ int Language_Page_Count(size_t files) {
 std::string Language_Name_Of(const std::string& fileName) {
     const size_t ext = std::string_view(kLanguageFileExtension).size();
     return fileName.size() >= ext ? fileName.substr(0, fileName.size() - ext) : std::string();
+}
+
+std::string Language_Code_Of(const std::string& languageName) {
+    // Lower case, the accented letters of the names below written without their accent.
+    std::string key;
+    for (size_t i = 0; i < languageName.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(languageName[i]);
+        if (c == 0xC3 && i + 1 < languageName.size()) {
+            const unsigned char next = static_cast<unsigned char>(languageName[++i]) | 0x20;
+            key += next == 0xA7 ? 'c' : next == 0xB1 ? 'n' : '?'; // ç, ñ
+        } else {
+            key += static_cast<char>(std::tolower(c));
+        }
+    }
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"english", "en"},  {"italiano", "it"}, {"deutsch", "de"},
+        {"francais", "fr"}, {"espanol", "es"},
+    };
+    for (const auto& [name, code] : kCodes)
+        if (key == name) return code;
+    return {};
 }
 
 } // namespace cf

@@ -21,4 +21,9 @@ int Language_Page_Count(size_t files);
 // The language of a file name: the name without its extension ".lng".
 std::string Language_Name_Of(const std::string& fileName);
 
+// The ISO 639-1 code of a language by the name of its file ("Italiano" gives "it"), for the
+// toolkit's own translations; letter case and accents do not matter ("espanol", "Español").
+// "en" for English, empty for a name not known.
+std::string Language_Code_Of(const std::string& languageName);
+
 } // namespace cf

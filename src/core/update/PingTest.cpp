@@ -31,6 +31,7 @@ PingVerdict Ping_Test(const std::array<std::string, 4>& ipFields, EchoClient& ec
             v.Found = false;
             v.Text = kTextCheckIpAddress;
             v.Error = r.Error;
+            v.NotPermitted = r.NotPermitted;
             return v;
         }
         lastOutcome = r.Bytes > 0 ? 1 : 2;

@@ -23,6 +23,7 @@ struct EchoReply {
     bool Sent = false; // false: the request could not be sent at all (name unresolved, ...)
     int Bytes = 0;     // bytes of the reply; 0 when none came within the time-out
     std::string Error; // why it could not be sent
+    bool NotPermitted = false; // not sent because this program may not send ICMP echoes
 };
 
 // One synchronous ICMP echo: sends `data` to `host` and waits for the reply up to its time-out.
@@ -52,6 +53,7 @@ struct PingVerdict {
     int Text = kTextDeviceNotFound; // 69, 70 or 71
     int Echoes = 0;                 // echo requests made
     std::string Error;              // with text 71: why the echo could not be sent
+    bool NotPermitted = false;      // with text 71: the system let no echo out (not the device)
 };
 
 // Echoes the joined address to itself until two are answered or more than 10 s have passed;

@@ -11,6 +11,7 @@ namespace cf {
 struct SerialPort {
     int com = 0;
     std::string device;
+    bool denied = false; // present, but this user may not open it (not in the port's group)
 
     bool operator==(const SerialPort&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "core/update/IpAddress.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileIo.h"
+#include "core/workspace/ParGenFile.h"
 
 namespace cf {
 
@@ -47,7 +48,7 @@ std::string Serial_Parameters(const AppState& st, const std::string& comPort,
                               const UpdateOptions& o) {
     std::string s = "\\\\.\\" + comPort + " ";
     s += Option_Tokens(o);
-    s += quoted(Join_Path(st.MasterDir, kSerialSimFile)) + " ";
+    s += quoted(Serial_Firmware_Path(st)) + " ";
     s += quoted(Join_Path(st.ProjectDir, kBinFolder) + kSep);
     return s;
 }
@@ -56,7 +57,7 @@ std::string Tcp_Parameters(const AppState& st, const std::array<std::string, 4>&
                            const UpdateOptions& o) {
     std::string s = Join_Ip(ipFields) + " " + kTcpUpdaterPort + " ";
     s += Option_Tokens(o);
-    s += quoted(Join_Path(st.MasterDir, kTcpSimFile)) + " ";
+    s += quoted(Tcp_Firmware_Path(st)) + " ";
     s += quoted(Join_Path(Join_Path(st.ProjectDir, kBinFolder), kBank2File));
     return s;
 }
@@ -65,6 +66,25 @@ std::string Unquotable_Folder(const AppState& st) {
     for (const std::string* dir : {&st.MasterDir, &st.ProjectDir})
         if (dir->find('"') != std::string::npos) return *dir;
     return {};
+}
+
+std::string Serial_Firmware_Path(const AppState& st) {
+    return Join_Path(st.MasterDir, kSerialSimFile);
+}
+
+std::string Tcp_Firmware_Path(const AppState& st) {
+    return Join_Path(st.MasterDir, kTcpSimFile);
+}
+
+std::string Converter_Address(const AppState& st, const std::string& lastUsed) {
+    ParGenSettings s;
+    if (!st.ProjectDir.empty() && !File_Missing(st.ParGenFile) && !Read_ParGen(st.ParGenFile, s)) {
+        const std::string joined = Join_Ip(s.IP);
+        std::string ip[4];
+        if (Valid_IP(joined, ip[0], ip[1], ip[2], ip[3]))
+            return Join_Ip({ip[0], ip[1], ip[2], ip[3]});
+    }
+    return lastUsed;
 }
 
 } // namespace cf

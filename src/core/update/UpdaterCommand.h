@@ -48,6 +48,16 @@ std::string Serial_Parameters(const AppState& st, const std::string& comPort,
 std::string Tcp_Parameters(const AppState& st, const std::array<std::string, 4>& ipFields,
                            const UpdateOptions& o);
 
+// The firmware files the updaters are given, in MasterDir; an updater writes no firmware without
+// its file.
+std::string Serial_Firmware_Path(const AppState& st);
+std::string Tcp_Firmware_Path(const AppState& st);
+
+// The converter's address offered first: the IP address of the active configuration's
+// communication settings when their file holds a valid one; otherwise `lastUsed` (the address
+// used last, of whatever configuration).
+std::string Converter_Address(const AppState& st, const std::string& lastUsed);
+
 // The folder named in a parameter string that holds a double quote, or an empty string. A quote
 // inside a quoted path would end the group early and hand the updater different arguments, so
 // such a folder cannot be passed.

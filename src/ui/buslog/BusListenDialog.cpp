@@ -1,5 +1,6 @@
 #include "ui/buslog/BusListenDialog.h"
 
+#include "core/update/UpdaterCommand.h"
 #include "platform/bus/BusSource.h"
 #include "ui/shared/AccessibleNames.h"
 #include "ui/shared/Icons.h"
@@ -207,7 +208,9 @@ void TFListen_Bus::Fill_From_Settings() {
     CB_Listen_Interface->addItems(
         CB_Listen_Plugin->itemData(CB_Listen_Plugin->currentIndex()).toStringList());
     if (!b.canInterface.empty()) CB_Listen_Interface->setEditText(QStr(b.canInterface));
-    E_Listen_TcpHost->setText(QStr(b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost));
+    // This configuration's converter first; the host used last when it has none.
+    E_Listen_TcpHost->setText(
+        QStr(Converter_Address(st_, b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost)));
     E_Listen_TcpPort->setText(QStr(b.tcpPort));
     E_Listen_UdpPort->setText(QStr(b.udpPort));
     if (!b.serialPort.empty()) CB_Listen_SerialPort->setEditText(QStr(b.serialPort));

@@ -5,8 +5,8 @@
 #include "ui/editors/EditorGuard.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/shared/TextFit.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 
@@ -52,6 +52,8 @@ constexpr int kOctetStep = 40;
 constexpr int kOctetWidth = 32;
 constexpr int kDevIdFieldTop = 157;
 constexpr int kDevIdLabelTop = 160;
+constexpr int kCaptionHeight = 16; // a caption's least height; a taller font takes more
+constexpr int kCaptionGap = 4;     // between the widest caption and the fields right of it
 
 const char* const kBaudRates[] = {"10K",  "20K",  "50K",  "100K", "125K",
                                   "250K", "500K", "800K", "1000K"};
@@ -70,6 +72,7 @@ template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int 
 
 TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     setObjectName("TFParGen");
+    groupWidth_ = kGroupWidth;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     Build_Controls();
@@ -82,12 +85,14 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     Collapse_Expand_Creation();
     Move_GroupBoxs();
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     Install_Keyboard(this);
 }
 
 void TFParGen::Build_Controls() {
     // The title strip above the groups.
     auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    title_ = title;
     title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
@@ -256,7 +261,70 @@ void TFParGen::Set_Lang() {
         b->setToolTip(Tx(st_, 109));
     for (QToolButton* b : expande_)
         b->setToolTip(Tx(st_, 110));
-    Fit_Fixed_Texts(this); // a longer translation is cut with "…" and shown whole as tooltip
+    Fit_Texts();
+}
+
+void TFParGen::Fit_Texts() {
+    // Each control keeps its designed place, moved right by its group's `shift` when it lies
+    // right of the group's captions; a wider caption column or a longer caption widens the
+    // groups and the window instead of being cut.
+    const char* const kDesignX = "cf_design_x";
+    auto designX = [kDesignX](QWidget* w) {
+        if (!w->property(kDesignX).isValid()) w->setProperty(kDesignX, w->x());
+        return w->property(kDesignX).toInt();
+    };
+    auto captionWidth = [](std::initializer_list<QWidget*> captions) {
+        int widest = 0;
+        for (QWidget* c : captions) {
+            const QSize hint = c->sizeHint();
+            c->resize(c->width(), std::max(kCaptionHeight, hint.height()));
+            widest = std::max(widest, hint.width());
+        }
+        return widest;
+    };
+    auto place = [&](QGroupBox* group, std::initializer_list<QWidget*> captions, int fieldLeft) {
+        const int widest = captionWidth(captions);
+        const int shift = std::max(0, kLabelLeft + widest + kCaptionGap - fieldLeft);
+        for (QWidget* c : captions)
+            c->resize(std::max(widest, fieldLeft - kCaptionGap - kLabelLeft), c->height());
+        for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (designX(w) >= fieldLeft) w->move(designX(w) + shift, w->y());
+        return shift;
+    };
+    int grow = std::max(
+        place(groups_[kNmea2000],
+              {L_NMEA2000_Baud, L_NMEA2000_TO, CB_NMEA2000_FilterFECA, L_NMEA2000_DevID},
+              kFieldLeft),
+        place(groups_[kEthernet], {L_Eth_IP, L_Eth_SM, CB_Eth_EN_GAT, L_Eth_Port, L_Eth_Protocol},
+              kOctetLeft));
+    // The check box across its group, and the device's names in their box.
+    CB_En_Peer_NMEA2000->resize(
+        std::max(CB_En_Peer_NMEA2000->sizeHint().width(), kGroupWidth - 2 * kLabelLeft + grow),
+        CB_En_Peer_NMEA2000->height());
+    grow = std::max(grow, CB_En_Peer_NMEA2000->width() - (kGroupWidth - 2 * kLabelLeft));
+    grow = std::max(grow, CB_Select_Device->sizeHint().width() - (kGroupWidth - 2 * kLabelLeft));
+    // Each group's title clear of its collapse button.
+    for (QGroupBox* g : groups_)
+        grow = std::max(grow, g->fontMetrics().horizontalAdvance(g->title()) + 40 - kGroupWidth);
+    // OK and Cancel side by side, each as wide as the wider caption needs.
+    const int buttonNeed =
+        2 * std::max(Btn_OK->sizeHint().width(), Btn_Cancel->sizeHint().width()) + 8;
+    grow = std::max(grow, buttonNeed - kGroupWidth);
+
+    groupWidth_ = kGroupWidth + grow;
+    CB_Select_Device->resize(groupWidth_ - 2 * kLabelLeft, CB_Select_Device->height());
+    for (int g = 0; g < 3; ++g) {
+        groups_[g]->resize(groupWidth_, groups_[g]->height());
+        collapse_[g]->move(groupWidth_ - 24, collapse_[g]->y());
+        expande_[g]->move(groupWidth_ - 24, expande_[g]->y());
+    }
+    title_->resize(groupWidth_ + 2 * kGroupLeft, title_->height());
+    marks_[kMarkOther]->move(groupWidth_ - 20, marks_[kMarkOther]->y());
+    const int buttonWidth = (groupWidth_ - 8) / 2;
+    Btn_OK->setGeometry(kGroupLeft, Btn_OK->y(), buttonWidth, Btn_OK->height());
+    Btn_Cancel->setGeometry(kGroupLeft + buttonWidth + 8, Btn_Cancel->y(), buttonWidth,
+                            Btn_Cancel->height());
+    RePosition_Objects();
 }
 
 void TFParGen::Collapse_Expand_Creation() {
@@ -286,22 +354,22 @@ void TFParGen::RePosition_Objects() {
 
     n2k->move(kGroupLeft, dev->geometry().bottom() + 1 + kGroupGap);
     if (groupOpen_[kNmea2000])
-        n2k->resize(kGroupWidth, last->geometry().bottom() + 1 + kLastFieldMargin);
+        n2k->resize(groupWidth_, last->geometry().bottom() + 1 + kLastFieldMargin);
     n2k->show();
 
     eth->move(kGroupLeft, n2k->geometry().bottom() + 1 + kGroupGap);
     if (groupOpen_[kEthernet])
-        eth->resize(kGroupWidth, CB_Eth_Protocol->geometry().bottom() + 1 + kLastFieldMargin);
+        eth->resize(groupWidth_, CB_Eth_Protocol->geometry().bottom() + 1 + kLastFieldMargin);
     eth->show();
 
     const int ethBottom = eth->geometry().bottom() + 1;
     Btn_OK->move(Btn_OK->x(), ethBottom + kButtonsGap);
     Btn_Cancel->move(Btn_Cancel->x(), ethBottom + kButtonsGap);
-    setFixedSize(kClientWidth, ethBottom + kBottomMargin);
+    setFixedSize(groupWidth_ + 2 * kGroupLeft, ethBottom + kBottomMargin);
 }
 
 void TFParGen::Set_Group_Open(Group g, bool open) {
-    groups_[g]->resize(kGroupWidth, open ? kExpandedHeight : kCollapsedHeight);
+    groups_[g]->resize(groupWidth_, open ? kExpandedHeight : kCollapsedHeight);
     switch (g) {
     case kDevice:
         CB_Select_Device->setVisible(open);

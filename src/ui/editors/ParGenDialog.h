@@ -67,6 +67,8 @@ private:
 
     void Build_Controls();
     void Set_Lang();
+    // Widens the caption columns, the groups and the window to the captions of the language.
+    void Fit_Texts();
     void Collapse_Expand_Creation();
     void RePosition_Objects();
     void Btn_GB_Collapse(Group g);
@@ -82,6 +84,8 @@ private:
     bool isChange_ = false;
     bool filling_ = false;
     std::array<bool, 3> groupOpen_{true, true, true};
+    int groupWidth_ = 0; // the groups' width for the captions of the language
+    QWidget* title_ = nullptr;
     QString loadError_;
     FileFingerprint shown_; // ParGen.xml as it was when the dialog was filled
     std::vector<ConfigWarning> warnings_;

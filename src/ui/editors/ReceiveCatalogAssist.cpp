@@ -4,6 +4,7 @@
 #include "core/editors/ReceiveChecks.h"
 #include "ui/editors/PgnCellDelegate.h"
 #include "ui/editors/ReceiveTableModel.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/WindowKit.h"
 
 #include <QBoxLayout>
@@ -67,6 +68,15 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     buttons->insertWidget(at, L_Warnings);
     buttons->insertWidget(at, PB_Buffer);
     buttons->insertWidget(at, Btn_FillCatalog);
+
+    // A change of language renews the texts set here and the lines drawn from the table.
+    Follow_Language(dialog, [this] {
+        const AppState& now = model_->state();
+        Btn_FillCatalog->setText(Tx(now, kTxFillFromCatalog));
+        Btn_FillCatalog->setToolTip(Tx(now, kTxFillFromCatalogTip));
+        PB_Buffer->setToolTip(Tx(now, kTxBufferMeterTip));
+        Refresh();
+    });
 
     delegate_ = new PgnCellDelegate(model_->state(), this);
     view_->setItemDelegateForColumn(kColPGN, delegate_);

@@ -14,6 +14,7 @@
 #include "ui/editors/RowNumberHeader.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
@@ -103,6 +104,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     L_SW_Code->setText(QStr(st_.SoftwareCode));
     resize(kClientWidth, kClientHeight);
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     // No column title is cut: a column is at least as wide as its title.
     for (int c = 1; c <= kReceiveColumns; ++c)
         sga->setColumnWidth(

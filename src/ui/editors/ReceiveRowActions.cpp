@@ -4,6 +4,7 @@
 #include "core/editors/ReceiveRowMoves.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/editors/ReceiveUndo.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 
@@ -82,6 +83,7 @@ ReceiveRowActions::ReceiveRowActions(ReceiveTable& table, ReceiveTableModel* mod
     connect(model_, &QAbstractItemModel::modelReset, this, &ReceiveRowActions::Update_Buttons);
     connect(undo_, &ReceiveUndo::Applied, this, &ReceiveRowActions::Select);
     Set_Lang();
+    Follow_Language(dialog, [this] { Set_Lang(); });
     Update_Buttons();
 }
 

@@ -3,9 +3,11 @@
 #include "core/lang/HomePage.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/OpenLink.h"
 #include "ui/shared/WindowKit.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -18,16 +20,14 @@ namespace {
 
 inline constexpr char kDocumentCode[] = "UM40718";
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y,
-              bool bold = false) {
-    auto* l = new QLabel(text, parent);
+QLabel* label(QWidget* parent, const char* name, bool bold = false) {
+    auto* l = new QLabel(parent);
     l->setObjectName(name);
     if (bold) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    l->move(x, y);
     return l;
 }
 
@@ -45,36 +45,57 @@ TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
     I_Logo->setCursor(Qt::PointingHandCursor);
     I_Logo->setIcon(QIcon(Logo_Pixmap(81)));
     I_Logo->setIconSize(QSize(81, 81));
-    I_Logo->setGeometry(8, 8, 85, 85);
+    I_Logo->setFixedSize(85, 85);
 
-    const int x = 104, value = 212;
-    L_Software = label(this, "L_Software", QString(), x, 10, true);
-    L_SW_Desc = label(this, "L_SW_Desc", QString(), x, 28, true);
-    L_SW_Code_Caption = label(this, "L_SW_Code_Caption", QString(), x, 54);
-    L_SW_Code = label(this, "L_SW_Code", QString(), value, 54);
-    L_Version_Caption = label(this, "L_Version_Caption", QString(), x, 72);
-    L_Version = label(this, "L_Version", QString(), value, 72);
-    L_Doc_Code_Caption = label(this, "L_Doc_Code_Caption", QString(), x, 90);
-    L_Doc_Code = label(this, "L_Doc_Code", QString(), value, 90);
+    L_Software = label(this, "L_Software", true);
+    L_SW_Desc = label(this, "L_SW_Desc", true);
+    L_SW_Code_Caption = label(this, "L_SW_Code_Caption");
+    L_SW_Code = label(this, "L_SW_Code");
+    L_Version_Caption = label(this, "L_Version_Caption");
+    L_Version = label(this, "L_Version");
+    L_Doc_Code_Caption = label(this, "L_Doc_Code_Caption");
+    L_Doc_Code = label(this, "L_Doc_Code");
     // The user guide beside the document code it names.
-    L_Guide = label(this, "L_Guide", QString(), 310, 90);
+    L_Guide = label(this, "L_Guide");
     L_Guide->setTextFormat(Qt::RichText);
     L_Guide->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
-    L_Web = label(this, "L_Web", QString(), 8, 118);
+    L_Web = label(this, "L_Web");
     L_Web->setTextFormat(Qt::RichText);
     L_Web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     Btn_OK = new QPushButton(Glyph_Icon(Glyph::Ok), QString(), this);
     Btn_OK->setObjectName("Btn_OK");
     Btn_OK->setDefault(true);
-    Btn_OK->setGeometry(310, 110, 88, 30);
+    Btn_OK->setMinimumSize(88, 30);
+
+    // The logo left of the names and the captions with their values; the maker's address and
+    // OK below. The box takes the size its texts need in the language.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(I_Logo, 0, 0, 5, 1, Qt::AlignTop);
+    grid->addWidget(L_Software, 0, 1, 1, 3);
+    grid->addWidget(L_SW_Desc, 1, 1, 1, 3);
+    grid->addWidget(L_SW_Code_Caption, 2, 1);
+    grid->addWidget(L_SW_Code, 2, 2);
+    grid->addWidget(L_Version_Caption, 3, 1);
+    grid->addWidget(L_Version, 3, 2);
+    grid->addWidget(L_Doc_Code_Caption, 4, 1);
+    grid->addWidget(L_Doc_Code, 4, 2);
+    grid->addWidget(L_Guide, 4, 3);
+    grid->setRowMinimumHeight(5, 8);
+    grid->addWidget(L_Web, 6, 0, 1, 3, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(Btn_OK, 6, 3, Qt::AlignRight);
+    grid->setColumnStretch(3, 1);
 
     connect(I_Logo, &QToolButton::clicked, this, &TFAbout::Open_Home_Page);
     connect(L_Web, &QLabel::linkActivated, this, &TFAbout::Open_Home_Page);
     connect(L_Guide, &QLabel::linkActivated, this, &TFAbout::Open_User_Guide);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     FormShow();
     Install_Keyboard(this);
 }
@@ -92,9 +113,8 @@ void TFAbout::Set_Lang() {
     L_Doc_Code_Caption->setText(Tx(st_, kTxAboutDocument));
     I_Logo->setToolTip(Tx(st_, kTxAboutLogoTip));
     Btn_OK->setText(Tx(st_, kTxAboutOk));
-    for (QLabel* l : {L_Software, L_SW_Code_Caption, L_Version_Caption, L_Doc_Code_Caption})
-        l->adjustSize();
     Show_Guide_Link();
+    setFixedSize(QSize(406, 148).expandedTo(layout()->sizeHint()));
 }
 
 QString TFAbout::User_Guide_Path() const {
@@ -109,7 +129,6 @@ void TFAbout::Show_Guide_Link() {
             ? QStringLiteral("<a href=\"guide\">%1</a>").arg(Tx(st_, kTxAboutGuide).toHtmlEscaped())
             : QString());
     L_Guide->setVisible(there);
-    L_Guide->adjustSize();
 }
 
 void TFAbout::Open_User_Guide() {
@@ -127,9 +146,7 @@ void TFAbout::FormShow() {
     QString host = QStr(st_.MakerHost).toHtmlEscaped();
     L_Web->setText(host.isEmpty() ? QString()
                                   : QStringLiteral("<a href=\"home\">%1</a>").arg(host));
-    for (QLabel* l : {L_SW_Desc, L_SW_Code, L_Version, L_Doc_Code, L_Web})
-        l->adjustSize();
-    setFixedSize(406, 148);
+    setFixedSize(QSize(406, 148).expandedTo(layout()->sizeHint()));
 }
 
 void TFAbout::Open_Home_Page() {

@@ -22,6 +22,7 @@
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/OpenLink.h"
 #include "ui/shared/TitlePanel.h"
@@ -31,6 +32,7 @@
 #include "ui/update/UpdateChangeLine.h"
 #include "ui/update/UpdaterStart.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -64,6 +66,13 @@ int stepY(int step) {
     return kFirstStepY + (step - 1) * kStepPitch;
 } // step counted from 1
 
+// The caption as shown: the program's name first, the maker's address (which `WindowTitle`
+// starts with) last.
+std::string Shown_Window_Title(const AppState& st) {
+    const std::string title = std::string(kSoftwareCode) + " Configurator - NMEA 2000 / Ethernet";
+    return st.MakerHost.empty() ? title : title + " - " + st.MakerHost;
+}
+
 QLabel* boldLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -96,8 +105,16 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       st_(st), services_(services) {
     setObjectName("FQuillmarcheFirmWare");
+    // The program's own picture, for this window, every dialog and the desktop's task list.
+    QApplication::setWindowIcon(App_Icon());
+    setWindowIcon(App_Icon());
     FormCreate(executablePath);
     Create_Dialogs();
+    Follow_Language(this, [this] {
+        Set_Lang();
+        Show_Configuration_Lines();
+        if (LL_Update_->isVisible()) Show_Update_Link();
+    });
 }
 
 TFQuillmarcheFirmWare::~TFQuillmarcheFirmWare() = default;
@@ -227,7 +244,7 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     std::string title =
         std::string(" - Configurator ") + kSoftwareCode + " - NMEA 2000 / Ethernet ";
     st_.WindowTitle = st_.MakerHost.empty() ? title.substr(3) : st_.MakerHost + title;
-    setWindowTitle(QStr(st_.WindowTitle));
+    setWindowTitle(QStr(Shown_Window_Title(st_)));
     L_SW_Code->setText(QStr(st_.SoftwareCode));
     L_SW_Desc->setText(QStr(st_.ProductDescription));
     L_SW_Code->adjustSize();
@@ -240,6 +257,7 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     L_Tarnwick->move(std::min(kTarnwickX, kClientWidth - 10 - L_Tarnwick->width()), stepY(4));
 
     Load_Language(st_); // a language file that cannot be used leaves the English texts
+    Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
     Restore_Configuration(st_);
     Show_Configuration_Lines();
     Set_Lang();
@@ -314,15 +332,7 @@ void TFQuillmarcheFirmWare::Show_Steps() {
 }
 
 void TFQuillmarcheFirmWare::Change_Language() {
-    Set_Lang(); // the steps' states too
-    Show_Configuration_Lines();
-    if (LL_Update_->isVisible()) Show_Update_Link();
-    if (FAbout) FAbout->Set_Lang();
-    if (FBootTCP) FBootTCP->Set_Lang();
-    if (FBootSer) FBootSer->Set_Lang();
-    if (FNew_Project) FNew_Project->Set_Lang();
-    if (FOpenConf) FOpenConf->Set_Lang();
-    if (FSoftOptions) FSoftOptions->Set_Lang();
+    Announce_Language_Change();
 }
 
 void TFQuillmarcheFirmWare::Set_Files() {

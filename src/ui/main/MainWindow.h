@@ -54,8 +54,8 @@ public:
     bool Save_Setting();
     // Puts the texts of the table into the controls (the configuration lines excepted).
     void Set_Lang();
-    // Re-applies the texts of the table to the main window (its configuration lines and update
-    // link included) and the dialogs that follow a change of language.
+    // Tells every window that the language changed: this one re-applies the texts of the table
+    // (its configuration lines and update link included), and so does each dialog.
     void Change_Language();
     // Enables Timer_Update exactly when both internet switches are on; enabling a running timer
     // does not restart its countdown.

@@ -3,6 +3,7 @@
 #include "core/workspace/Workspace.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
@@ -70,6 +71,7 @@ void TFNew_Project::FormCreate() {
     P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     setFixedSize(331, 162);
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
 }
 
 void TFNew_Project::Set_Lang() {

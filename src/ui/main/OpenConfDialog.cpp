@@ -4,6 +4,7 @@
 #include "platform/Trash.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
@@ -132,6 +133,7 @@ void TFOpenConf::FormCreate() {
     // Wide enough for the columns beside the names.
     resize(760, 351);
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
 }
 
 void TFOpenConf::Set_Lang() {

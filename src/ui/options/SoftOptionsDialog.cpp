@@ -8,6 +8,7 @@
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/OpenLink.h"
 #include "ui/shared/TitlePanel.h"
@@ -92,6 +93,7 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
 
     // FormCreate: the software code is in the title panel already.
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     Install_Keyboard(this);
 }
 
@@ -324,12 +326,13 @@ void TFSoftOptions::LangClick(int slot) {
     const std::string kept = st_.LanguageName;
     st_.LanguageName = name;
     const FileStatus status = Load_Language(st_);
+    Load_Toolkit_Translation(st_.LanguageName); // English when the file could not be used
     st_.LanguageName = kept;
 
     if (changeLanguage_)
         changeLanguage_();
     else
-        Set_Lang();
+        Announce_Language_Change();
     Update_Lang_Page(Show_Page);
     if (status) MessageBox::error(this, QStr(status->describe()));
 }

@@ -27,8 +27,8 @@ class TFSoftOptions : public QDialog {
 public:
     TFSoftOptions(AppState& st, const Services& services, QWidget* parent = nullptr);
 
-    // The main window's Change_Language, run after a confirmed pick; without it the dialog only
-    // renews its own texts.
+    // The main window's Change_Language, run after a confirmed pick; without it every window is
+    // told of the change directly.
     void setChangeLanguage(std::function<void()> changeLanguage);
     // The main window's update timer, armed or stopped by OK.
     void setUpdateTimer(UpdateTimer* timer) { timer_ = timer; }

@@ -77,6 +77,11 @@ QIcon Glyph_Icon(Glyph glyph) {
     return *it;
 }
 
+QIcon App_Icon() {
+    ensureResource();
+    return QIcon(QStringLiteral(":/icons/cf40718.svg"));
+}
+
 QPixmap Logo_Pixmap(int size) {
     ensureResource();
     return QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(size, size);

@@ -31,6 +31,9 @@ QIcon Glyph_Icon(Glyph glyph);
 // The shipped picture alone, whatever the theme holds (screenshots, tests).
 QIcon Shipped_Icon(Glyph glyph);
 
+// The program's own picture (":/icons/cf40718.svg"), the one its desktop entry names.
+QIcon App_Icon();
+
 // The maker's picture of the About box, `size` pixels square.
 QPixmap Logo_Pixmap(int size);
 

@@ -3,6 +3,7 @@
 #include "platform/PortProbe.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
@@ -88,6 +89,7 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
 void TFBootSer::FormCreate() {
     P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     Show_Page(1);
 }
 
@@ -103,6 +105,7 @@ void TFBootSer::Set_Lang() {
     Set_Options_Texts(options_, st_, 81);
     buttons_.Btn_Cancel->setText(Tx(st_, 86));
     buttons_.Btn_Next->setText(Tx(st_, 87));
+    buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
     buttons_.Btn_Update->setText(Tx(st_, 88));
     // 350 by 233 unless the texts of the language need more.
     setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
@@ -120,6 +123,7 @@ void TFBootSer::Show_Page(int page) {
 void TFBootSer::FormShow() {
     update_ComPort();
     Show_Page(1);
+    Match_Firmware_Option(options_, Serial_Firmware_Path(st_));
 }
 
 std::vector<int> TFBootSer::EnumPorts() {
@@ -129,9 +133,20 @@ std::vector<int> TFBootSer::EnumPorts() {
 void TFBootSer::update_ComPort() {
     CB_Com->clear();
     ports_ = services_.ports ? services_.ports->List_Ports() : std::vector<SerialPort>{};
-    for (const SerialPort& p : ports_)
-        CB_Com->addItem(QStr(Port_Label(p)));
+    for (const SerialPort& p : ports_) {
+        // A port this user may not open is listed, marked, with the reason as its tooltip.
+        CB_Com->addItem(QStr(Port_Label(p)) +
+                        (p.denied ? QLatin1Char(' ') + Tx(st_, kTxPortDenied) : QString()));
+        if (p.denied)
+            CB_Com->setItemData(CB_Com->count() - 1, Port_Denied_Help(p), Qt::ToolTipRole);
+    }
     CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+QString TFBootSer::Port_Denied_Help(const SerialPort& port) const {
+    QString user = QString::fromLocal8Bit(qgetenv("USER"));
+    if (user.isEmpty()) user = QStringLiteral("$USER");
+    return Tx(st_, kTxPortDeniedHelp, {QStr(Port_Label(port)), user});
 }
 
 SerialPort TFBootSer::Chosen_Port() const {
@@ -170,6 +185,10 @@ void TFBootSer::Btn_NextClick() {
         MessageBox::error(this, Tx(st_, 89));
         return;
     }
+    if (Chosen_Port().denied) {
+        MessageBox::error(this, Port_Denied_Help(Chosen_Port()));
+        return;
+    }
     // An adapter without a COM name gets one now, or the wizard stays here and says why.
     if (Chosen_Port().com <= 0 && (!services_.ports || !Name_Chosen_Adapter())) return;
     Show_Page(2);
@@ -180,6 +199,7 @@ UpdateOptions TFBootSer::Options() const {
 }
 
 void TFBootSer::Btn_UpdateClick() {
+    if (!Confirm_Firmware(this, options_, st_, Serial_Firmware_Path(st_))) return;
     Execute_Update(this, options_, services_.launcher, st_, Serial_Updater_Path(st_),
                    Serial_Parameters(st_, Com_Name(Chosen_Port().com), Options()));
 }

@@ -57,6 +57,8 @@ private:
     void FormCreate();
     void Show_Page(int page);
     bool Name_Chosen_Adapter();
+    // Why `port` cannot be opened and how to join the group that may.
+    QString Port_Denied_Help(const SerialPort& port) const;
 
     AppState& st_;
     Services services_;

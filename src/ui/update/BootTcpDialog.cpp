@@ -1,9 +1,11 @@
 #include "ui/update/BootTcpDialog.h"
 
 #include "core/update/IpAddress.h"
+#include "core/update/UpdaterCommand.h"
 #include "platform/Pinger.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
+#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
@@ -108,6 +110,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
 void TFBootTCP::FormCreate() {
     P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
+    Follow_Language(this, [this] { Set_Lang(); });
     Show_Page(1);
 }
 
@@ -118,6 +121,7 @@ void TFBootTCP::Set_Lang() {
     Btn_Ping->setText(Tx(st_, 60));
     buttons_.Btn_Cancel->setText(Tx(st_, 61));
     buttons_.Btn_Next->setText(Tx(st_, 62));
+    buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
     Set_Options_Texts(options_, st_, 63);
     buttons_.Btn_Update->setText(Tx(st_, 68));
     // 350 by 233 unless the texts of the language need more.
@@ -142,9 +146,12 @@ void TFBootTCP::Address_Changed() {
 
 void TFBootTCP::FormShow() {
     Show_Page(1);
+    Match_Firmware_Option(options_, Tcp_Firmware_Path(st_));
     LPing->clear();
+    // This configuration's converter first; the address used last when it has none.
+    const std::string address = Converter_Address(st_, st_.LastIpAddress);
     std::string ip[4];
-    if (!st_.LastIpAddress.empty() && Valid_IP(st_.LastIpAddress, ip[0], ip[1], ip[2], ip[3]))
+    if (!address.empty() && Valid_IP(address, ip[0], ip[1], ip[2], ip[3]))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(QStr(ip[i]));
     L_IP_Address->setText(Tx(st_, 58) + QLatin1String(kDeviceName));
@@ -200,6 +207,16 @@ void TFBootTCP::LbButton1Click() {
         pinging_ = false;
         return;
     }
+    if (v.NotPermitted) {
+        // The system let no echo out: say what to change instead of blaming the address.
+        Show_Verdict(v.Text, false);
+        LPing->setText(Tx(st_, kTxPingNotPermitted));
+        LPing->setToolTip(QStr(v.Error));
+        pinging_ = false;
+        MessageBox::error(this, Tx(st_, kTxPingNotPermittedHelp,
+                                   {QCoreApplication::applicationFilePath(), QStr(v.Error)}));
+        return;
+    }
     Show_Verdict(v.Text, v.Found);
     // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
     LPing->setToolTip(QStr(v.Error));
@@ -220,6 +237,7 @@ UpdateOptions TFBootTCP::Options() const {
 }
 
 void TFBootTCP::LbButton4Click() {
+    if (!Confirm_Firmware(this, options_, st_, Tcp_Firmware_Path(st_))) return;
     Execute_Update(this, options_, services_.launcher, st_, Tcp_Updater_Path(st_),
                    Tcp_Parameters(st_, Ip_Fields(), Options()));
 }

@@ -70,7 +70,9 @@ WizardButtons Build_Layout(QDialog* dialog, QWidget* title, QStackedWidget* page
     b.Btn_Cancel->setObjectName("Btn_Cancel");
     b.Btn_Next = new QPushButton(Glyph_Icon(Glyph::Next), QString(), b.P_Button);
     b.Btn_Next->setObjectName("Btn_Next");
-    for (QPushButton* button : {b.Btn_Update, b.Btn_Cancel, b.Btn_Next}) {
+    b.Btn_Back = new QPushButton(Glyph_Icon(Glyph::Previous), QString(), b.P_Button);
+    b.Btn_Back->setObjectName("Btn_Back");
+    for (QPushButton* button : {b.Btn_Update, b.Btn_Back, b.Btn_Cancel, b.Btn_Next}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
     }
@@ -78,6 +80,7 @@ WizardButtons Build_Layout(QDialog* dialog, QWidget* title, QStackedWidget* page
     buttons->setContentsMargins(16, 6, 10, 8);
     buttons->addWidget(b.Btn_Update);
     buttons->addStretch();
+    buttons->addWidget(b.Btn_Back);
     buttons->addWidget(b.Btn_Cancel);
     buttons->addWidget(b.Btn_Next);
 
@@ -99,6 +102,8 @@ void Build_Update_Wizard(QDialog* dialog, QWidget* title, QStackedWidget* pages,
     pages->addWidget(page1);
     pages->addWidget(options.page);
     buttons = Build_Layout(dialog, title, pages);
+    QObject::connect(buttons.Btn_Back, &QPushButton::clicked, dialog,
+                     [b = buttons, pages, o = options] { Show_Wizard_Page(b, pages, 1, o); });
 }
 
 void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st, int first) {
@@ -117,8 +122,8 @@ UpdateOptions Chosen_Options(const UpdateOptionsPage& options) {
 void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
                       const UpdateOptionsPage& options) {
     pages->setCurrentIndex(page - 1);
-    buttons.Btn_Cancel->setVisible(page == 1);
     buttons.Btn_Next->setVisible(page == 1);
+    buttons.Btn_Back->setVisible(page == 2);
     buttons.Btn_Update->setVisible(page == 2);
     if (buttons.P_Changes) buttons.P_Changes->setVisible(page == 1);
     buttons.Btn_Next->setDefault(page == 1);
@@ -150,6 +155,16 @@ void showRunLine(QDialog* wizard, QLabel* line, const QString& text) {
 }
 } // namespace
 
+void Match_Firmware_Option(const UpdateOptionsPage& options, const std::string& firmwareFile) {
+    if (!QFileInfo::exists(QStr(firmwareFile))) options.CB_Firmware->setChecked(false);
+}
+
+bool Confirm_Firmware(QWidget* wizard, const UpdateOptionsPage& options, const AppState& st,
+                      const std::string& firmwareFile) {
+    if (!options.CB_Firmware->isChecked() || QFileInfo::exists(QStr(firmwareFile))) return true;
+    return MessageBox::question(wizard, Tx(st, kTxUpdNoFirmwareFile, {QStr(firmwareFile)}));
+}
+
 void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                     platform::ProcessLauncher* launcher, const AppState& st,
                     const std::string& program, const std::string& parameters) {
@@ -164,7 +179,7 @@ void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                              options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()},
                             r);
     if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
-        options.L_Run->clear(); // the error box said why
+        showRunLine(wizard, options.L_Run, Tx(st, kTxUpdNotStarted).arg(name)); // the box said why
         return;
     }
     showRunLine(wizard, options.L_Run, outcomeText(st, r, name));

@@ -39,6 +39,7 @@ struct WizardButtons {
     QPushButton* Btn_Update = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
+    QPushButton* Btn_Back = nullptr;       // page 2: back to page 1
     UpdateChangeLine* P_Changes = nullptr; // above the strip: what the update changes (page 1)
 };
 
@@ -55,18 +56,26 @@ void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st, int
 // The options as ticked.
 UpdateOptions Chosen_Options(const UpdateOptionsPage& options);
 
-// Shows page 1 (Cancel and Next, Next the default button) or page 2 (Execute only, no default
-// button: Enter does nothing there, so Enter pressed twice never starts the updater; Execute
-// takes a click or its access key). On page 2 the focus goes to `firstOption` and the run line
-// is emptied.
+// Shows page 1 (Cancel and Next, Next the default button) or page 2 (Execute, Back and Cancel,
+// no default button: Enter does nothing there, so Enter pressed twice never starts the updater;
+// Execute takes a click or its access key). On page 2 the focus goes to `firstOption` and the run
+// line is emptied.
 void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
                       const UpdateOptionsPage& options);
+
+// Unticks Firmware when `firmwareFile` is not there (the updater would have nothing to write).
+void Match_Firmware_Option(const UpdateOptionsPage& options, const std::string& firmwareFile);
+
+// Before Execute: true unless Firmware is ticked without `firmwareFile` and the user, asked,
+// says No.
+bool Confirm_Firmware(QWidget* wizard, const UpdateOptionsPage& options, const AppState& st,
+                      const std::string& firmwareFile);
 
 // Execute: runs the updater through Start_Program with the window taking no input, the run line
 // saying that it runs; afterwards the run line says how it ended (its exit status, or still
 // running at the bound, which is also said in a message naming the program) and the user is
-// asked whether to close the wizard. Nothing is started while an updater left running earlier
-// is still alive.
+// asked whether to close the wizard. An updater that did not start is said so on the run line.
+// Nothing is started while an updater left running earlier is still alive.
 void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
                     platform::ProcessLauncher* launcher, const AppState& st,
                     const std::string& program, const std::string& parameters);

@@ -51,4 +51,24 @@ TEST(LanguagePages, CountAndNames) {
     EXPECT_EQ(cf::Language_Name_Of("a b.lng"), "a b");
 }
 
+TEST(LanguageList, LanguageCodeByName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Italiano", "it"},
+        {"Deutsch", "de"},
+        {"Francais", "fr"},
+        {"Espanol", "es"},
+        {"English", "en"},
+        {"ESPANOL", "es"},
+        {"Espa\xC3\xB1ol", "es"},
+        {"Fran\xC3\xA7"
+         "ais",
+         "fr"},
+        {"Klingon", ""},
+        {"", ""},
+        {"Italian", ""},
+    };
+    for (auto [name, code] : cases)
+        EXPECT_EQ(cf::Language_Code_Of(name), code) << name;
+}
+
 } // namespace

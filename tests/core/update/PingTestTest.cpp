@@ -105,7 +105,23 @@ TEST(PingTest, EchoThatCannotBeSentGivesText71) {
     EXPECT_FALSE(v.Found);
     EXPECT_EQ(v.Text, kTextCheckIpAddress);
     EXPECT_EQ(v.Error, "name not resolved");
+    EXPECT_FALSE(v.NotPermitted);
     EXPECT_EQ(echo.calls, 1);
+}
+
+TEST(PingTest, EchoTheSystemRefusesIsSaidToBeNoFaultOfTheDevice) {
+    struct Refused : EchoClient {
+        EchoReply Echo(const std::string&, const std::string&) override {
+            EchoReply r{false, 0, "ICMP not permitted"};
+            r.NotPermitted = true;
+            return r;
+        }
+    } echo;
+    FakeClock clock;
+    PingVerdict v = Ping_Test({"10", "0", "0", "7"}, echo, clock);
+    EXPECT_FALSE(v.Found);
+    EXPECT_TRUE(v.NotPermitted);
+    EXPECT_EQ(v.Error, "ICMP not permitted");
 }
 
 } // namespace

@@ -31,8 +31,13 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
     EXPECT_EQ(st.Texts.size(), static_cast<size_t>(kTextCount));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
-    EXPECT_EQ(window->windowTitle(),
+    // The program's name first; the maker's address, which WindowTitle starts with, last.
+    EXPECT_EQ(st.WindowTitle,
               "www.quillmarch.example - Configurator CF40718 - NMEA 2000 / Ethernet ");
+    EXPECT_EQ(window->windowTitle(),
+              "CF40718 Configurator - NMEA 2000 / Ethernet - www.quillmarch.example");
+    EXPECT_FALSE(QApplication::windowIcon().isNull()); // the program's own picture
+    EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(Child<QLabel>("L_SW_Code")->text(), "CF40718");
     EXPECT_EQ(Child<QLabel>("L_SW_Desc")->text(), "NMEA 2000 / Ethernet - Converter");
     EXPECT_FALSE(window->Timer_Update()->isActive());
@@ -130,7 +135,8 @@ TEST_F(MainWindowTest, RememberedConfigurationIsRestoredOrKeptForTheNextStart) {
             EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
             EXPECT_FALSE(Child<QPushButton>("Btn_CreateBin")->isEnabled());
         }
-        EXPECT_TRUE(window->windowTitle().startsWith("configurator.example:8080 - Configurator"));
+        EXPECT_TRUE(st.WindowTitle.rfind("configurator.example:8080 - Configurator", 0) == 0);
+        EXPECT_TRUE(window->windowTitle().endsWith(" - configurator.example:8080"));
         window->close();
         // Written back unchanged, the remembered name included.
         EXPECT_EQ(ws.read("Quillmarch.xml"), Settings_Bytes(saved));
@@ -218,7 +224,8 @@ TEST_F(MainWindowTest, MakersLinksOpenTheHomePageOrNothing) {
     EXPECT_TRUE(Child<QLabel>("L_Tarnwick")->text().isEmpty());
     window->L_TarnwickClick();
     EXPECT_TRUE(urls.opened.empty());
-    EXPECT_EQ(window->windowTitle(), "Configurator CF40718 - NMEA 2000 / Ethernet ");
+    EXPECT_EQ(st.WindowTitle, "Configurator CF40718 - NMEA 2000 / Ethernet ");
+    EXPECT_EQ(window->windowTitle(), "CF40718 Configurator - NMEA 2000 / Ethernet");
     window.reset();
 
     // A short host sits at its place.

@@ -1,11 +1,12 @@
-// Long translations in the windows laid out at fixed positions: cut with "…", whole as tooltip.
+// Long translations in windows laid out at fixed positions, and long column titles: all readable.
 
-#include "ui/shared/TextFit.h"
 #include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/support/EditorTestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 
 namespace cf::ui::test {
@@ -13,34 +14,33 @@ namespace {
 
 using TextFit = EditorFixture;
 
-TEST_F(TextFit, LongCaptionIsCutWithItsWholeTextAsTooltipAndComesBackWhenShortAgain) {
+// The settings editor lays its fields out at fixed places: a longer caption moves the fields
+// right and widens the window instead of being cut; back to short captions, the window is as
+// narrow as before.
+TEST_F(TextFit, LongCaptionWidensTheSettingsEditorInsteadOfBeingCut) {
+    TFParGen shortCaptions(st);
+    const int narrow = shortCaptions.width();
     const std::string longText = "Maschera di sottorete della rete locale";
     st.Texts[105] = longText;                                      // L_Eth_SM
     st.Texts[106] = "Abilitare il gateway predefinito della rete"; // CB_Eth_EN_GAT
     TFParGen dlg(st);
     auto* mask = dlg.findChild<QLabel*>("L_Eth_SM");
     auto* gateway = dlg.findChild<QCheckBox*>("CB_Eth_EN_GAT");
-    ASSERT_TRUE(mask && gateway);
-    EXPECT_TRUE(mask->text().endsWith(QChar(0x2026))) << mask->text().toStdString();
-    EXPECT_LE(mask->fontMetrics().horizontalAdvance(mask->text()), mask->width());
-    EXPECT_EQ(mask->toolTip(), QString::fromStdString(longText));
-    EXPECT_TRUE(gateway->text().endsWith(QChar(0x2026)));
-    // The access key is named after the text.
-    EXPECT_TRUE(gateway->toolTip().startsWith(QString::fromStdString(st.Texts[106])));
+    auto* octet = dlg.findChild<QWidget*>("E_SM1");
+    ASSERT_TRUE(mask && gateway && octet);
+    EXPECT_EQ(mask->text(), QString::fromStdString(longText));
+    EXPECT_GE(mask->width(), mask->sizeHint().width());
+    EXPECT_GE(gateway->width(), gateway->sizeHint().width());
+    EXPECT_GT(octet->x(), mask->geometry().right()); // the fields moved right of the caption
+    EXPECT_GT(dlg.width(), narrow);
+    EXPECT_LE(octet->parentWidget()->geometry().right(), dlg.width());
 
-    // Fitted again (a new show, say): cut once, not cut from the cut text.
-    Fit_Fixed_Texts(&dlg);
-    EXPECT_EQ(mask->toolTip(), QString::fromStdString(longText));
-
-    // A short text (English, after a change of language) shows whole and leaves no tooltip.
+    // Back to English at run time: the window narrows again.
     Build_Default_Texts(st.Texts);
-    mask->setText(Text(105));
-    gateway->setText(Text(106));
-    Fit_Fixed_Texts(&dlg);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dlg, &change);
     EXPECT_EQ(mask->text(), Text(105));
-    EXPECT_EQ(mask->toolTip(), QString());
-    EXPECT_EQ(gateway->text(), Text(106));
-    EXPECT_EQ(gateway->toolTip(), QString());
+    EXPECT_EQ(dlg.width(), narrow);
 }
 
 TEST_F(TextFit, ReceiveGridTitlesRepeatAsTooltips) {

@@ -9,6 +9,8 @@
 #include "ui/support/WindowTestSupport.h"
 
 #include "core/catalog/PgnCatalog.h"
+#include "core/lang/LanguageFile.h"
+#include "core/lang/LanguageList.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
@@ -17,6 +19,7 @@
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
+#include "ui/options/SoftOptionsDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,13 +29,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace cf::ui::test {
 namespace {
@@ -128,6 +139,17 @@ protected:
             dlg->show();
             QCoreApplication::processEvents();
             visit(dlg);
+            // A window of pages (the update wizards) is looked at on each of them.
+            for (QStackedWidget* pages : dlg->findChildren<QStackedWidget*>()) {
+                const int shown = pages->currentIndex();
+                for (int p = 0; p < pages->count(); ++p) {
+                    if (p == shown) continue;
+                    pages->setCurrentIndex(p);
+                    QCoreApplication::processEvents();
+                    visit(dlg);
+                }
+                pages->setCurrentIndex(shown);
+            }
             if (dlg == editor) {
                 TFImport_Bus_Log import(editor->table(), st, editor);
                 ASSERT_TRUE(import.Load(QString::fromStdString(kBoatLog)));
@@ -168,7 +190,7 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
     // Data, not language: these may show as they are.
     QStringList data = {QString::fromLatin1(kSoftwareCode),
                         QString::fromLatin1(kProductDescription),
-                        QString::fromStdString(st.WindowTitle).trimmed(),
+                        window->windowTitle(),
                         QString::fromStdString(st.MakerHost),
                         QStringLiteral("Boat"),
                         QStringLiteral("Marked"),
@@ -269,6 +291,211 @@ TEST_F(WindowWalk, EveryFocusableControlHasAName) {
     });
     EXPECT_GT(controls, 30);
 }
+
+// ---- The shipped languages: switched at run time, and no caption cut in any of them ----
+
+// English last, so a walk through them all also switches back to where the program starts.
+const char* const kShippedLanguages[] = {"Italiano", "Deutsch", "Francais", "Espanol", "English"};
+
+std::vector<std::string> Shipped_Texts(const std::string& language) {
+    std::vector<std::string> texts;
+    Build_Default_Texts(texts);
+    const std::string file = std::string(CF_BIN_DIR) + "/LANGUAGE/" + language + ".lng";
+    if (language != kEnglishLanguage || fs::exists(file))
+        EXPECT_FALSE(Load_Language_File(file, texts)) << file;
+    return texts;
+}
+
+// What a control shows of its caption, as a note for each control that shows less than all of
+// it: narrower or lower than its text (elided or clipped), reaching out of a box that holds it,
+// or overlapping a control beside it.
+QStringList Cut_Captions(QWidget* window) {
+    QStringList out;
+    auto where = [window](QWidget* w) {
+        return window->objectName() + "/" + w->objectName() + " (" + w->metaObject()->className() +
+               ")";
+    };
+    // The part of `w` its caption needs: `need` from the top left, at most the whole control.
+    auto check = [&](QWidget* w, const QString& text, QSize need) {
+        const QString name = where(w) + " \"" + text + "\"";
+        if (w->width() < need.width() || w->height() < need.height())
+            out << QStringLiteral("%1 is %2x%3, its text needs %4x%5")
+                       .arg(name)
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(need.width())
+                       .arg(need.height());
+        const QRect textRect(QPoint(0, 0), need.boundedTo(w->size()));
+        // Inside every box up to the window.
+        QRect r = textRect;
+        for (QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
+            r.translate(p->pos());
+            if (!p->parentWidget()->rect().contains(r)) {
+                out << name + " reaches out of " + where(p->parentWidget());
+                break;
+            }
+        }
+        // Clear of the controls beside it (a frame drawn around it is not in the way).
+        if (!w->parentWidget()) return;
+        const QRect mine = textRect.translated(w->pos());
+        for (QWidget* o : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (o == w || !o->isVisibleTo(window) || o->isWindow()) continue;
+            if (o->geometry().intersects(mine) && !o->geometry().contains(mine))
+                out << name + " overlaps " + where(o);
+        }
+    };
+    const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty() || !l->pixmap().isNull()) continue;
+            QSize need = l->sizeHint();
+            if (l->wordWrap())
+                need = QSize(l->minimumSizeHint().width(), l->heightForWidth(l->width()));
+            check(l, l->text(), need);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            if (qobject_cast<QPushButton*>(b)) {
+                // A push button's hint has room to spare; its text and picture must fit inside.
+                const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+                const QString shown = QString(b->text()).remove(mnemonic);
+                check(b, b->text(),
+                      QSize(b->fontMetrics().horizontalAdvance(shown) + icon + 8,
+                            b->fontMetrics().height()));
+            } else {
+                check(b, b->text(), b->sizeHint());
+            }
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (g->title().isEmpty()) continue;
+            // A group's least size has room for its title (and what its layout holds).
+            if (g->width() < g->minimumSizeHint().width())
+                out << QStringLiteral("%1 is %2 wide, its title \"%3\" needs %4")
+                           .arg(where(g))
+                           .arg(g->width())
+                           .arg(g->title())
+                           .arg(g->minimumSizeHint().width());
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            const int room =
+                c->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+                    .width();
+            for (int i = 0; i < c->count(); ++i)
+                if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
+                    out << QStringLiteral("%1 has room for %2 pixels, \"%3\" needs %4")
+                               .arg(where(c))
+                               .arg(room)
+                               .arg(c->itemText(i))
+                               .arg(c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabRect(i).width() <
+                    t->fontMetrics().horizontalAdvance(QString(t->tabText(i)).remove(mnemonic)))
+                    out << where(t) + " cuts its tab \"" + t->tabText(i) + "\"";
+        }
+    }
+    return out;
+}
+
+class ShippedLanguageWalk : public WindowWalk {
+protected:
+    // The workspace of Prepare, with every shipped language file, started in `language`.
+    void Start_In(const std::string& language) {
+        Prepare(language);
+        for (const auto& entry : fs::directory_iterator(std::string(CF_BIN_DIR) + "/LANGUAGE"))
+            if (entry.path().extension() == ".lng")
+                fs::copy_file(entry.path(),
+                              fs::path(ws.path()) / "LANGUAGE" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        Start();
+        ASSERT_EQ(st.LanguageName, language);
+    }
+
+    // Picks `language` in the options dialog as the user does (the question answered Yes), then
+    // closes the dialog.
+    void Pick_Language(const std::string& language) {
+        TFSoftOptions* options = window->FSoftOptions;
+        options->show();
+        QCoreApplication::processEvents();
+        int slot = 0;
+        for (int k = 1; k <= kLanguagesPerPage && !slot; ++k)
+            if (Find_Child<QLabel>(options, QStringLiteral("L_L%1").arg(k))->text() ==
+                QString::fromStdString(language))
+                slot = k;
+        ASSERT_NE(slot, 0) << language << " is not on the options' first page";
+        MessageBox::queueAnswer(true);
+        options->LangClick(slot);
+        options->reject();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ShippedLanguageWalk, ASwitchOfLanguageReachesEveryWindowAtOnce) {
+    Start_In("English");
+    std::map<std::string, std::vector<std::string>> texts;
+    for (const char* language : kShippedLanguages)
+        texts[language] = Shipped_Texts(language);
+    int windows = 0;
+    for (const char* language : kShippedLanguages) {
+        SCOPED_TRACE(language);
+        Pick_Language(language);
+        ASSERT_EQ(Tx(st, 0).toStdString(), texts[language][0]);
+        // The texts the other languages say otherwise: none may be left on a window.
+        QSet<QString> own, foreign;
+        for (const std::string& t : texts[language])
+            own << QString::fromStdString(t).trimmed();
+        for (const auto& [other, table] : texts)
+            for (size_t i = 0; i < table.size(); ++i) {
+                const QString t = QString::fromStdString(table[i]).trimmed();
+                if (other != language && table[i] != texts[language][i] && t.size() > 3 &&
+                    !own.contains(t))
+                    foreign << t;
+            }
+        Walk([&](QWidget* w) {
+            ++windows;
+            for (const Shown& shown : Texts_Of(w))
+                EXPECT_FALSE(foreign.contains(shown.text.trimmed()))
+                    << shown.where.toStdString() << " still shows \"" << shown.text.toStdString()
+                    << "\" of another language";
+        });
+
+        // Qt's own texts: the standard buttons and the context menu of a text field.
+        const bool english = std::string(language) == kEnglishLanguage;
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QLineEdit field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        ASSERT_FALSE(menu->actions().isEmpty());
+        // ("No" is also Italian and Spanish, so Yes stands for both.)
+        const QStringList shown = {box.button(QMessageBox::Yes)->text(),
+                                   box.button(QMessageBox::Cancel)->text(),
+                                   menu->actions().first()->text().section('\t', 0, 0)};
+        const QStringList inEnglish = {"&Yes", "Cancel", "&Undo"};
+        for (int i = 0; i < shown.size(); ++i)
+            if (english)
+                EXPECT_EQ(shown[i], inEnglish[i]);
+            else
+                EXPECT_NE(shown[i], inEnglish[i]) << "Qt's own text stays English";
+    }
+    EXPECT_GT(windows, 5 * 10);
+}
+
+class EveryShippedLanguage : public ShippedLanguageWalk,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryShippedLanguage, NoWindowCutsACaption) {
+    Start_In(GetParam());
+    int windows = 0;
+    Walk([&](QWidget* w) {
+        ++windows;
+        for (const QString& cut : Cut_Captions(w))
+            ADD_FAILURE() << cut.toStdString();
+    });
+    EXPECT_GT(windows, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryShippedLanguage, ::testing::ValuesIn(kShippedLanguages));
 
 } // namespace
 } // namespace cf::ui::test

@@ -2,6 +2,7 @@
 // What the update wizard tests share: a workspace in a temporary folder with an active
 // configuration, the default texts and fake platform services.
 
+#include "core/update/UpdaterCommand.h"
 #include "fakes/FakePinger.h"
 #include "fakes/FakePortProbe.h"
 #include "fakes/FakeProcessLauncher.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 
 namespace cf::ui::test {
 
@@ -26,6 +28,9 @@ protected:
         st.ProjectDir = ws / "PROJECTS/Boat One";
         std::filesystem::create_directories(st.ProjectDir + "/bin");
         std::filesystem::create_directories(st.MasterDir);
+        // The firmware files the updaters are given, as the maker ships them.
+        for (const char* sim : {kSerialSimFile, kTcpSimFile})
+            std::ofstream(st.MasterDir + "/" + sim) << "firmware";
         services.launcher = &launcher;
         services.ports = &ports;
         services.pinger = &pinger;

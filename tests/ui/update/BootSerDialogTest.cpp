@@ -25,11 +25,12 @@ protected:
     void ExpectPage(TFBootSer& dlg, int page) {
         for (const char* name : {"L_Steps1", "L_Steps2", "L_Steps3", "L_Steps4", "L_Steps5"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
-        for (const char* name : {"CB_Com", "Btn_COM_List", "Btn_Cancel", "Btn_Next"})
+        for (const char* name : {"CB_Com", "Btn_COM_List", "Btn_Next"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
-        for (const char* name :
-             {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"})
+        for (const char* name : {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf",
+                                 "CB_Read_Conf", "Btn_Update", "Btn_Back"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 2) << name;
+        EXPECT_TRUE(In(&dlg, "Btn_Cancel")->isVisible()); // on both pages
     }
 };
 
@@ -153,6 +154,33 @@ TEST_F(BootSer, FolderWithAQuoteIsNotPassedToTheUpdater) {
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(MessageBox::shown().size(), 1);
     EXPECT_TRUE(MessageBox::lastShown().contains("double quote"));
+}
+
+// A port this user may not open is listed, marked, and Next on it says why (the dialout group)
+// instead of handing the updater a port it cannot use.
+TEST_F(BootSer, PortsTheUserMayNotOpenAreMarkedWithTheReason) {
+    ports.ports = {1, 3};
+    ports.denied = {1};
+    TFBootSer dlg(st, services);
+    dlg.show();
+    const QString mark = QString(Default_Text(kTxPortDenied));
+    EXPECT_EQ(Ports(dlg), (QStringList{"COM1 " + mark, "COM3"}));
+    auto* box = In<QComboBox>(&dlg, "CB_Com");
+    const QString help = box->itemData(0, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(help.contains("dialout")) << help.toStdString();
+    EXPECT_TRUE(help.contains("COM1")) << help.toStdString();
+    EXPECT_TRUE(box->itemData(1, Qt::ToolTipRole).toString().isEmpty());
+
+    box->setCurrentIndex(0);
+    In<QPushButton>(&dlg, "Btn_Next")->click();
+    EXPECT_EQ(MessageBox::shown(), QStringList{help});
+    ExpectPage(dlg, 1);
+
+    MessageBox::clear();
+    box->setCurrentIndex(1);
+    In<QPushButton>(&dlg, "Btn_Next")->click();
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    ExpectPage(dlg, 2);
 }
 
 // USB serial adapters: listed with the device beside the COM name; one without a COM name gets

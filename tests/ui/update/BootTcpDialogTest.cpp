@@ -1,5 +1,7 @@
 #include "ui/support/UpdateWizardSupport.h"
 
+#include "core/workspace/ParGenFile.h"
+
 #include "core/update/IpAddress.h"
 #include "ui/update/BootTcpDialog.h"
 
@@ -36,13 +38,13 @@ protected:
             In<QLineEdit>(&dlg, names[i])->setText(f[i]);
     }
     void ExpectPage(TFBootTCP& dlg, int page) {
-        for (const char* name :
-             {"L_IP_Address", "E_IP1", "E_IP2", "E_IP3", "E_IP4", "Label2", "Label3", "Label4",
-              "L_Ping", "Btn_Ping", "LPing", "Btn_Cancel", "Btn_Next"})
+        for (const char* name : {"L_IP_Address", "E_IP1", "E_IP2", "E_IP3", "E_IP4", "Label2",
+                                 "Label3", "Label4", "L_Ping", "Btn_Ping", "LPing", "Btn_Next"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 1) << name;
-        for (const char* name :
-             {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"})
+        for (const char* name : {"L_Options", "CB_Firmware", "CB_Read_Firm", "CB_Conf",
+                                 "CB_Read_Conf", "Btn_Update", "Btn_Back"})
             EXPECT_EQ(In(&dlg, name)->isVisible(), page == 2) << name;
+        EXPECT_TRUE(In(&dlg, "Btn_Cancel")->isVisible()); // on both pages
     }
     QLabel* Verdict(TFBootTCP& dlg) { return In<QLabel>(&dlg, "LPing"); }
     QColor VerdictColour(TFBootTCP& dlg) {
@@ -98,6 +100,33 @@ TEST_F(BootTcp, FieldsComeFromAValidLastIpAddressOnly) {
     }
 }
 
+// This configuration's converter address comes first; the address used last only when the
+// configuration's settings hold none (no file, or an address that is not valid).
+TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
+    st.LastIpAddress = "192.168.2.205";
+    st.ParGenFile = st.ProjectDir + "/ParGen.xml";
+    TFBootTCP dlg(st, services);
+    struct Case {
+        std::array<std::string, 4> configured; // empty: no settings file
+        QStringList fields;
+    } cases[] = {
+        {{"10", "0", "0", "7"}, {"10", "0", "0", "7"}},
+        {{}, {"192", "168", "2", "205"}},
+        {{"10", "0", "0", "300"}, {"192", "168", "2", "205"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(st.ParGenFile);
+        if (!c.configured[0].empty()) {
+            ParGenSettings s;
+            s.IP = c.configured;
+            ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+        }
+        dlg.show();
+        EXPECT_EQ(Fields(dlg), c.fields) << c.configured[3];
+        dlg.hide();
+    }
+}
+
 TEST_F(BootTcp, DotMovesToTheNextFieldInTheFirstThree) {
     TFBootTCP dlg(st, services);
     dlg.show();
@@ -138,6 +167,23 @@ TEST_F(BootTcp, NextNeedsASuccessfulPingTest) {
     In<QPushButton>(&dlg, "Btn_Next")->click();
     EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
     ExpectPage(dlg, 1);
+}
+
+// A system that lets no echo out: the user is told what to change, and the address is not blamed.
+TEST_F(BootTcp, PingTheSystemRefusesSaysWhatToDo) {
+    TFBootTCP dlg(st, services);
+    dlg.show();
+    pinger.replies = {FakePinger::refused()};
+    In<QPushButton>(&dlg, "Btn_Ping")->click();
+    EXPECT_EQ(Verdict(dlg)->text(), Tx(st, kTxPingNotPermitted));
+    EXPECT_NE(Verdict(dlg)->text(), Text(71));
+    EXPECT_EQ(VerdictColour(dlg), QColor(255, 0, 0));
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    const QString help = MessageBox::shown()[0];
+    EXPECT_TRUE(help.contains("setcap cap_net_raw+ep")) << help.toStdString();
+    EXPECT_TRUE(help.contains("ping_group_range")) << help.toStdString();
+    EXPECT_TRUE(help.contains(QCoreApplication::applicationFilePath())) << help.toStdString();
+    EXPECT_FALSE(dlg.Esegui_Ping());
 }
 
 TEST_F(BootTcp, SilentDeviceIsNotFound) {

@@ -37,6 +37,9 @@ protected:
     // A workspace whose remembered configuration "Boat" has the given device type.
     void StartWithDeviceType(int type) {
         fs::create_directories(Projects("Boat") + "/bin");
+        fs::create_directories(ws / "MASTER");
+        ws.write("MASTER/sim40718.sim", "firmware"); // the maker's firmware files
+        ws.write("MASTER/sim40718K.sim", "firmware");
         ParGenSettings settings;
         settings.Device_Type = type;
         ws.write("PROJECTS/Boat/ParGen.xml", ParGen_Bytes(settings));
@@ -107,7 +110,8 @@ TEST_F(UpdateFlow, DeviceType1PingsRunsTheTcpUpdaterAndRemembersTheAddress) {
                                                 Projects("Boat") + "/bin/bank2.bin\"");
     EXPECT_EQ(st.LastIpAddress, "127.0.0.1");
 
-    // Closing writes the address; the next start fills the fields with it.
+    // Closing writes the address; the next start fills the fields with the configuration's
+    // converter address all the same (the address used last comes second).
     window->close();
     window.reset();
     st = AppState{};
@@ -118,7 +122,11 @@ TEST_F(UpdateFlow, DeviceType1PingsRunsTheTcpUpdaterAndRemembersTheAddress) {
         for (const char* name : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
             shown << In<QLineEdit>(dlg, name)->text();
     });
-    EXPECT_EQ(shown, (QStringList{"127", "0", "0", "1"}));
+    const std::array<std::string, 4> configured = ParGenSettings{}.IP;
+    EXPECT_EQ(shown, (QStringList{QString::fromStdString(configured[0]),
+                                  QString::fromStdString(configured[1]),
+                                  QString::fromStdString(configured[2]),
+                                  QString::fromStdString(configured[3])}));
 }
 
 // The same with the real launcher and pinger: a script stands in for the updater and records

@@ -31,6 +31,9 @@ protected:
         ports.ports = {3};
         launcher.next.exitCode = 0;
         fs::create_directories(Projects("Boat") + "/bin");
+        fs::create_directories(ws / "MASTER");
+        ws.write("MASTER/sim40718.sim", "firmware"); // the maker's firmware files
+        ws.write("MASTER/sim40718K.sim", "firmware");
         ws.write("PROJECTS/Boat/ParGen.xml", ParGen_Bytes(settings));
         AppState saved;
         saved.ProjectName = "Boat";

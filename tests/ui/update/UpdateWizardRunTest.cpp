@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 namespace cf::ui::test {
@@ -169,6 +170,66 @@ TEST_P(WizardRun, NextShowingStartsWithAnEmptyRunLine) {
     if (GetParam() == Kind::Ethernet) In<QPushButton>(dlg.get(), "Btn_Ping")->click();
     In<QPushButton>(dlg.get(), "Btn_Next")->click();
     EXPECT_EQ(In<QLabel>(dlg.get(), "L_Run")->text(), "");
+}
+
+// Firmware is offered ticked only while MASTER holds the firmware file; ticked without it, Execute
+// asks first.
+TEST_P(WizardRun, FirmwareWantsItsFile) {
+    const std::string file =
+        GetParam() == Kind::Serial ? Serial_Firmware_Path(st) : Tcp_Firmware_Path(st);
+    std::filesystem::remove(file);
+    std::unique_ptr<QDialog> dlg = OpenOnPage2();
+    auto* firmware = In<QCheckBox>(dlg.get(), "CB_Firmware");
+    auto* execute = In<QPushButton>(dlg.get(), "Btn_Update");
+    EXPECT_FALSE(firmware->isChecked());
+    EXPECT_TRUE(In<QCheckBox>(dlg.get(), "CB_Conf")->isChecked());
+
+    firmware->setChecked(true);
+    const QString question =
+        QString(Default_Text(kTxUpdNoFirmwareFile)).arg(QString::fromStdString(file));
+    MessageBox::queueAnswer(false);
+    execute->click();
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(MessageBox::shown(), QStringList{question});
+
+    MessageBox::clear();
+    MessageBox::queueAnswer(true);  // start without the file
+    MessageBox::queueAnswer(false); // keep the wizard open
+    execute->click();
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_NE(launcher.calls[0].parameters.find("FW "), std::string::npos);
+    EXPECT_EQ(MessageBox::shown().value(0), question);
+
+    // Unticked, nothing is asked.
+    firmware->setChecked(false);
+    MessageBox::clear();
+    MessageBox::queueAnswer(false);
+    execute->click();
+    EXPECT_EQ(launcher.calls.size(), 2u);
+    EXPECT_NE(MessageBox::shown().value(0), question);
+}
+
+TEST_P(WizardRun, OptionsPageHasBackAndCancel) {
+    std::unique_ptr<QDialog> dlg = OpenOnPage2();
+    In<QPushButton>(dlg.get(), "Btn_Back")->click();
+    EXPECT_TRUE(In(dlg.get(), "Btn_Next")->isVisible());
+    EXPECT_FALSE(In(dlg.get(), "Btn_Update")->isVisible());
+    In<QPushButton>(dlg.get(), "Btn_Next")->click();
+    ASSERT_TRUE(In(dlg.get(), "Btn_Update")->isVisible());
+    In<QPushButton>(dlg.get(), "Btn_Cancel")->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_TRUE(launcher.calls.empty());
+}
+
+TEST_P(WizardRun, AnUpdaterThatDidNotStartIsNotSaidToRun) {
+    std::unique_ptr<QDialog> dlg = OpenOnPage2();
+    launcher.next.outcome = Outcome::NotStarted;
+    launcher.next.reason = "no such file";
+    In<QPushButton>(dlg.get(), "Btn_Update")->click();
+    EXPECT_EQ(In<QLabel>(dlg.get(), "L_Run")->text(),
+              QString(Default_Text(kTxUpdNotStarted)).arg(Name()));
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWizards, WizardRun, testing::Values(Kind::Serial, Kind::Ethernet),
