@@ -147,6 +147,7 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         if (!c.rows.empty()) Rows(c.rows);
+        dlg = std::make_unique<TFReceive_NMEA2000_Frame>(st);
         Open();
         c.choose();
         EXPECT_TRUE(Grid()->hasFocus() || Grid()->isAncestorOf(QApplication::focusWidget()))
