@@ -119,6 +119,8 @@ TEST_F(ReceiveGridTyping, EveryWayOfChoosingACellTakesTypingAtOnce) {
                  import->Add_Button()->click();
              });
              Click("Btn_ImportBusLog");
+             dlg->activateWindow(); // back from the import, as the desktop does
+             ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), 2000));
              ASSERT_EQ(dlg->table().Used_Rows(), 2);
              Key(Qt::Key_Right); // from the first added row's PGN to its source address
          },
