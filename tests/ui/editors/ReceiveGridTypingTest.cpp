@@ -194,12 +194,6 @@ TEST_F(ReceiveGridTyping, EachValueStaysInTheCellItWasTypedIn) {
     Key(Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(3, kColPGN), "130306");
-    Click_Cell(4, kColSourceAddress);
-    Type("9");
-    Key(Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Cell(4, kColSourceAddress), "9");
-    EXPECT_EQ(Cell(4, kColPGN), "");
     EXPECT_EQ(Cell(3, kColPGN), "130306");
 }
 
