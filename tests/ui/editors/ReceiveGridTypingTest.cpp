@@ -184,7 +184,7 @@ TEST_F(ReceiveGridTyping, EachValueStaysInTheCellItWasTypedIn) {
     EXPECT_EQ(Cell(1, kColMnemonic), "Wind");
     EXPECT_EQ(Cell(1, kColPGN), "130306");
 
-    // A PGN picked from the list lands in its own cell, not in the one clicked next.
+    // A PGN picked from the list lands in its own cell (Enter on the list commits no list).
     Click_Cell(3, kColPGN);
     Type("wind");
     QCompleter* completer = Completer();
@@ -193,7 +193,6 @@ TEST_F(ReceiveGridTyping, EachValueStaysInTheCellItWasTypedIn) {
     completer->popup()->setCurrentIndex(completer->popup()->model()->index(0, 0));
     Key(Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Cell(3, kColPGN), "130306");
     EXPECT_EQ(Cell(3, kColPGN), "130306");
 }
 
