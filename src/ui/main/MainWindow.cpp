@@ -329,6 +329,7 @@ void TFQuillmarcheFirmWare::Show_Steps() {
         l->setToolTip(l->text());
         l->setVisible(!l->text().isEmpty());
     }
+    Assign_Access_Keys(this); // the buttons' tooltips name their keys again
 }
 
 void TFQuillmarcheFirmWare::Change_Language() {

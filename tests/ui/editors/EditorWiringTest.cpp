@@ -19,6 +19,7 @@ protected:
         std::filesystem::create_directories(Projects("Boat") + "/bin");
         Open_Configuration(st, "Boat");
         ASSERT_TRUE(Has_Active_Configuration(st));
+        window->Set_Lang(); // the steps follow the configuration made active behind the window
     }
 };
 

@@ -348,7 +348,8 @@ TEST_F(ParGenDialogTest, OkAsksBeforeWritingOverAFileChangedOnDisk) {
                                        "Write over it with the values shown here?"}
                          : QStringList());
         EXPECT_EQ(dlg->isVisible(), !c.answer);
-        ParGenSettings mine = New_Configuration_Settings(); // shown without a file
+        // Shown without a file, the new configuration's defaults.
+        ParGenSettings mine = c.fileBefore ? ParGenSettings{} : New_Configuration_Settings();
         mine.PORT = "7000";
         EXPECT_EQ(Contents(st.ParGenFile), c.answer ? ParGen_Bytes(mine) : onDisk);
         MessageBox::clear();

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
         auto* b = Child<QPushButton>(step);
         EXPECT_TRUE(b->isVisible()) << step;
         EXPECT_FALSE(b->isEnabled()) << step;
-        EXPECT_EQ(b->toolTip(), Tx(st, kTxStepNeedsConfig)) << step;
+        EXPECT_TRUE(b->toolTip().startsWith(Tx(st, kTxStepNeedsConfig))) << step; // + access key
         MessageBox::clear();
         window->Btn_Click(b);
         EXPECT_EQ(MessageBox::shown(), QStringList{Text(18)}) << step;
@@ -335,7 +335,8 @@ TEST_F(MainWindowTest, StepsShowTheStateOfTheActiveConfiguration) {
         Start();
         for (const char* step : {"Btn_Prm_Gen", "Btn_Receive_NMEA", "Btn_CreateBin"}) {
             EXPECT_TRUE(Child<QPushButton>(step)->isEnabled()) << step;
-            EXPECT_EQ(Child<QPushButton>(step)->toolTip(), "") << step;
+            EXPECT_FALSE(Child<QPushButton>(step)->toolTip().contains(Tx(en, kTxStepNeedsConfig)))
+                << step;
         }
         EXPECT_EQ(Child<QLabel>("L_Step_2_State")->text(), c.step2);
         EXPECT_EQ(Child<QLabel>("L_Step_3_State")->text(), c.step3);
@@ -344,7 +345,9 @@ TEST_F(MainWindowTest, StepsShowTheStateOfTheActiveConfiguration) {
         for (const char* line : {"L_Step_2_State", "L_Step_3_State", "L_Step_4_State"}) {
             const QRect r = Child(line)->geometry();
             EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(r)) << line;
-            EXPECT_FALSE(r.intersects(Child("L_Tarnwick")->geometry())) << line;
+            // (a maker's address that is empty takes no room)
+            if (!Child<QLabel>("L_Tarnwick")->text().isEmpty())
+                EXPECT_FALSE(r.intersects(Child("L_Tarnwick")->geometry())) << line;
         }
         window.reset();
     }
