@@ -5,6 +5,7 @@
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/image/Images.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
@@ -24,6 +25,15 @@ int Run_Check(const Args& args) {
         return Usage_Error(kCheckCommand, "expects one configuration folder");
     const std::string& dir = args.operands[0];
     if (!Folder_Exists(dir)) return Fail(kCheckCommand, dir + ": not a folder");
+
+    // The images in bin are never left from two builds: a pair whose writing was cut short is
+    // finished here, or said to be there.
+    bool finished = false;
+    if (FileStatus err = image::Finish_Before_Reading(Join_Path(dir, kBinFolder), &finished))
+        std::cout << "warning: " << err->describe() << "\n";
+    else if (finished)
+        std::cout << Join_Path(dir, kBinFolder)
+                  << ": an interrupted write of the images was finished\n";
 
     // The files as the editors show them: defaults for what is missing, list indexes outside
     // their lists at their defaults, at most 250 table rows.
@@ -79,8 +89,10 @@ const Command kCheckCommand = {
     "FECA time or a gateway octet while its switch is off, an element missing from ParGen.xml,\n"
     "a row below an empty PGN) and a TimeOut_Data above 255, of which the serial update's\n"
     "bank.bin keeps only the low 8 bits, is printed one line each, beginning with\n"
-    "\"warning: \". A file that cannot be read is reported on standard error with exit\n"
-    "status 1.\n",
+    "\"warning: \". A pair of images in DIR/bin whose writing was cut short is finished first\n"
+    "and said on a line of its own; where it cannot be finished (the folder is not writable,\n"
+    "or busy) a warning says so and names the command that finishes it. A file that cannot be\n"
+    "read is reported on standard error with exit status 1.\n",
     {},
     Run_Check,
 };

@@ -1,6 +1,7 @@
 #include "core/history/ImageSource.h"
 
 #include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
 
@@ -63,7 +64,9 @@ FileStatus Decode_Pair(const image::Images& images, DecodedPair& out) {
 }
 
 FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
+    // A pair whose writing was cut short is finished before it is read, never shown half.
     if (File_Exists(path)) {
+        if (auto err = image::Finish_Before_Reading(Folder_Of(path))) return err;
         std::string bytes;
         if (auto err = Read_File(path, bytes)) return err;
         DecodedPair p;
@@ -76,6 +79,7 @@ FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
     const std::string bankPath = Join_Path(path, kBankFile);
     const std::string bank2Path = Join_Path(path, kBank2File);
     if (File_Exists(bankPath) || File_Exists(bank2Path)) {
+        if (auto err = image::Finish_Before_Reading(path)) return err;
         std::optional<std::string> bank, bank2;
         if (auto err = readIfThere(bankPath, bank)) return err;
         if (auto err = readIfThere(bank2Path, bank2)) return err;
