@@ -28,8 +28,8 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {

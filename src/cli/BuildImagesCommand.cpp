@@ -70,13 +70,12 @@ int Run_Build_Images(const Args& args) {
     // The one line of a success: what was written, or that bin held the pair already.
     const std::string bin = Join_Path(dir, kBinFolder);
     const size_t frames = Frame_Count(images);
-    std::string line =
-        record.unchanged
-            ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
-            : bin + ": bank.bin (" + std::to_string(images.bank.size()) + " bytes) and bank2.bin (" +
-                  std::to_string(images.bank2.size()) + " bytes) written, " + Rows_Text(frames);
-    if (!record.entry.empty())
-        line += "; history entry " + record.entry;
+    std::string line = record.unchanged
+                           ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
+                           : bin + ": bank.bin (" + std::to_string(images.bank.size()) +
+                                 " bytes) and bank2.bin (" + std::to_string(images.bank2.size()) +
+                                 " bytes) written, " + Rows_Text(frames);
+    if (!record.entry.empty()) line += "; history entry " + record.entry;
     line += "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     return kExitOk;

@@ -376,8 +376,8 @@ TEST(Concurrency, RestoreAndLearnIntoOneFolderLoseNoRow) {
     const std::string conf = dir / "conf";
     Make_Configuration(conf);
     const std::string log = dir.write("a.log", Log_Of(127250, 1));
-    const history::RestoredConfiguration restored =
-        history::Restore_Configuration(Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
+    const history::RestoredConfiguration restored = history::Restore_Configuration(
+        Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
     ASSERT_TRUE(restored.ok());
     fs::create_directory(dir / "expected");
     dir.write("expected/RCobDef.xml", restored.rCobDef);
@@ -425,8 +425,8 @@ TEST(CrashConsistency, KilledRestoresLeaveTheTargetAsItWasOrWhole) {
     const std::string conf = dir / "conf", into = dir / "into";
     Make_Configuration(conf);
     fs::create_directory(into);
-    const history::RestoredConfiguration expected =
-        history::Restore_Configuration(Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
+    const history::RestoredConfiguration expected = history::Restore_Configuration(
+        Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
     ASSERT_TRUE(expected.ok()) << expected.refusal;
     ASSERT_TRUE(expected.parGen);
 
@@ -520,7 +520,8 @@ TEST(CrashConsistency, KilledBuildsLeaveEveryHistoryFolderNamedByTheIndex) {
         ASSERT_NE(test::Wait_Cli(s), -2);
         // The next writer, changing the table once more half the time.
         if (runs % 2)
-            ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml", tables[(runs + 2) % tables.size()]));
+            ASSERT_FALSE(
+                Write_File_Atomic(conf + "/RCobDef.xml", tables[(runs + 2) % tables.size()]));
         CliRun next;
         test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "next"), &next);
         ASSERT_EQ(next.status, 0) << next.err;
@@ -544,8 +545,8 @@ TEST(CrashConsistency, AnUnwritableIndexLeavesNoFolders) {
     const std::string conf = dir / "conf";
     Make_Configuration(conf);
     ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
-    fs::permissions(conf + "/history/index.xml", fs::perms::owner_read | fs::perms::group_read |
-                                                     fs::perms::others_read);
+    fs::permissions(conf + "/history/index.xml",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (const std::string& d : {dir.path(), conf, conf + "/bin", conf + "/history"})
         fs::permissions(d, fs::perms::all);
     for (const char* f : {"/bin/bank.bin", "/bin/bank2.bin", "/RCobDef.xml"})
@@ -569,8 +570,7 @@ TEST(CrashConsistency, AnUnwritableIndexLeavesNoFolders) {
                 out += std::to_string(r.status) + " " +
                        std::to_string(std::count(r.err.begin(), r.err.end(), '\n')) + " " +
                        (r.err.find("but not their record") != std::string::npos ? "said" : "-") +
-                       " " + (Bytes(conf + "/bin/bank2.bin") == fresh.bank2 ? "new" : "old") +
-                       "\n";
+                       " " + (Bytes(conf + "/bin/bank2.bin") == fresh.bank2 ? "new" : "old") + "\n";
             }
             return out;
         },
@@ -605,14 +605,14 @@ TEST(Readers, AnInterruptedPairIsFinishedOrSaid) {
     TempDir dir;
     const std::string conf = dir / "conf";
     Make_Configuration(conf);
-    ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml",
-                                   RCobDef_Bytes({test::Entry("127250", "1"),
-                                                  test::Entry("129025", "2")})));
+    ASSERT_FALSE(
+        Write_File_Atomic(conf + "/RCobDef.xml",
+                          RCobDef_Bytes({test::Entry("127250", "1"), test::Entry("129025", "2")})));
     image::Images newer;
     ASSERT_FALSE(image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", newer));
     struct Reader {
         std::vector<std::string> args;
-        int status; // when it may write
+        int status;       // when it may write
         const char* said; // in its output when it may write
         int refused;      // its exit status when it may not
     } const readers[] = {

@@ -178,7 +178,8 @@ TEST_F(HistoryCommands, BuildImagesSaysWhatItWroteOrThatNothingChanged) {
 
         r = Run({"build-images", a});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, a + "/bin: bank.bin and bank2.bin unchanged (3 receive rows); history "
+        EXPECT_EQ(r.out, a +
+                             "/bin: bank.bin and bank2.bin unchanged (3 receive rows); history "
                              "entry " +
                              entries.back().folder + "\n");
         struct stat after {};

@@ -11,12 +11,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
-#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cf::history {
 
@@ -128,7 +128,8 @@ void removeEntryFolder(int historyFd, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name[0] == '.' ||
         ::fstatat(historyFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
         return;
-    const int fd = ::openat(historyFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(historyFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     for (const char* f : kEntryFiles) {
         struct stat fst {};
@@ -198,8 +199,7 @@ public:
         if (files && files->parGen)
             if (auto err = batch.Create(Join_Path(temp, kParGenFile), *files->parGen)) return err;
         if (files && files->rCobDef)
-            if (auto err = batch.Create(Join_Path(temp, kRCobDefFile), *files->rCobDef))
-                return err;
+            if (auto err = batch.Create(Join_Path(temp, kRCobDefFile), *files->rCobDef)) return err;
         e.by = by;
         e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
         entries.push_back(std::move(e));
@@ -208,8 +208,8 @@ public:
 
     // The new index, beside the old one, flushed with the batch.
     FileStatus Stage_Index(const std::vector<HistoryEntry>& entries, FileBatch& batch) {
-        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), indexBytes(entries),
-                                           index_, false))
+        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), indexBytes(entries), index_,
+                                           false))
             return err;
         batch.Add_File(index_.temp);
         batch.Add_Folder(dir_);
@@ -220,9 +220,8 @@ public:
     FileStatus Commit() {
         for (auto& [temp, final] : staged_) {
             if (const int err = Rename_No_Replace(temp, final))
-                return FileError{final, std::string("cannot create the folder: ") +
-                                            std::strerror(err),
-                                 0, 0};
+                return FileError{
+                    final, std::string("cannot create the folder: ") + std::strerror(err), 0, 0};
             Forget_Temp_File(temp);
             named_.push_back(final);
             temp.clear();
@@ -374,8 +373,8 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         const std::time_t now = std::time(nullptr);
         const std::optional<image::Images> last = latest();
         if (before && !samePair(last, *before) && !samePair(before, images)) {
-            if (auto err = step.Add(entries, beforeTime ? beforeTime : now, "found in bin",
-                                    *before, nullptr, recordFiles))
+            if (auto err = step.Add(entries, beforeTime ? beforeTime : now, "found in bin", *before,
+                                    nullptr, recordFiles))
                 return err;
             recordChanged = true;
         }

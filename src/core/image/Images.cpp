@@ -186,14 +186,17 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     if (!Folder_Exists(bin_)) return FileError{bin_, "the folder does not exist", 0, 0};
     if (FileStatus err = Finish_Interrupted_Images(projectDir)) return err;
     Remove_Stale_Temp_Folders(projectDir);
-    const std::string bankPath = Join_Path(bin_, kBankFile), bank2Path = Join_Path(bin_, kBank2File);
+    const std::string bankPath = Join_Path(bin_, kBankFile),
+                      bank2Path = Join_Path(bin_, kBank2File);
     unchanged_ = sameBytes(bankPath, images.bank) && sameBytes(bank2Path, images.bank2);
     prepared_ = true;
     if (unchanged_) return std::nullopt;
 
     // Whether bin can be switched whole: a real folder holding no folder, its images regular
     // files (or missing) that the user may write.
-    struct stat binSt {}, bankSt {}, bank2St {};
+    struct stat binSt {};
+    struct stat bankSt {};
+    struct stat bank2St {};
     if (::lstat(bin_.c_str(), &binSt) != 0 || !S_ISDIR(binSt.st_mode)) return std::nullopt;
     const bool hasBank = ::lstat(bankPath.c_str(), &bankSt) == 0;
     const bool hasBank2 = ::lstat(bank2Path.c_str(), &bank2St) == 0;
@@ -201,8 +204,8 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
         return std::nullopt; // written through or refused as Write_File_Atomic does
     for (const auto& [has, path] : {std::pair{hasBank, bankPath}, std::pair{hasBank2, bank2Path}})
         if (has && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            return FileError{path, std::string("cannot write the file: ") + std::strerror(errno),
-                             0, 0};
+            return FileError{path, std::string("cannot write the file: ") + std::strerror(errno), 0,
+                             0};
     std::vector<std::string> others;
     {
         std::error_code ec;
@@ -241,8 +244,8 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     if (FileStatus err =
             batch.Create(Join_Path(fresh, kBankFile), images.bank, hasBank ? &bankSt : nullptr))
         return err;
-    if (FileStatus err = batch.Create(Join_Path(fresh, kBank2File), images.bank2,
-                                      hasBank2 ? &bank2St : nullptr))
+    if (FileStatus err =
+            batch.Create(Join_Path(fresh, kBank2File), images.bank2, hasBank2 ? &bank2St : nullptr))
         return err;
     return std::nullopt;
 }

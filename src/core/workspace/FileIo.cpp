@@ -309,8 +309,7 @@ FileBatch::~FileBatch() {
 
 FileStatus FileBatch::Create(const std::string& path, std::string_view bytes,
                              const struct stat* like) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return errnoError(path, "cannot create the file", errno);
     files_.push_back({path, fd});
     if (like) {
@@ -425,8 +424,7 @@ void Remove_Stale_Temp_Folders(const std::string& parent) {
         if (!Is_Temp_File_Name(e->d_name, &pid) || pid == self || pid <= 0) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue; // still running
         struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(st.st_mode))
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
             stale.push_back(e->d_name);
     }
     for (const std::string& name : stale)
@@ -454,8 +452,8 @@ int Rename_No_Replace(const std::string& from, const std::string& to) {
 
 // ---- The atomic writer
 
-FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes,
-                               Replacement& out, bool flush) {
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
+                               bool flush) {
     out = Replacement{};
     // What is replaced: the file itself, or the regular file a symbolic link leads to.
     std::string target = path;
