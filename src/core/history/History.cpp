@@ -228,7 +228,6 @@ public:
         }
         if (auto err = Commit_Replacement(index_)) return err;
         named_.clear(); // the index names them now
-        Sync_Folder(dir_);
         return std::nullopt;
     }
 
@@ -396,12 +395,20 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         return step.Stage_Index(entries, recordFiles);
     }();
 
+    // One commit of the file system for every file of both, where it can: all of them are
+    // started before the first flush waits.
+    const bool record = recordChanged && !outcome.historyError;
+    pairFiles.Start();
+    if (record) recordFiles.Start();
     if (auto err = pairFiles.Flush()) return err;
-    if (recordChanged && !outcome.historyError) outcome.historyError = recordFiles.Flush();
-    if (auto err = pair.Put_In_Place()) return err;
-    if (recordChanged && !outcome.historyError) outcome.historyError = step.Commit();
-    outcome.flushes = pairFiles.Flushed() + recordFiles.Flushed() + pair.Flushed() +
-                      (recordChanged && !outcome.historyError ? 1 : 0);
+    if (record) outcome.historyError = recordFiles.Flush();
+    // The switch and the names of the record, then both folders flushed once.
+    if (auto err = pair.Put_In_Place(false)) return err;
+    const bool named = record && !outcome.historyError && !(outcome.historyError = step.Commit());
+    pair.Flush_Switch();
+    if (named) Sync_Folder(step.dir_);
+    outcome.flushes =
+        pairFiles.Flushed() + recordFiles.Flushed() + pair.Flushed() + (named ? 1 : 0);
     pair.Finish();
     if (outcome.historyError) {
         step.Discard();

@@ -274,7 +274,7 @@ FileStatus PairWrite::writeWithRecord() {
     return image::Put_In_Place(record, entries);
 }
 
-FileStatus PairWrite::Put_In_Place() {
+FileStatus PairWrite::Put_In_Place(bool flush) {
     if (!prepared_ || unchanged_) return std::nullopt;
     HoldInterrupts hold;
     if (fresh_.empty()) return writeWithRecord();
@@ -287,9 +287,16 @@ FileStatus PairWrite::Put_In_Place() {
     }
     old_ = fresh_;
     fresh_.clear();
+    switched_ = true;
+    if (flush) Flush_Switch();
+    return std::nullopt;
+}
+
+void PairWrite::Flush_Switch() {
+    if (!switched_) return;
+    switched_ = false;
     Sync_Folder(projectDir_);
     ++flushed_;
-    return std::nullopt;
 }
 
 void PairWrite::Finish() {

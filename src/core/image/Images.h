@@ -74,8 +74,11 @@ public:
     // its files in `batch` to be flushed.
     FileStatus Prepare(const std::string& projectDir, const Images& images, FileBatch& batch);
     bool Unchanged() const { return unchanged_; }
-    // Switches the new pair into bin (nothing when unchanged) and flushes that.
-    FileStatus Put_In_Place();
+    // Switches the new pair into bin (nothing when unchanged); with `flush` false the caller
+    // flushes the project folder (Flush_Switch) after renames of its own.
+    FileStatus Put_In_Place(bool flush = true);
+    // Flushes the switch to disk, when there was one still to flush.
+    void Flush_Switch();
     // Removes the old pair's folder after the switch.
     void Finish();
     // How many files and folders the switch flushed itself (for the benchmarks).
@@ -87,7 +90,7 @@ private:
     std::string old_;                      // the old folder after the switch
     std::vector<std::string> carried_;     // names of bin linked into the new folder
     const Images* images_ = nullptr;
-    bool unchanged_ = false, prepared_ = false;
+    bool unchanged_ = false, prepared_ = false, switched_ = false;
     size_t flushed_ = 0;
 };
 

@@ -340,14 +340,18 @@ void FileBatch::Add_Folder(const std::string& folder) {
         folders_.push_back(folder);
 }
 
-FileStatus FileBatch::Flush() {
-    FileStatus first;
+void FileBatch::Start() {
     // Every file's writing starts before the first flush waits, so that the file system commits
     // them together and the later flushes find little or nothing left to do.
     for (Item& f : files_) {
         if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (f.fd >= 0) (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
+}
+
+FileStatus FileBatch::Flush() {
+    FileStatus first;
+    Start();
     for (Item& f : files_) {
         if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (f.fd < 0 || ::fsync(f.fd) != 0) {

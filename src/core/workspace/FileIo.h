@@ -141,6 +141,9 @@ public:
     void Add_File(const std::string& path);
     // A folder whose entries are to be flushed.
     void Add_Folder(const std::string& folder);
+    // Starts writing every file out without waiting: a batch started before another batch's
+    // Flush is committed with it.
+    void Start();
     // Flushes every file, then every folder; the first error is returned.
     FileStatus Flush();
     // How many files and folders Flush flushed (for the benchmarks).
