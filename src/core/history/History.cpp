@@ -400,7 +400,7 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
     const bool record = recordChanged && !outcome.historyError;
     pairFiles.Start();
     if (record) recordFiles.Start();
-    if (auto err = pairFiles.Flush()) return err;
+    if (auto err = pairFiles.Flush()) return pair.In_Bin(err);
     if (record) outcome.historyError = recordFiles.Flush();
     // The switch and the names of the record, then both folders flushed once.
     if (auto err = pair.Put_In_Place(false)) return err;

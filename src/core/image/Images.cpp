@@ -173,6 +173,13 @@ bool sameBytes(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
+FileStatus PairWrite::In_Bin(FileStatus err) const {
+    // The user knows the file by its name in bin, not by the new folder's.
+    if (err && !fresh_.empty() && err->path.rfind(fresh_, 0) == 0)
+        err->path = bin_ + err->path.substr(fresh_.size());
+    return err;
+}
+
 PairWrite::~PairWrite() {
     if (!fresh_.empty()) Remove_Own_Folder(fresh_);
 }
@@ -206,12 +213,14 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
         if (has && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return FileError{path, std::string("cannot write the file: ") + std::strerror(errno), 0,
                              0};
+    // Every other name of bin goes along, a live run's temporary file too; a dead run's goes.
+    Remove_Stale_Temp_Files(bin_);
     std::vector<std::string> others;
     {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(bin_, ec)) {
             const std::string name = e.path().filename().string();
-            if (name == kBankFile || name == kBank2File || Is_Temp_File_Name(name)) continue;
+            if (name == kBankFile || name == kBank2File) continue;
             if (e.symlink_status(ec).type() == std::filesystem::file_type::directory)
                 return std::nullopt;
             others.push_back(name);
@@ -243,10 +252,10 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     }
     if (FileStatus err =
             batch.Create(Join_Path(fresh, kBankFile), images.bank, hasBank ? &bankSt : nullptr))
-        return err;
+        return In_Bin(err);
     if (FileStatus err =
             batch.Create(Join_Path(fresh, kBank2File), images.bank2, hasBank2 ? &bank2St : nullptr))
-        return err;
+        return In_Bin(err);
     return std::nullopt;
 }
 
@@ -306,7 +315,7 @@ void PairWrite::Finish() {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(old_, ec)) {
         const std::string name = e.path().filename().string();
-        if (name == kBankFile || name == kBank2File || Is_Temp_File_Name(name) ||
+        if (name == kBankFile || name == kBank2File ||
             std::find(carried_.begin(), carried_.end(), name) != carried_.end())
             continue;
         (void)Rename_No_Replace(e.path().string(), Join_Path(bin_, name));
@@ -320,7 +329,7 @@ FileStatus Write_Images(const std::string& projectDir, const Images& images, boo
     FileBatch batch;
     PairWrite pair;
     if (FileStatus err = pair.Prepare(projectDir, images, batch)) return err;
-    if (FileStatus err = batch.Flush()) return err;
+    if (FileStatus err = batch.Flush()) return pair.In_Bin(err);
     if (FileStatus err = pair.Put_In_Place()) return err;
     pair.Finish();
     if (unchanged) *unchanged = pair.Unchanged();

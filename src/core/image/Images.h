@@ -81,6 +81,8 @@ public:
     void Flush_Switch();
     // Removes the old pair's folder after the switch.
     void Finish();
+    // An error about a file of the new folder, named as the file of bin it replaces.
+    FileStatus In_Bin(FileStatus err) const;
     // How many files and folders the switch flushed itself (for the benchmarks).
     size_t Flushed() const { return flushed_; }
 
