@@ -1,10 +1,15 @@
 // Device images from a full 250-row configuration: the build in memory, and the whole
-// `cf40718 build-images`, `cf40718 diff` and `cf40718 restore` processes against a floor.
+// `cf40718 build-images`, `cf40718 check`, `cf40718 diff` and `cf40718 restore` processes against
+// a floor.
 //
 // The floor is floor_write, a small C program built with the benchmarks: it writes bytes of the
-// two images' sizes into DIR/bin the way cf40718 writes every file (temporary file, flush to
-// disk, rename), without reading or building anything. The target: each of the three commands
-// takes at most 1.5 times as long as the floor, measured side by side in this one run.
+// two images' sizes into DIR/bin the way a plain atomic writer writes a file (temporary file,
+// flush to disk, rename), without reading or building anything. The targets, measured side by
+// side in this one run: build-images on a table changed since the last build (a new pair and
+// its record written) at most 2.0 times the floor; build-images on an unchanged table at most
+// 1.3 times check of the same folder; restore and diff at most 1.5 times the floor. Each write
+// path's flushes to disk (files and folders) are counted once, outside the timing, by running
+// the process with flush_count loaded, and shown beside the floor's.
 
 #include "core/image/Images.h"
 #include "core/image/Bank2Image.h"
@@ -24,12 +29,14 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
 std::string g_dir;     // the 250-row configuration folder
 std::string g_scratch; // where restore writes
+std::string g_tableA, g_tableB; // two 250-row tables that differ in one row
 
 std::vector<cf::ReceiveEntry> Rows250() {
     std::vector<cf::ReceiveEntry> rows;
@@ -50,12 +57,17 @@ bool Make_Config(const std::string& dir) {
     s.Peer_to_Peer = true;
     s.EN_GAT = true;
     std::filesystem::create_directories(dir + "/bin");
+    std::vector<cf::ReceiveEntry> rows = Rows250();
+    g_tableA = cf::RCobDef_Bytes(rows);
+    rows[17].ID_DEV = "201";
+    g_tableB = cf::RCobDef_Bytes(rows);
     return !cf::Write_ParGen(s, dir + "/ParGen.xml") &&
-           !cf::Write_RCobDef(Rows250(), dir + "/RCobDef.xml");
+           !cf::Write_File_Atomic(dir + "/RCobDef.xml", g_tableA);
 }
 
-// Runs a program and waits for it; false unless it exits with status 0.
-bool Run_Process(const std::vector<std::string>& args) {
+// Runs a program and waits for it; false unless it exits with status 0 (or, with
+// `anyExit`, unless it exits at all).
+bool Run_Process(const std::vector<std::string>& args, bool anyExit = false) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -70,7 +82,7 @@ bool Run_Process(const std::vector<std::string>& args) {
     }
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+           (anyExit || WEXITSTATUS(status) == 0);
 }
 
 // ---- in memory ----
@@ -103,10 +115,58 @@ BENCHMARK(BM_EncodeOnly_250Rows)->Unit(benchmark::kMicrosecond);
 
 // ---- whole processes ----
 
+// The flushes to disk of one run of a program: files and folders, through flush_count.
+bool Count_Flushes(const std::vector<std::string>& args, long& files, long& folders) {
+    const std::string out = g_scratch + "/flushes";
+    ::setenv("LD_PRELOAD", CF_FLUSH_COUNT_LIB, 1);
+    ::setenv("CF_FLUSH_COUNT_OUT", out.c_str(), 1);
+    const bool ok = Run_Process(args);
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("CF_FLUSH_COUNT_OUT");
+    FILE* f = std::fopen(out.c_str(), "r");
+    if (!f) return false;
+    const bool read = std::fscanf(f, "%ld %ld", &files, &folders) == 2;
+    std::fclose(f);
+    return ok && read;
+}
+
+void Set_Flush_Counters(benchmark::State& state, const std::vector<std::string>& args) {
+    long files = 0, folders = 0;
+    if (!Count_Flushes(args, files, folders)) return;
+    state.counters["flushes_files"] = static_cast<double>(files);
+    state.counters["flushes_folders"] = static_cast<double>(folders);
+}
+
+// Two tables of 250 rows that differ in one row, each build-images finding the other's pair in
+// bin: every run writes a new pair and its record, as after every edit.
+
+void BM_Process_BuildImages_Changed(benchmark::State& state) {
+    const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};
+    bool a = false;
+    auto flip = [&] {
+        a = !a;
+        return !cf::Write_File_Atomic(g_dir + "/RCobDef.xml", a ? g_tableA : g_tableB);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!flip()) state.SkipWithError("cannot write the table");
+        state.ResumeTiming();
+        if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
+    }
+    flip();
+    Set_Flush_Counters(state, args);
+    // The configuration as the other benchmarks expect it: table A, its pair in bin.
+    a = false;
+    flip();
+    Run_Process(args);
+}
+BENCHMARK(BM_Process_BuildImages_Changed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Process_BuildImages(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
+    Set_Flush_Counters(state, args);
 }
 BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -115,8 +175,19 @@ void BM_Process_CFloor(benchmark::State& state) {
     const std::vector<std::string> args = {CF_FLOOR_PROGRAM, g_scratch + "/floor"};
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("floor_write failed");
+    Set_Flush_Counters(state, args);
 }
 BENCHMARK(BM_Process_CFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The checks of both editors over the same folder: what build-images on an unchanged table
+// is held to. The table's windows pass the device's 2000 bytes at row 192, so check stops there
+// with exit status 1 after loading both files: a little less work than a passing check.
+void BM_Process_Check(benchmark::State& state) {
+    const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "check", g_dir};
+    for (auto _ : state)
+        if (!Run_Process(args, true)) state.SkipWithError("cf40718 check did not run");
+}
+BENCHMARK(BM_Process_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The configuration built in memory against the bin folder: both sides decoded and compared.
 void BM_Process_Diff(benchmark::State& state) {
@@ -141,6 +212,9 @@ void BM_Process_Restore(benchmark::State& state) {
         std::filesystem::remove_all(into, ec);
         state.ResumeTiming();
     }
+    Set_Flush_Counters(state, args);
+    std::error_code ec;
+    std::filesystem::remove_all(into, ec);
 }
 BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -190,18 +264,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto floor = reporter.ms.find("BM_Process_CFloor");
-    const std::pair<const char*, const char*> commands[] = {
-        {"BM_Process_BuildImages", "build-images"},
-        {"BM_Process_Diff", "diff"},
-        {"BM_Process_Restore", "restore"}};
-    for (const auto& [bm, name] : commands) {
+    // figure, floor, target, label
+    const std::tuple<const char*, const char*, double, const char*> targets[] = {
+        {"BM_Process_BuildImages_Changed", "BM_Process_CFloor", 2.0,
+         "build-images, changed table, pair and record written"},
+        {"BM_Process_BuildImages", "BM_Process_Check", 1.3, "build-images, unchanged table"},
+        {"BM_Process_Diff", "BM_Process_CFloor", 1.5, "diff"},
+        {"BM_Process_Restore", "BM_Process_CFloor", 1.5, "restore"}};
+    for (const auto& [bm, base, target, name] : targets) {
         auto it = reporter.ms.find(bm);
+        auto floor = reporter.ms.find(base);
         if (it == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0) continue;
         const double ratio = it->second / floor->second;
-        std::printf("cf40718 %s, 250 rows: %.3f ms; C floor: %.3f ms; ratio %.2f (target <= 1.5): "
+        std::printf("cf40718 %s, 250 rows: %.3f ms; %s: %.3f ms; ratio %.2f (target <= %.1f): "
                     "%s\n",
-                    name, it->second, floor->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
+                    name, it->second, base + 11, floor->second, ratio, target,
+                    ratio <= target ? "met" : "NOT met");
     }
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);

@@ -6,7 +6,10 @@ import sys
 
 # figure, floor (a benchmark, or None for an absolute target in ms), target ratio or ms, label
 PAIRS = [
-    ("BM_Process_BuildImages", "BM_Process_CFloor", 1.5, "cf40718 build-images, 250 rows (process)"),
+    ("BM_Process_BuildImages_Changed", "BM_Process_CFloor", 2.0,
+     "cf40718 build-images, 250 rows changed: pair and record written (process)"),
+    ("BM_Process_BuildImages", "BM_Process_Check", 1.3,
+     "cf40718 build-images, 250 rows unchanged, against check (process)"),
     ("BM_Process_Diff", "BM_Process_CFloor", 1.5, "cf40718 diff, 250 rows (process)"),
     ("BM_Process_Restore", "BM_Process_CFloor", 1.5, "cf40718 restore, 250 rows (process)"),
     ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
@@ -57,6 +60,14 @@ def load(paths):
     return runs, counters
 
 
+def FLUSHES(name):
+    """The flushes to disk a write path made in one run, as counted by flush_count."""
+    b = ALL_COUNTERS.get(name, {})
+    if "flushes_files" not in b:
+        return ""
+    return f"{b['flushes_files']:.0f} files + {b.get('flushes_folders', 0):.0f} folders"
+
+
 def fmt_ms(v):
     return f"{v:.3f} ms" if v < 10 else f"{v:.1f} ms"
 
@@ -73,6 +84,10 @@ def main():
             ratio = runs[fig] / runs[floor]
             rows.append((label, fmt_ms(runs[fig]), fmt_ms(runs[floor]) + " (" + floor[3:] + ")",
                          f"{ratio:.2f}", f"<= {target}", ratio <= target))
+            flushes = FLUSHES(fig)
+            if flushes:
+                rows.append((label + ", flushes to disk", flushes,
+                             (FLUSHES(floor) or "-") + " (" + floor[3:] + ")", "", "", None))
             for key in sorted(counters.get(fig, {})):
                 if key in counters.get(floor, {}) and counters[floor][key]:
                     r = counters[fig][key] / counters[floor][key]

@@ -3,15 +3,31 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "core/history/BuildAndRecord.h"
+#include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
+
+#include <cstdio>
 
 namespace cf::cli {
 
 extern const Command kBuildImagesCommand;
 
 namespace {
+
+// The receive rows of a pair: the frame records bank2.bin counts.
+size_t Frame_Count(const image::Images& images) {
+    const size_t at = image::kParameterRecord.fields[image::parameter::FrameCount].offset;
+    size_t n = 0;
+    for (size_t b = 0; b < 4 && at + b < images.bank2.size(); ++b)
+        n |= size_t{static_cast<unsigned char>(images.bank2[at + b])} << (8 * b);
+    return n;
+}
+
+std::string Rows_Text(size_t n) {
+    return std::to_string(n) + (n == 1 ? " receive row" : " receive rows");
+}
 
 int Run_Build_Images(const Args& args) {
     if (args.operands.size() != 1)
@@ -36,6 +52,18 @@ int Run_Build_Images(const Args& args) {
         Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
                                         "in the history folder: " +
                                             built.record.historyError->describe());
+    // The one line of a success: what was written, or that bin held the pair already.
+    const std::string bin = Join_Path(dir, kBinFolder);
+    const size_t frames = Frame_Count(built.images);
+    std::string line =
+        built.record.unchanged
+            ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
+            : bin + ": bank.bin (" + std::to_string(built.images.bank.size()) +
+                  " bytes) and bank2.bin (" + std::to_string(built.images.bank2.size()) +
+                  " bytes) written, " + Rows_Text(frames);
+    if (!built.record.entry.empty()) line += "; history entry " + built.record.entry;
+    line += "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
     return kExitOk;
 }
 
@@ -57,6 +85,9 @@ const Command kBuildImagesCommand = {
     "<date and time>/, listed in DIR/history/index.xml (a pair equal to the latest one is not\n"
     "kept twice; the latest 50 are kept). A history that cannot be written gives one warning\n"
     "line on standard error and does not change the exit status.\n\n"
+    "On success one line names the bin folder and what was written there, with the sizes of\n"
+    "the two images, the number of receive rows and the history entry of the pair. When bin\n"
+    "holds the same two images already, nothing is written and the line says \"unchanged\".\n\n"
     "Exit status 0 on success. When a value cannot be read (a missing or non-numeric attribute\n"
     "or element, a file that is not well-formed XML, more than 250 rows) or a file cannot be\n"
     "written, one line on standard error names the file, the row or element and the fault, the\n"

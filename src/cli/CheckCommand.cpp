@@ -6,6 +6,7 @@
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/image/Images.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
@@ -26,6 +27,15 @@ int Run_Check(const Args& args) {
     const ConfigFolder conf = Find_Configuration(args.operands[0]);
     if (conf.dir.empty()) return Fail(kCheckCommand, conf.problem);
     const std::string& dir = conf.dir;
+
+    // The images in bin are never left from two builds: a pair whose writing was cut short is
+    // finished here, or said to be there.
+    bool finished = false;
+    if (FileStatus err = image::Finish_Before_Reading(Join_Path(dir, kBinFolder), &finished))
+        std::cout << "warning: " << err->describe() << "\n";
+    else if (finished)
+        std::cout << Join_Path(dir, kBinFolder)
+                  << ": an interrupted write of the images was finished\n";
 
     // The files as the editors show them: defaults for what is missing, list indexes outside
     // their lists at their defaults, at most 250 table rows.
@@ -95,9 +105,11 @@ const Command kCheckCommand = {
     "bank.bin keeps only the low 8 bits, is printed one line each, beginning with\n"
     "\"warning: \", and a last line says what passed: \"DIR: passes the checks:\n"
     "communication settings, 12 receive rows (344 of 2000 bytes of the receive buffer),\n"
-    "0 warnings\". A file that cannot be read is reported on standard error with exit\n"
-    "status 1. DIR is a configuration folder, or the name of a configuration of the\n"
-    "configurator's workspace.\n",
+    "0 warnings\". A pair of images in DIR/bin whose writing was cut short is finished first\n"
+    "and said on a line of its own; where it cannot be finished (the folder is not writable,\n"
+    "or busy) a warning says so and names the command that finishes it. A file that cannot be\n"
+    "read is reported on standard error with exit status 1. DIR is a configuration folder, or\n"
+    "the name of a configuration of the configurator's workspace.\n",
     {},
     Run_Check,
 };

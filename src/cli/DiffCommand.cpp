@@ -65,7 +65,9 @@ const Command kDiffCommand = {
     "same kind on the other side. The comparison reads the decoded images, so a value that does\n"
     "not reach the images (a mnemonic) is no change, and a value an image keeps in fewer bits\n"
     "shows as the image holds it; where the two images of a pair hold a setting differently,\n"
-    "bank.bin's value follows in parentheses.\n\n"
+    "bank.bin's value follows in parentheses. A bin folder whose pair was being written when\n"
+    "that write was cut short is finished before it is read; where it cannot be, that is the\n"
+    "error, naming the command that finishes it.\n\n"
     "Exit status 0 when the device would get the same, 1 when something changes, 2 on a usage\n"
     "error or when A or B cannot be read, built or decoded (one line on standard error).\n",
     {},

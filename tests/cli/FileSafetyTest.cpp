@@ -8,12 +8,15 @@
 #include "support/ImageFixture.h"
 #include "support/ReceiveRows.h"
 
+#include "core/history/History.h"
+#include "core/history/Restore.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/RCobDefFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -521,6 +524,297 @@ TEST(LockAcrossUsers, LearnFromAPipeLetsOtherWritersThrough) {
         expected.insert({"127250", "128267"});
         EXPECT_EQ(Table_Pgns(conf), expected);
     }
+}
+
+// A restore and a learn --into the same empty folder at once: the restore takes the lock, so
+// each either finds the other's work done or refuses; no row a run reported is lost.
+TEST(Concurrency, RestoreAndLearnIntoOneFolderLoseNoRow) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const std::string log = dir.write("a.log", Log_Of(127250, 1));
+    const history::RestoredConfiguration restored = history::Restore_Configuration(
+        Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
+    ASSERT_TRUE(restored.ok());
+    fs::create_directory(dir / "expected");
+    dir.write("expected/RCobDef.xml", restored.rCobDef);
+    const std::set<std::string> restoredPgns = Table_Pgns(dir / "expected");
+    ASSERT_FALSE(restoredPgns.empty());
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const std::string target = dir / ("t" + std::to_string(round));
+        fs::create_directory(target);
+        CliStarted restore =
+            test::Start_Cli({"restore", conf + "/bin", "--into", target}, dir / "restore");
+        CliStarted learn = test::Start_Cli({"learn", log, "--into", target}, dir / "learn");
+        CliRun rr, rl;
+        test::Wait_Cli(restore, &rr);
+        test::Wait_Cli(learn, &rl);
+        const std::set<std::string> pgns = Table_Pgns(target);
+        if (rl.status == 0) EXPECT_EQ(pgns.count("127250"), 1u) << "the learned row is lost";
+        if (rr.status == 0) {
+            for (const std::string& p : restoredPgns)
+                EXPECT_EQ(pgns.count(p), 1u) << "a restored row is lost: " << p;
+        } else {
+            EXPECT_TRUE(rr.err.find("not empty") != std::string::npos ||
+                        rr.err.find("the configuration is busy") != std::string::npos)
+                << rr.err;
+        }
+    }
+}
+
+// ---- Whole or nothing: restores, history entries and readers of an interrupted pair
+
+// The names in `folder`, without the lock file a killed writer may leave.
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+// Restores ended at random moments by SIGKILL, SIGTERM or SIGINT, into a folder that is not
+// there or is empty: afterwards the folder is as it was or holds the whole configuration. The
+// next restore beside it leaves nothing of the killed ones.
+TEST(CrashConsistency, KilledRestoresLeaveTheTargetAsItWasOrWhole) {
+    TempDir dir;
+    const std::string conf = dir / "conf", into = dir / "into";
+    Make_Configuration(conf);
+    fs::create_directory(into);
+    const history::RestoredConfiguration expected = history::Restore_Configuration(
+        Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
+    ASSERT_TRUE(expected.ok()) << expected.refusal;
+    ASSERT_TRUE(expected.parGen);
+
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(test::Wait_Cli(test::Start_Cli({"restore", conf + "/bin", "--into", into + "/first"},
+                                             dir / "run")),
+              0);
+    const auto runUs = std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - t0)
+                                               .count());
+    std::mt19937 rng(24);
+    const int signals[] = {SIGKILL, SIGTERM, SIGINT};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int runs = 0;
+    for (; runs < 200 && std::chrono::steady_clock::now() < deadline; ++runs) {
+        SCOPED_TRACE(runs);
+        const std::string target = into + "/t" + std::to_string(runs);
+        const bool existed = runs % 2 == 1;
+        if (existed) fs::create_directory(target);
+        CliStarted s = test::Start_Cli({"restore", conf + "/bin", "--into", target}, dir / "run");
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (runUs * 3 / 2)));
+        ::kill(s.pid, signals[rng() % 3]);
+        ASSERT_NE(test::Wait_Cli(s), -2);
+        if (!fs::exists(target)) {
+            EXPECT_FALSE(existed) << "the empty folder is gone";
+            continue;
+        }
+        const std::set<std::string> names = Names(target);
+        if (names.empty() && existed) continue; // as it was
+        ASSERT_EQ(names, (std::set<std::string>{"ParGen.xml", "RCobDef.xml", "bin"}))
+            << "a half-written configuration";
+        EXPECT_EQ(Bytes(target + "/ParGen.xml"), *expected.parGen);
+        EXPECT_EQ(Bytes(target + "/RCobDef.xml"), expected.rCobDef);
+    }
+    RecordProperty("runs", runs);
+    ASSERT_EQ(test::Wait_Cli(test::Start_Cli({"restore", conf + "/bin", "--into", into + "/last"},
+                                             dir / "run")),
+              0);
+    EXPECT_EQ(Litter(into), std::vector<std::string>{});
+}
+
+// The index of a configuration's history and the folders it names.
+std::set<std::string> Indexed(const std::string& conf) {
+    std::vector<history::HistoryEntry> entries;
+    EXPECT_FALSE(history::Read_History(conf, entries));
+    std::set<std::string> out;
+    for (const auto& e : entries)
+        out.insert(e.folder);
+    EXPECT_EQ(out.size(), entries.size());
+    return out;
+}
+
+std::set<std::string> Entry_Folders(const std::string& conf) {
+    std::set<std::string> out;
+    for (const std::string& name : Names(conf + "/history"))
+        if (name != "index.xml") out.insert(name);
+    return out;
+}
+
+// build-images of a changed table ended at random moments, each followed by a run to its end:
+// then every folder of the history is one the index names, each whole, never more than the
+// bound, and the pair in bin one build's.
+TEST(CrashConsistency, KilledBuildsLeaveEveryHistoryFolderNamedByTheIndex) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    std::vector<ReceiveEntry> rows;
+    std::vector<std::string> tables;
+    for (int k = 0; k < 5; ++k) {
+        rows.push_back(test::Entry(std::to_string(0x1F800 + k), std::to_string(k)));
+        tables.push_back(RCobDef_Bytes(rows));
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "run")), 0);
+    const auto runUs = std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - t0)
+                                               .count());
+    std::mt19937 rng(7);
+    const int signals[] = {SIGKILL, SIGKILL, SIGTERM, SIGINT};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    int runs = 0;
+    for (; runs < 120 && std::chrono::steady_clock::now() < deadline; ++runs) {
+        SCOPED_TRACE(runs);
+        ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml", tables[runs % tables.size()]));
+        CliStarted s = test::Start_Cli({"build-images", conf}, dir / "run");
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (runUs * 3 / 2)));
+        ::kill(s.pid, signals[rng() % 4]);
+        ASSERT_NE(test::Wait_Cli(s), -2);
+        // The next writer, changing the table once more half the time.
+        if (runs % 2)
+            ASSERT_FALSE(
+                Write_File_Atomic(conf + "/RCobDef.xml", tables[(runs + 2) % tables.size()]));
+        CliRun next;
+        test::Wait_Cli(test::Start_Cli({"build-images", conf}, dir / "next"), &next);
+        ASSERT_EQ(next.status, 0) << next.err;
+        const std::set<std::string> indexed = Indexed(conf);
+        ASSERT_EQ(Entry_Folders(conf), indexed);
+        EXPECT_LE(indexed.size(), history::kHistoryLimit);
+        for (const std::string& e : indexed)
+            ASSERT_TRUE(One_Build(Bytes(conf + "/history/" + e + "/bank.bin"),
+                                  Bytes(conf + "/history/" + e + "/bank2.bin")))
+                << e;
+        ASSERT_TRUE(One_Build(Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin")));
+        ASSERT_EQ(Litter(conf), std::vector<std::string>{});
+    }
+    RecordProperty("runs", runs);
+}
+
+// An index the user may not write: each build writes its images, says once that the record was
+// not written, and leaves no entry folder behind.
+TEST(CrashConsistency, AnUnwritableIndexLeavesNoFolders) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
+    fs::permissions(conf + "/history/index.xml",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const std::string& d : {dir.path(), conf, conf + "/bin", conf + "/history"})
+        fs::permissions(d, fs::perms::all);
+    for (const char* f : {"/bin/bank.bin", "/bin/bank2.bin", "/RCobDef.xml"})
+        fs::permissions(conf + f, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                      ~fs::perms::others_exec);
+    const std::set<std::string> before = Entry_Folders(conf);
+    const std::string scratch = dir / "scratch";
+    fs::create_directory(scratch);
+    fs::permissions(scratch, fs::perms::all);
+    std::string failure;
+    const std::string result = test::Run_Unprivileged(
+        [&] {
+            std::string out;
+            for (int k = 0; k < 4; ++k) {
+                std::vector<ReceiveEntry> rows{test::Entry(std::to_string(127250 + k))};
+                if (Write_File_Atomic(conf + "/RCobDef.xml", RCobDef_Bytes(rows)))
+                    return std::string("cannot write the table");
+                CliRun r = test::Run_Cli({"build-images", conf}, scratch);
+                image::Images fresh;
+                image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", fresh);
+                out += std::to_string(r.status) + " " +
+                       std::to_string(std::count(r.err.begin(), r.err.end(), '\n')) + " " +
+                       (r.err.find("but not their record") != std::string::npos ? "said" : "-") +
+                       " " + (Bytes(conf + "/bin/bank2.bin") == fresh.bank2 ? "new" : "old") + "\n";
+            }
+            return out;
+        },
+        failure);
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    EXPECT_EQ(result, "0 1 said new\n0 1 said new\n0 1 said new\n0 1 said new\n");
+    EXPECT_EQ(Entry_Folders(conf), before);
+    EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+}
+
+// The state a kill between the two renames of the record's way leaves: bank.bin of the new
+// pair in place, bank2.bin still the old one beside the new one's temporary file, and the
+// record naming both.
+void Leave_Interrupted_Pair(const std::string& conf, const image::Images& newer) {
+    const std::string bin = fs::absolute(conf).string() + "/bin";
+    // Named as this test's own, so that no writer takes them for a dead run's leftovers.
+    const std::string pid = std::to_string(::getpid());
+    const std::string bankTemp = bin + "/.bank.bin.~cf" + pid + "-abcdef";
+    const std::string bank2Temp = bin + "/.bank2.bin.~cf" + pid + "-ghijkl";
+    ASSERT_FALSE(Write_File_Atomic(bin + "/bank.bin", newer.bank));
+    ASSERT_FALSE(Write_File_Atomic(bank2Temp, newer.bank2));
+    std::string record;
+    for (const std::string& p : {bin + "/bank.bin", bankTemp, bin + "/bank2.bin", bank2Temp})
+        record += p + '\0';
+    ASSERT_FALSE(Write_File_Atomic(bin + "/" + image::kPairRecordFile, record));
+}
+
+// Every reader of a configuration's images finishes an interrupted pair before it reads, so it
+// never shows two builds as one pair; where it may not write, it says so and names the command
+// that finishes the pair.
+TEST(Readers, AnInterruptedPairIsFinishedOrSaid) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    ASSERT_FALSE(
+        Write_File_Atomic(conf + "/RCobDef.xml",
+                          RCobDef_Bytes({test::Entry("127250", "1"), test::Entry("129025", "2")})));
+    image::Images newer;
+    ASSERT_FALSE(image::Build_Images(conf + "/ParGen.xml", conf + "/RCobDef.xml", newer));
+    struct Reader {
+        std::vector<std::string> args;
+        int status;       // when it may write
+        const char* said; // in its output when it may write
+        int refused;      // its exit status when it may not
+    } const readers[] = {
+        {{"check", conf}, 0, "an interrupted write of the images was finished", 0},
+        {{"inspect", conf + "/bin/bank2.bin"}, 0, "result: consistent", 1},
+        {{"diff", conf, conf + "/bin"}, 0, "", 2},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.args[0]);
+        Leave_Interrupted_Pair(conf, newer);
+        const CliRun run = test::Run_Cli(r.args, dir.path());
+        EXPECT_EQ(run.status, r.status) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(r.said), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(Bytes(conf + "/bin/bank.bin"), newer.bank);
+        EXPECT_EQ(Bytes(conf + "/bin/bank2.bin"), newer.bank2);
+        EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+    }
+
+    // A user who may not write the folder: the reader says what bin holds.
+    const std::string scratch = dir / "scratch";
+    fs::create_directory(scratch);
+    fs::permissions(scratch, fs::perms::all);
+    for (const std::string& d : {dir.path(), conf, conf + "/bin"})
+        fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.args[0]);
+        Leave_Interrupted_Pair(conf, newer);
+        std::string failure;
+        const std::string result = test::Run_Unprivileged(
+            [&] {
+                CliRun run = test::Run_Cli(r.args, scratch);
+                return std::to_string(run.status) + "\n" + run.out + run.err;
+            },
+            failure);
+        if (!failure.empty()) GTEST_SKIP() << failure;
+        EXPECT_EQ(result.substr(0, 2), std::to_string(r.refused) + "\n") << result;
+        EXPECT_NE(result.find(conf + "/bin: holds an interrupted write of the images"),
+                  std::string::npos)
+            << result;
+        EXPECT_NE(result.find("`cf40718 build-images " + conf + "` finishes it"), std::string::npos)
+            << result;
+        EXPECT_TRUE(File_Exists(conf + "/bin/" + image::kPairRecordFile));
+    }
+    // The next writer finishes it.
+    ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
+    EXPECT_EQ(Bytes(conf + "/bin/bank2.bin"), newer.bank2);
+    EXPECT_EQ(Litter(conf), std::vector<std::string>{});
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 
+#include "core/history/History.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -225,6 +228,58 @@ TEST_F(HistoryCommands, BuildImagesKeepsTheRecordAndWarnsWhenItCannot) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(dir.read("b/bin/bank2.bin"), dir.read("a/bin/bank2.bin"));
+}
+
+// One line on success: what was written, with its counts, or that bin held the pair already,
+// which is then not written again. Other files of bin stay, and so does a folder in it.
+TEST_F(HistoryCommands, BuildImagesSaysWhatItWroteOrThatNothingChanged) {
+    const std::string a = Conf("a", Three_Rows());
+    fs::create_directories(a + "/bin/logs");
+    dir.write("a/bin/readback.txt", "read back from the device");
+    dir.write("a/bin/logs/run.txt", "a log");
+    for (const bool withFolder : {true, false}) {
+        SCOPED_TRACE(withFolder ? "bin holds a folder" : "bin holds files only");
+        if (!withFolder) fs::remove_all(a + "/bin/logs");
+        Config c = Three_Rows();
+        c.settings->PORT = withFolder ? "10" : "11";
+        c.writeTo(a);
+        CliRun r = Run({"build-images", a});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<history::HistoryEntry> entries;
+        ASSERT_FALSE(history::Read_History(a, entries));
+        ASSERT_FALSE(entries.empty());
+        const image::Images built = Build(c);
+        EXPECT_EQ(r.out, a + "/bin: bank.bin (" + std::to_string(built.bank.size()) +
+                             " bytes) and bank2.bin (10240 bytes) written, 3 receive rows; "
+                             "history entry " +
+                             entries.back().folder + "\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(dir.read("a/bin/bank2.bin"), built.bank2);
+        struct stat before {};
+        ASSERT_EQ(::stat((a + "/bin/bank.bin").c_str(), &before), 0);
+
+        r = Run({"build-images", a});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, a +
+                             "/bin: bank.bin and bank2.bin unchanged (3 receive rows); history "
+                             "entry " +
+                             entries.back().folder + "\n");
+        struct stat after {};
+        ASSERT_EQ(::stat((a + "/bin/bank.bin").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten";
+
+        EXPECT_EQ(dir.read("a/bin/readback.txt"), "read back from the device");
+        struct stat kept {};
+        ASSERT_EQ(::stat((a + "/bin/readback.txt").c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_nlink, 1u);
+        if (withFolder) EXPECT_EQ(dir.read("a/bin/logs/run.txt"), "a log");
+        EXPECT_FALSE(File_Exists(a + "/bin/" + image::kPairRecordFile));
+        std::vector<std::string> names;
+        for (const auto& f : fs::directory_iterator(a))
+            names.push_back(f.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"ParGen.xml", "RCobDef.xml", "bin", "history"}));
+    }
 }
 
 } // namespace

@@ -8,9 +8,15 @@
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cf::history {
 
@@ -51,8 +57,7 @@ bool wroteToDevice(const HistoryEntry& e) {
     return false;
 }
 
-FileStatus saveIndex(const std::string& projectDir, const std::vector<HistoryEntry>& entries) {
-    pugi::xml_document doc;
+void fillIndex(pugi::xml_document& doc, const std::vector<HistoryEntry>& entries) {
     pugi::xml_node root = doc.append_child("History");
     for (const HistoryEntry& e : entries) {
         pugi::xml_node n = root.append_child("entry");
@@ -68,59 +73,191 @@ FileStatus saveIndex(const std::string& projectDir, const std::vector<HistoryEnt
             if (r.exitStatus) u.append_attribute("exit").set_value(*r.exitStatus);
         }
     }
+}
+
+FileStatus saveIndex(const std::string& projectDir, const std::vector<HistoryEntry>& entries) {
+    pugi::xml_document doc;
+    fillIndex(doc, entries);
     return Save_Xml_File(doc, Join_Path(historyDir(projectDir), kIndexFile));
 }
 
-// A new entry folder named after the time, with a suffix when that name is taken.
-FileStatus newEntryFolder(const std::string& dir, std::time_t when,
-                          const std::vector<HistoryEntry>& entries, std::string& name) {
+// An entry's folder name: the time, with a suffix when that name is taken (in the index, on
+// disk, or by an entry staged in this run).
+std::string freeEntryName(const std::string& dir, std::time_t when,
+                          const std::vector<HistoryEntry>& entries) {
     const std::string base = timeText(when, "%Y-%m-%d_%H-%M-%S");
-    for (int n = 1; n < 1000; ++n) {
-        name = n == 1 ? base : base + "_" + std::to_string(n);
+    for (int n = 1;; ++n) {
+        std::string name = n == 1 ? base : base + "_" + std::to_string(n);
         const bool known = std::any_of(entries.begin(), entries.end(),
                                        [&](const HistoryEntry& e) { return e.folder == name; });
-        std::error_code ec;
-        if (!known && fs::create_directory(Join_Path(dir, name), ec)) return std::nullopt;
-        if (ec) return FileError{Join_Path(dir, name), "cannot create the folder: " + ec.message(),
-                                 0, 0};
+        if (!known && File_Missing(Join_Path(dir, name))) return name;
     }
-    return FileError{dir, "no free name for a new entry", 0, 0};
 }
 
-FileStatus addEntry(const std::string& projectDir, std::vector<HistoryEntry>& entries,
-                    std::time_t when, const std::string& by, const image::Images& pair,
-                    const ConfigSnapshot* files) {
-    const std::string dir = historyDir(projectDir);
-    HistoryEntry e;
-    if (auto err = newEntryFolder(dir, when, entries, e.folder)) return err;
-    const std::string folder = Join_Path(dir, e.folder);
-    if (auto err = Write_File_Atomic(Join_Path(folder, kBankFile), pair.bank)) return err;
-    if (auto err = Write_File_Atomic(Join_Path(folder, kBank2File), pair.bank2)) return err;
-    if (files && files->parGen)
-        if (auto err = Write_File_Atomic(Join_Path(folder, kParGenFile), *files->parGen))
-            return err;
-    if (files && files->rCobDef)
-        if (auto err = Write_File_Atomic(Join_Path(folder, kRCobDefFile), *files->rCobDef))
-            return err;
-    e.by = by;
-    e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
-    entries.push_back(std::move(e));
-    return std::nullopt;
+// True for a name the record gives an entry's folder: "2026-12-14_18-42-44", maybe "_2" after.
+bool isEntryName(const std::string& name) {
+    const char* const shape = "dddd-dd-dd_dd-dd-dd";
+    const size_t n = std::strlen(shape);
+    if (name.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                            : name[i] != shape[i])
+            return false;
+    if (name.size() == n) return true;
+    if (name[n] != '_' || name.size() == n + 1) return false;
+    return std::all_of(name.begin() + n + 1, name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// Drops the oldest entries beyond the limit, sparing the pair last written to the device. Only
-// the files the record put there are removed, then the folder if that left it empty.
-void applyLimit(const std::string& projectDir, std::vector<HistoryEntry>& entries) {
+// Removes an entry's folder in the history folder: only the files the record writes there and
+// its own temporary files, never following a link, then the folder when that left it empty. A
+// name that is a link, or anything but a folder, is left alone.
+void removeEntryFolder(int historyFd, const std::string& name) {
+    struct stat st {};
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.' ||
+        ::fstatat(historyFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    const int fd =
+        ::openat(historyFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    for (const char* f : kEntryFiles) {
+        struct stat fst {};
+        if (::fstatat(fd, f, &fst, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fst.st_mode))
+            ::unlinkat(fd, f, 0);
+    }
+    if (DIR* d = ::fdopendir(::dup(fd))) {
+        std::vector<std::string> temps;
+        while (dirent* e = ::readdir(d))
+            if (Is_Temp_File_Name(e->d_name)) temps.push_back(e->d_name);
+        ::closedir(d);
+        for (const std::string& t : temps) {
+            struct stat tst {};
+            if (::fstatat(fd, t.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(tst.st_mode))
+                ::unlinkat(fd, t.c_str(), 0);
+        }
+    }
+    ::close(fd);
+    ::unlinkat(historyFd, name.c_str(), AT_REMOVEDIR); // only when empty
+}
+
+// The history folder opened for removals: only a real folder, never a link to one.
+int openHistory(const std::string& dir) {
+    return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Entry folders that no line of the index names: a run ended between naming its entry and
+// writing the index left them. Only names of the record's own shape are touched.
+void removeUnnamedEntries(const std::string& dir, const std::vector<HistoryEntry>& entries) {
+    const int fd = openHistory(dir);
+    if (fd < 0) return;
+    std::vector<std::string> unnamed;
+    if (DIR* d = ::fdopendir(::dup(fd))) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (isEntryName(name) &&
+                std::none_of(entries.begin(), entries.end(),
+                             [&](const HistoryEntry& x) { return x.folder == name; }))
+                unnamed.push_back(name);
+        }
+        ::closedir(d);
+    }
+    for (const std::string& name : unnamed)
+        removeEntryFolder(fd, name);
+    ::close(fd);
+}
+
+// The step that keeps the record of one write: new entries in temporary folders and the new
+// index in a temporary file, all flushed with the images, then given their names together.
+class RecordStep {
+public:
+    ~RecordStep() { Discard(); }
+
+    // Stages an entry for `pair` (and the configuration files, when given).
+    FileStatus Add(std::vector<HistoryEntry>& entries, std::time_t when, const std::string& by,
+                   const image::Images& pair, const ConfigSnapshot* files, FileBatch& batch) {
+        HistoryEntry e;
+        e.folder = freeEntryName(dir_, when, entries);
+        std::string temp;
+        if (Create_Temp_Folder(dir_, e.folder, temp) != 0)
+            return FileError{Join_Path(dir_, e.folder),
+                             std::string("cannot create the folder: ") + std::strerror(errno), 0,
+                             0};
+        staged_.push_back({temp, Join_Path(dir_, e.folder)});
+        if (auto err = batch.Create(Join_Path(temp, kBankFile), pair.bank)) return err;
+        if (auto err = batch.Create(Join_Path(temp, kBank2File), pair.bank2)) return err;
+        if (files && files->parGen)
+            if (auto err = batch.Create(Join_Path(temp, kParGenFile), *files->parGen)) return err;
+        if (files && files->rCobDef)
+            if (auto err = batch.Create(Join_Path(temp, kRCobDefFile), *files->rCobDef)) return err;
+        e.by = by;
+        e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
+        entries.push_back(std::move(e));
+        return std::nullopt;
+    }
+
+    // The new index, beside the old one, flushed with the batch.
+    FileStatus Stage_Index(const std::vector<HistoryEntry>& entries, FileBatch& batch) {
+        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), indexBytes(entries), index_,
+                                           false))
+            return err;
+        batch.Add_File(index_.temp);
+        batch.Add_Folder(dir_);
+        return std::nullopt;
+    }
+
+    // Gives the entries their names, then the index its name; interrupts are held.
+    FileStatus Commit() {
+        for (auto& [temp, final] : staged_) {
+            if (const int err = Rename_No_Replace(temp, final))
+                return FileError{
+                    final, std::string("cannot create the folder: ") + std::strerror(err), 0, 0};
+            Forget_Temp_File(temp);
+            named_.push_back(final);
+            temp.clear();
+        }
+        if (auto err = Commit_Replacement(index_)) return err;
+        named_.clear(); // the index names them now
+        return std::nullopt;
+    }
+
+    // Removes whatever was staged and not named by an index.
+    void Discard() {
+        for (auto& [temp, final] : staged_)
+            if (!temp.empty()) Remove_Own_Folder(temp);
+        staged_.clear();
+        if (const int fd = openHistory(dir_); fd >= 0) {
+            for (const std::string& f : named_)
+                removeEntryFolder(fd, fs::path(f).filename().string());
+            ::close(fd);
+        }
+        named_.clear();
+        Discard_Replacement(index_);
+    }
+
+    std::string dir_;
+
+private:
+    static std::string indexBytes(const std::vector<HistoryEntry>& entries);
+    std::vector<std::pair<std::string, std::string>> staged_; // temporary and final folder
+    std::vector<std::string> named_;
+    Replacement index_;
+};
+
+std::string RecordStep::indexBytes(const std::vector<HistoryEntry>& entries) {
+    pugi::xml_document doc;
+    fillIndex(doc, entries);
+    return Xml_Bytes(doc);
+}
+
+// Drops the oldest entries beyond the limit, sparing the pair last written to the device; the
+// names of the folders dropped go to `dropped`, to be removed once the index no longer names them.
+void applyLimit(std::vector<HistoryEntry>& entries, std::vector<std::string>& dropped) {
     const auto device = std::find_if(entries.rbegin(), entries.rend(), wroteToDevice);
     const std::string keep = device == entries.rend() ? "" : device->folder;
     while (entries.size() > kHistoryLimit) {
         auto victim = std::find_if(entries.begin(), entries.end(),
                                    [&](const HistoryEntry& e) { return e.folder != keep; });
-        const std::string folder = Join_Path(historyDir(projectDir), victim->folder);
-        std::error_code ec;
-        for (const char* f : kEntryFiles)
-            fs::remove(Join_Path(folder, f), ec);
-        fs::remove(folder, ec); // only when empty
+        dropped.push_back(victim->folder);
         entries.erase(victim);
     }
 }
@@ -175,42 +312,93 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
                                    RecordOutcome& outcome) {
     outcome = {};
     const std::string bin = Join_Path(projectDir, kBinFolder);
+    // From here to the end the step runs whole: an interrupt waits until it is done.
+    HoldInterrupts hold;
+    if (!projectDir.empty()) (void)image::Finish_Interrupted_Images(projectDir);
     const std::optional<image::Images> before = readPair(bin);
     struct stat st {};
     const std::time_t beforeTime =
         ::stat(Join_Path(bin, kBank2File).c_str(), &st) == 0 ? st.st_mtime : 0;
 
-    if (auto err = image::Write_Images(projectDir, images)) return err;
+    // The images and the record are written, then flushed together, then named together.
+    FileBatch pairFiles, recordFiles;
+    image::PairWrite pair;
+    if (auto err = pair.Prepare(projectDir, images, pairFiles)) return err;
+    outcome.unchanged = pair.Unchanged();
 
+    RecordStep step;
+    step.dir_ = historyDir(projectDir);
+    std::vector<HistoryEntry> entries;
+    std::vector<std::string> dropped;
+    bool recordChanged = false;
     outcome.historyError = [&]() -> FileStatus {
-        std::vector<HistoryEntry> entries;
         if (auto err = Read_History(projectDir, entries)) return err;
-        const std::string dir = historyDir(projectDir);
+        const std::string& dir = step.dir_;
         std::error_code ec;
         if (!Folder_Exists(dir) && !fs::create_directory(dir, ec))
             return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
-        // A run killed while it kept a pair leaves its temporary files in the entry's folder.
-        for (const fs::directory_entry& d : fs::directory_iterator(dir, ec))
-            if (d.is_directory(ec) && !d.is_symlink(ec)) Remove_Stale_Temp_Files(d.path().string());
+        // What runs killed in the middle left: their temporary folders, temporary files in
+        // entries, and entries they named without the index naming them.
+        Remove_Stale_Temp_Folders(dir);
+        if (File_Exists(Join_Path(dir, kIndexFile))) removeUnnamedEntries(dir, entries);
+        // Runs of earlier versions, which wrote the files of an entry one by one, may have left
+        // temporary files in entries: gone with the next change of the record.
+        auto removeOldTemps = [&] {
+            for (const fs::directory_entry& d : fs::directory_iterator(dir, ec))
+                if (d.is_directory(ec) && !d.is_symlink(ec))
+                    Remove_Stale_Temp_Files(d.path().string());
+        };
+
         auto latest = [&]() -> std::optional<image::Images> {
             if (entries.empty()) return std::nullopt;
             return readPair(Join_Path(dir, entries.back().folder));
         };
         const std::time_t now = std::time(nullptr);
-        if (before && !samePair(latest(), *before) && !samePair(before, images))
-            if (auto err = addEntry(projectDir, entries, beforeTime ? beforeTime : now,
-                                    "found in bin", *before, nullptr))
+        const std::optional<image::Images> last = latest();
+        if (before && !samePair(last, *before) && !samePair(before, images)) {
+            removeOldTemps();
+            if (auto err = step.Add(entries, beforeTime ? beforeTime : now, "found in bin", *before,
+                                    nullptr, recordFiles))
                 return err;
-        if (samePair(latest(), images)) {
+            recordChanged = true;
+        }
+        if (!recordChanged && samePair(last, images)) {
             outcome.entry = entries.back().folder; // kept already: nothing to write
             return std::nullopt;
         }
-        if (auto err = addEntry(projectDir, entries, now, by, images, &files)) return err;
+        if (!recordChanged) removeOldTemps();
+        if (auto err = step.Add(entries, now, by, images, &files, recordFiles)) return err;
+        recordChanged = true;
         outcome.entry = entries.back().folder;
-        applyLimit(projectDir, entries);
-        return saveIndex(projectDir, entries);
+        applyLimit(entries, dropped);
+        return step.Stage_Index(entries, recordFiles);
     }();
-    if (outcome.historyError) outcome.entry.clear();
+
+    // One commit of the file system for every file of both, where it can: all of them are
+    // started before the first flush waits.
+    const bool record = recordChanged && !outcome.historyError;
+    pairFiles.Start();
+    if (record) recordFiles.Start();
+    if (auto err = pairFiles.Flush()) return pair.In_Bin(err);
+    if (record) outcome.historyError = recordFiles.Flush();
+    // The switch and the names of the record, then both folders flushed once.
+    if (auto err = pair.Put_In_Place(false)) return err;
+    const bool named = record && !outcome.historyError && !(outcome.historyError = step.Commit());
+    pair.Flush_Switch();
+    if (named) Sync_Folder(step.dir_);
+    outcome.flushes =
+        pairFiles.Flushed() + recordFiles.Flushed() + pair.Flushed() + (named ? 1 : 0);
+    pair.Finish();
+    if (outcome.historyError) {
+        step.Discard();
+        outcome.entry.clear();
+    } else if (!dropped.empty()) {
+        if (const int fd = openHistory(step.dir_); fd >= 0) {
+            for (const std::string& name : dropped)
+                removeEntryFolder(fd, name);
+            ::close(fd);
+        }
+    }
     return std::nullopt;
 }
 

@@ -54,14 +54,20 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
 struct RecordOutcome {
     std::string entry;        // the folder of the entry that holds the pair now in bin
     FileStatus historyError;  // the record could not be written; the images were written
+    bool unchanged = false;   // bin held the pair already: the images were not written again
+    size_t flushes = 0;       // files and folders flushed to disk (for the benchmarks)
 };
 
-// Writes the images into bin (Write_Images) and keeps the record: the pair bin held before, when
-// the record does not know it yet, then the new pair with the configuration files. A pair equal
-// to the latest entry is not kept twice (the index is left as it is). The record keeps the latest
-// kHistoryLimit entries, never dropping the pair last written to the device. The images' own
-// error is returned; a record that cannot be written never stops the write and lands in
-// `outcome.historyError`.
+// Writes the images into bin (Write_Images; a pair equal to bin's is not written again) and keeps
+// the record: the pair bin held before, when the record does not know it yet, then the new pair
+// with the configuration files. A pair equal to the latest entry is not kept twice (the index is
+// left as it is). Each entry is written under a temporary name, flushed with the images and the
+// new index, and named just before the index that names it; what a run killed in between left
+// is removed by the next one. The record keeps the latest kHistoryLimit entries, never dropping
+// the pair last written to the device; an entry dropped loses only the files the record wrote
+// into its folder (never through a link). The images' own error is returned; a record that
+// cannot be written never stops the write, leaves no part of itself, and lands in
+// `outcome.historyError`. SIGINT and SIGTERM wait until the step is done.
 // The caller holds the configuration's lock (ConfigurationLock).
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,

@@ -1,6 +1,7 @@
 #include "core/history/ImageSource.h"
 
 #include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/Workspace.h"
 
@@ -55,9 +56,11 @@ FileStatus Decode_Pair(const image::Images& images, DecodedPair& out) {
 
 FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
     // Only what is not there at all is missing: anything else that is no folder is read as an
-    // image file, and what cannot be read (a FIFO, a broken link, a loop) says why.
+    // image file, and what cannot be read (a FIFO, a broken link, a loop) says why. A pair whose
+    // writing was cut short is finished before it is read, never shown half.
     if (File_Missing(path)) return error(path, "no such file or folder");
     if (!Folder_Exists(path)) {
+        if (auto err = image::Finish_Before_Reading(Folder_Of(path))) return err;
         std::string bytes;
         if (auto err = Read_File(path, bytes)) return err;
         DecodedPair p;
@@ -69,6 +72,7 @@ FileStatus Load_Compared(const std::string& path, DecodedPair& out) {
     const std::string bankPath = Join_Path(path, kBankFile);
     const std::string bank2Path = Join_Path(path, kBank2File);
     if (!File_Missing(bankPath) || !File_Missing(bank2Path)) {
+        if (auto err = image::Finish_Before_Reading(path)) return err;
         std::optional<std::string> bank, bank2;
         if (auto err = Read_If_Present(bankPath, bank)) return err;
         if (auto err = Read_If_Present(bank2Path, bank2)) return err;

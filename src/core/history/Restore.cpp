@@ -3,6 +3,7 @@
 #include "core/history/ImageSource.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
+#include "core/workspace/ConfigLock.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cf::history {
 
@@ -186,33 +188,106 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
 FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::exists(dir, ec)) {
-        if (!fs::is_directory(dir, ec)) return FileError{dir, "exists and is not a folder", 0, 0};
-        if (!fs::is_empty(dir, ec)) return FileError{dir, "the folder is not empty", 0, 0};
-    } else {
-        // The folders above it as needed, then the folder itself by one mkdir, which tells
-        // whether this restore made it: another that made it first is reported, not joined.
-        std::string own = dir;
-        while (own.size() > 1 && own.back() == '/')
-            own.pop_back();
-        const fs::path parent = fs::path(own).parent_path();
-        if (!parent.empty()) fs::create_directories(parent, ec); // a failure shows at mkdir
-        if (::mkdir(own.c_str(), 0777) != 0) {
-            const int err = errno;
-            if (err == EEXIST && fs::is_symlink(fs::symlink_status(own, ec)))
-                return FileError{dir, "is a symbolic link to a folder that does not exist", 0, 0};
-            if (err == EEXIST)
-                return FileError{dir, "was created by another program at the same moment", 0, 0};
-            return FileError{dir, std::string("cannot create the folder: ") + std::strerror(err), 0,
+    // The folder itself, where `dir` is a link to one.
+    std::string target = dir;
+    struct stat st {};
+    bool exists = ::lstat(dir.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (::stat(dir.c_str(), &st) != 0)
+            return FileError{dir, errno == ENOENT
+                                      ? "is a symbolic link to a folder that does not exist"
+                                      : std::string("cannot follow the link: ") + std::strerror(errno),
+                             0, 0};
+        if (!S_ISDIR(st.st_mode)) return FileError{dir, "exists and is not a folder", 0, 0};
+        target = fs::canonical(dir, ec).string();
+        if (ec) return FileError{dir, "cannot follow the link: " + ec.message(), 0, 0};
+    }
+    if (exists && !S_ISDIR(st.st_mode)) return FileError{dir, "exists and is not a folder", 0, 0};
+
+    // One writer at a time: a learn --into or a build-images on the folder waits until the
+    // configuration is there whole, or finds it not empty and refuses. The lock is the folder's
+    // own; a writer waiting on it finds the name moved to the new folder and locks that.
+    ConfigurationLock lock;
+    if (exists) {
+        if (FileStatus err = lock.Acquire(target)) return err;
+        for (const fs::directory_entry& e : fs::directory_iterator(target, ec)) {
+            const std::string name = e.path().filename().string();
+            if (!Is_Temp_File_Name(name))
+                return FileError{dir, "the folder is not empty", 0, 0};
+        }
+        if (ec) return FileError{dir, "cannot read the folder: " + ec.message(), 0, 0};
+    }
+    fs::path t = fs::path(target).lexically_normal();
+    if (!t.has_filename()) t = t.parent_path();
+    const std::string parent = t.has_parent_path() ? t.parent_path().string() : ".";
+    if (!exists && !Folder_Exists(parent) && !fs::create_directories(parent, ec))
+        return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
+    Remove_Stale_Temp_Folders(parent);
+
+    // The configuration is made whole in a new folder beside the target and put in its place by
+    // one rename: the target is never half written. Interrupts wait until it is done.
+    HoldInterrupts hold;
+    std::string fresh;
+    if (Create_Temp_Folder(parent, t.filename().string(), fresh) != 0)
+        return FileError{dir, std::string("cannot create the folder: ") + std::strerror(errno), 0,
+                         0};
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            if (!path.empty()) Remove_Own_Folder(path);
+        }
+    } cleanup{fresh};
+    if (exists) {
+        // The folder keeps its owner and permissions.
+        if (::chown(fresh.c_str(), st.st_uid, st.st_gid) != 0)
+            (void)::chown(fresh.c_str(), static_cast<uid_t>(-1), st.st_gid);
+        (void)::chmod(fresh.c_str(), st.st_mode & 07777);
+    }
+    const std::string bin = Join_Path(fresh, kBinFolder);
+    if (::mkdir(bin.c_str(), 0777) != 0)
+        return FileError{Join_Path(dir, kBinFolder),
+                         std::string("cannot create the folder: ") + std::strerror(errno), 0, 0};
+    FileBatch batch;
+    if (conf.parGen)
+        if (FileStatus err = batch.Create(Join_Path(fresh, kParGenFile), *conf.parGen))
+            return FileError{Join_Path(dir, kParGenFile), err->message, 0, 0};
+    if (FileStatus err = batch.Create(Join_Path(fresh, kRCobDefFile), conf.rCobDef))
+        return FileError{Join_Path(dir, kRCobDefFile), err->message, 0, 0};
+    if (FileStatus err = batch.Flush()) return err;
+
+    if (!exists) {
+        if (const int err = Rename_No_Replace(fresh, target))
+            return FileError{dir,
+                             err == EEXIST || err == ENOTEMPTY
+                                 ? std::string("was made by another program meanwhile; nothing "
+                                               "was written")
+                                 : std::string("cannot create the folder: ") + std::strerror(err),
+                             0, 0};
+    } else if (const int err = Exchange_Names(fresh, target)) {
+        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(err),
+                             0, 0};
+        // Without the exchange: the empty folder steps aside, then the new one takes its name.
+        std::string aside;
+        if (Create_Temp_Folder(parent, t.filename().string(), aside) != 0 ||
+            ::rename(target.c_str(), aside.c_str()) != 0)
+            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(errno),
+                             0, 0};
+        if (const int e2 = Rename_No_Replace(fresh, target)) {
+            ::rename(aside.c_str(), target.c_str());
+            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(e2), 0,
                              0};
         }
+        Forget_Temp_File(fresh);
+        cleanup.path = aside; // the old, empty folder
     }
-    const std::string bin = Join_Path(dir, kBinFolder);
-    if (!fs::create_directory(bin, ec) && ec)
-        return FileError{bin, "cannot create the folder: " + ec.message(), 0, 0};
-    if (conf.parGen)
-        if (auto err = Write_File_Atomic(Join_Path(dir, kParGenFile), *conf.parGen)) return err;
-    return Write_File_Atomic(Join_Path(dir, kRCobDefFile), conf.rCobDef);
+    // Exchanged: the old, empty folder now has the temporary name and goes with the cleanup.
+    if (!exists) {
+        Forget_Temp_File(fresh);
+        cleanup.path.clear();
+    }
+    Sync_Folder(parent);
+    return std::nullopt;
 }
 
 } // namespace cf::history

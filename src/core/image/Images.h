@@ -4,9 +4,11 @@
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileError.h"
+#include "core/workspace/FileIo.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cf::image {
 
@@ -30,22 +32,69 @@ FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
 // configuration is active.
 FileStatus Build_Images(const AppState& st, Images& out);
 
-// Writes bank.bin and bank2.bin into projectDir/bin as one pair: both new files are written
-// and flushed beside the old ones first, then a small record of the pair is left in bin, then
-// both are renamed into place and the record is removed. A run cut short before the record
-// changes neither file; one cut short after it is finished by the next Write_Images,
-// Update_Images or Finish_Interrupted_Images. So bin holds the old pair or the new one, never
-// one of each, once that next call has run. Each file is replaced as Write_File_Atomic
-// replaces files (a file the user may not write is refused, a link is written through). The
-// bin folder must exist. An empty projectDir (no active configuration) is an error. The caller
-// holds the configuration's lock (ConfigurationLock) where other writers may run.
-FileStatus Write_Images(const std::string& projectDir, const Images& images);
+// Writes bank.bin and bank2.bin into projectDir/bin as one pair. A pair equal to the one in bin
+// is not written again. Otherwise the new pair is written into a new folder beside bin, with
+// links to the other files of bin, flushed, and exchanged with bin in one step; the old folder
+// then goes. Where bin cannot be switched whole (a file system without the exchange, a bin that
+// is a link, holds a folder, or files whose owner cannot be kept), both new files are written
+// and flushed beside the old ones, a small record of the pair is left in bin, both are renamed
+// into place and the record is removed: a run cut short after the record is finished by the
+// next writer or reader (Finish_Interrupted_Images). So bin holds the old pair or the new one.
+// An image the user may not write is refused; one that is a link is written through. The bin
+// folder must exist. An empty projectDir (no active configuration) is an error. The caller
+// holds the configuration's lock (ConfigurationLock) where other writers may run. `unchanged`,
+// when given, tells whether bin held the pair already.
+FileStatus Write_Images(const std::string& projectDir, const Images& images,
+                        bool* unchanged = nullptr);
 // The same into the active configuration's folder.
-FileStatus Write_Images(const AppState& st, const Images& images);
+FileStatus Write_Images(const AppState& st, const Images& images, bool* unchanged = nullptr);
 
 // Puts in place a pair whose writing was cut short after its record was left (see
 // Write_Images); nothing to do when there is no record.
 FileStatus Finish_Interrupted_Images(const std::string& projectDir);
+
+// For a reader of the images in `folder` (a bin folder, or any folder of images): when it holds
+// the record of an interrupted pair, the pair is finished under its configuration's lock.
+// Nothing when there was nothing to finish or it was finished (`finished` then true); the
+// error, saying that the folder holds an interrupted write and which command finishes it, when
+// it cannot be finished now (not writable, or busy).
+FileStatus Finish_Before_Reading(const std::string& folder, bool* finished = nullptr);
+
+// Write_Images in steps, for a caller that writes other files in the same step and flushes them
+// together (the history): Prepare, the batch flushed, Put_In_Place with interrupts held, then
+// Finish. What was prepared and not put in place is removed when it goes.
+class PairWrite {
+public:
+    PairWrite() = default;
+    ~PairWrite();
+    PairWrite(const PairWrite&) = delete;
+    PairWrite& operator=(const PairWrite&) = delete;
+
+    // Compares `images` with the pair in bin; when they differ, writes the new pair beside bin,
+    // its files in `batch` to be flushed.
+    FileStatus Prepare(const std::string& projectDir, const Images& images, FileBatch& batch);
+    bool Unchanged() const { return unchanged_; }
+    // Switches the new pair into bin (nothing when unchanged); with `flush` false the caller
+    // flushes the project folder (Flush_Switch) after renames of its own.
+    FileStatus Put_In_Place(bool flush = true);
+    // Flushes the switch to disk, when there was one still to flush.
+    void Flush_Switch();
+    // Removes the old pair's folder after the switch.
+    void Finish();
+    // An error about a file of the new folder, named as the file of bin it replaces.
+    FileStatus In_Bin(FileStatus err) const;
+    // How many files and folders the switch flushed itself (for the benchmarks).
+    size_t Flushed() const { return flushed_; }
+
+private:
+    FileStatus writeWithRecord();
+    std::string projectDir_, bin_, fresh_; // fresh_: the new folder, until switched
+    std::string old_;                      // the old folder after the switch
+    std::vector<std::string> carried_;     // names of bin linked into the new folder
+    const Images* images_ = nullptr;
+    bool unchanged_ = false, prepared_ = false, switched_ = false;
+    size_t flushed_ = 0;
+};
 
 // Update Device's step: under the configuration's lock, finishes an interrupted pair, builds
 // the images from the active configuration's files and writes them. `out` receives the images

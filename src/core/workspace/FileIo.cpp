@@ -1,8 +1,10 @@
 #include "core/workspace/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -171,6 +173,9 @@ extern "C" void removeTempFilesAndDie(int sig) {
     const int savedErrno = errno;
     for (TempSlot& s : g_temp)
         if (s.used) ::unlink(s.path);
+    // Then the temporary folders, innermost (made last) first, once their files are gone.
+    for (int i = kTempSlots - 1; i >= 0; --i)
+        if (g_temp[i].used) ::rmdir(g_temp[i].path);
     errno = savedErrno;
     ::signal(sig, SIG_DFL);
     ::raise(sig); // delivered, with its default action, when the handler returns
@@ -305,10 +310,170 @@ void Sync_Folder(const std::string& folder) {
     ::close(fd);
 }
 
+// ---- Writes of several files flushed together
+
+FileBatch::~FileBatch() {
+    for (Item& f : files_)
+        if (f.fd >= 0) ::close(f.fd);
+}
+
+FileStatus FileBatch::Create(const std::string& path, std::string_view bytes,
+                             const struct stat* like) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return errnoError(path, "cannot create the file", errno);
+    files_.push_back({path, fd});
+    if (like) {
+        if (::fchown(fd, like->st_uid, like->st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), like->st_gid);
+        if (::fchmod(fd, like->st_mode & 07777) != 0)
+            return errnoError(path, "cannot set the permissions of the file", errno);
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errnoError(path, "cannot write the file", errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    Add_Folder(Folder_Of(path));
+    return std::nullopt;
+}
+
+void FileBatch::Add_File(const std::string& path) {
+    files_.push_back({path, -1});
+}
+
+void FileBatch::Add_Folder(const std::string& folder) {
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
+        folders_.push_back(folder);
+}
+
+void FileBatch::Start() {
+    // Every file's writing starts before the first flush waits, so that the file system commits
+    // them together and the later flushes find little or nothing left to do.
+    for (Item& f : files_) {
+        if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (f.fd >= 0) (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+}
+
+FileStatus FileBatch::Flush() {
+    FileStatus first;
+    Start();
+    for (Item& f : files_) {
+        if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (f.fd < 0 || ::fsync(f.fd) != 0) {
+            if (!first) first = errnoError(f.path, "cannot write the file", errno);
+        } else {
+            ++flushed_;
+        }
+        if (f.fd >= 0 && ::close(f.fd) != 0 && !first)
+            first = errnoError(f.path, "cannot write the file", errno);
+        f.fd = -1;
+    }
+    for (const std::string& d : folders_) {
+        Sync_Folder(d);
+        ++flushed_;
+    }
+    files_.clear();
+    folders_.clear();
+    return first;
+}
+
+// ---- Folders put in place whole
+
+int Create_Temp_Folder(const std::string& parent, const std::string& finalName,
+                       std::string& tempPath) {
+    const std::string base = Join_Path(parent.empty() ? std::string(".") : parent,
+                                       "." + finalName + kTempMark +
+                                           std::to_string(static_cast<long>(::getpid())) + "-");
+    HoldInterrupts hold;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        if (::mkdir(tempPath.c_str(), 0777) == 0) {
+            rememberTemp(tempPath);
+            return 0;
+        }
+        if (errno != EEXIST) break;
+    }
+    tempPath.clear();
+    return -1;
+}
+
+namespace {
+
+// Removes what the open folder `fd` holds that is no folder, then its empty subfolders.
+void emptyFolder(int fd) {
+    DIR* d = ::fdopendir(::dup(fd));
+    if (!d) return;
+    std::vector<std::string> subfolders;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            subfolders.push_back(name);
+        else
+            ::unlinkat(fd, e->d_name, 0); // a link itself, never what it leads to
+    }
+    ::closedir(d);
+    for (const std::string& name : subfolders)
+        ::unlinkat(fd, name.c_str(), AT_REMOVEDIR); // only when empty
+}
+
+void removeFolderAt(int parentFd, const char* name) {
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    emptyFolder(fd);
+    ::close(fd);
+    ::unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
+void Remove_Stale_Temp_Folders(const std::string& parent) {
+    DIR* d = ::opendir(parent.empty() ? "." : parent.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(::getpid());
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        long pid = 0;
+        if (!Is_Temp_File_Name(e->d_name, &pid) || pid == self || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue; // still running
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            stale.push_back(e->d_name);
+    }
+    for (const std::string& name : stale)
+        removeFolderAt(::dirfd(d), name.c_str());
+    ::closedir(d);
+}
+
+void Remove_Own_Folder(const std::string& folder) {
+    removeFolderAt(AT_FDCWD, folder.c_str());
+    Forget_Temp_File(folder);
+}
+
+int Exchange_Names(const std::string& a, const std::string& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+int Rename_No_Replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system without the flag: the check and the rename are two steps there.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // ---- The atomic writer
 
-FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes,
-                               Replacement& out) {
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
+                               bool flush) {
     out = Replacement{};
     // What is replaced: the file itself, or the regular file a symbolic link leads to.
     std::string target = path;
@@ -380,7 +545,7 @@ FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes,
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail("cannot write the file", errno);
+    if (flush && ::fsync(fd) != 0) return fail("cannot write the file", errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail("cannot write the file", errno);

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct stat;
 
 namespace cf {
 
@@ -80,7 +83,10 @@ struct Replacement {
     std::string target; // the file that is replaced: `path`, or the target of a link
     std::string temp;   // the temporary file; empty once committed or discarded
 };
-FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out);
+// With `flush` false the temporary file is not flushed: the caller flushes it (FileBatch) before
+// the commit.
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
+                               bool flush = true);
 FileStatus Commit_Replacement(Replacement& r); // the temporary file is discarded on failure
 void Discard_Replacement(Replacement& r);
 
@@ -122,5 +128,61 @@ private:
 
 // Flushes a folder's entries (a rename or a new name in it) to disk; errors are ignored.
 void Sync_Folder(const std::string& folder);
+
+// ---- Writes of several files flushed together
+
+// Files written now and flushed to disk later, all at once: every file first, then each folder
+// that received a new name, once. Files still open when it goes are closed (not removed).
+class FileBatch {
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+
+    // Creates the new file `path` (it must not exist; a link is never followed) with `bytes`.
+    // With `like`, the file takes its owner and group where allowed, and its permissions.
+    FileStatus Create(const std::string& path, std::string_view bytes,
+                      const struct stat* like = nullptr);
+    // A file written elsewhere (an unflushed Prepare_Replacement) to be flushed with the others.
+    void Add_File(const std::string& path);
+    // A folder whose entries are to be flushed.
+    void Add_Folder(const std::string& folder);
+    // Starts writing every file out without waiting: a batch started before another batch's
+    // Flush is committed with it.
+    void Start();
+    // Flushes every file, then every folder; the first error is returned.
+    FileStatus Flush();
+    // How many files and folders Flush flushed (for the benchmarks).
+    size_t Flushed() const { return flushed_; }
+
+private:
+    struct Item {
+        std::string path;
+        int fd = -1;
+    };
+    std::vector<Item> files_;
+    std::vector<std::string> folders_;
+    size_t flushed_ = 0;
+};
+
+// ---- Folders put in place whole
+
+// Creates a new temporary folder for `finalName` in `parent`, named as temporary files are, and
+// sets `tempPath`; -1 with errno set on failure, 0 on success.
+int Create_Temp_Folder(const std::string& parent, const std::string& finalName,
+                       std::string& tempPath);
+// Removes the temporary folders in `parent` whose maker is no longer running: what is in them
+// that is no folder (a link is removed, never followed), their empty subfolders, then the folder
+// itself. A folder holding anything else stays.
+void Remove_Stale_Temp_Folders(const std::string& parent);
+// Removes a folder this run made: its entries that are no folders, its empty subfolders, then
+// itself; links are never followed.
+void Remove_Own_Folder(const std::string& folder);
+// Swaps two names atomically (both must exist, in one file system). The errno of the failure,
+// 0 on success; EINVAL, ENOSYS or ENOTSUP when the file system cannot.
+int Exchange_Names(const std::string& a, const std::string& b);
+// Renames `from` to `to` unless `to` exists (EEXIST then). The errno of the failure, 0 on success.
+int Rename_No_Replace(const std::string& from, const std::string& to);
 
 } // namespace cf

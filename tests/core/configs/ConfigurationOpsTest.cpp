@@ -95,11 +95,7 @@ TEST_F(ConfigurationOpsTest, RenameKeepsEverythingAndTheActiveConfigurationFollo
     const auto before = Tree(Dir("Boat"));
     ASSERT_TRUE(Rename_Configuration(st, "Boat", "Sea Breeze 42").ok());
     EXPECT_FALSE(Folder_Exists(Dir("Boat")));
-    auto after = Tree(Dir("Sea Breeze 42"));
-    after.erase(kLockFileName); // the lock file may go along; it holds nothing
-    auto expected = before;
-    expected.erase(kLockFileName);
-    EXPECT_EQ(after, expected); // files, images and the history with its index
+    EXPECT_EQ(Tree(Dir("Sea Breeze 42")), before); // files, images and the history with its index
     std::vector<history::HistoryEntry> entries;
     ASSERT_FALSE(history::Read_History(Dir("Sea Breeze 42"), entries));
     EXPECT_EQ(entries.size(), 1u);

@@ -133,6 +133,36 @@ TEST_F(HistoryTest, TheDeviceGotOnlyWhatAnUpdaterWroteAndEndedWell) {
     EXPECT_FALSE(entries[0].updates[2].exitStatus);
 }
 
+// The bound removes only the files the record wrote into its own folders: an entry that is a
+// link to another configuration, or a file of an entry that is a link, takes nothing with it.
+TEST_F(HistoryTest, TheBoundNeverRemovesThroughALink) {
+    TempDir other;
+    const Config elsewhere = Three_Rows();
+    elsewhere.writeTo(other.path());
+    other.write("bank.bin", "another pair");
+    const std::string oldest = Write(WithPort(0)).entry;
+    const std::string second = Write(WithPort(1)).entry;
+    for (int port = 2; port < int(kHistoryLimit); ++port)
+        ASSERT_FALSE(Write(WithPort(port)).historyError);
+    ASSERT_EQ(Entries().size(), kHistoryLimit);
+    namespace fs = std::filesystem;
+    fs::rename(dir / ("history/" + oldest), dir / "history/moved");
+    fs::create_symlink(other.path(), dir / ("history/" + oldest));
+    fs::remove(dir / ("history/" + second + "/ParGen.xml"));
+    fs::create_symlink(other / "ParGen.xml", dir / ("history/" + second + "/ParGen.xml"));
+
+    ASSERT_FALSE(Write(WithPort(100)).historyError);
+    ASSERT_FALSE(Write(WithPort(101)).historyError);
+    const auto entries = Entries();
+    EXPECT_EQ(entries.size(), kHistoryLimit);
+    for (const HistoryEntry& e : entries)
+        EXPECT_TRUE(e.folder != oldest && e.folder != second) << e.folder;
+    EXPECT_EQ(other.read("ParGen.xml"), *elsewhere.parGenBytes());
+    EXPECT_EQ(other.read("RCobDef.xml"), *elsewhere.rCobDefBytes());
+    EXPECT_EQ(other.read("bank.bin"), "another pair");
+    EXPECT_TRUE(fs::exists(dir / "history/moved/bank2.bin"));
+}
+
 // A history that cannot be written is reported, and the images are written all the same.
 TEST(History, AnUnwritableHistoryNeverStopsTheWrite) {
     struct Fault {
