@@ -67,7 +67,9 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for prog in Quillmarch_NMEA2000_Ethernet cf40718 cf40718-listen; do
-  ! readelf -S "$root/usr/bin/$prog" | grep -qE '\.(symtab|debug_info)' || fail "$prog is not stripped"
+  # The section list is read whole first: under pipefail, `| grep -q` fails when grep stops early.
+  sections=$(readelf -S "$root/usr/bin/$prog")
+  ! grep -qE '\.(symtab|debug_info)' <<<"$sections" || fail "$prog is not stripped"
 done
 
 # The desktop entry starts the installed program.
