@@ -156,10 +156,11 @@ TEST_F(CliListen, IntoKeepsTheRowsAnotherWriterAddedDuringTheCapture) {
 
     CliRun r;
     EXPECT_EQ(test::Wait_Cli(run, &r), 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("3 rows added, 4 in all"), std::string::npos) << r.out;
+    // The gateway's product information (network management) is listed, not added.
+    EXPECT_NE(r.out.find("2 rows added, 3 in all"), std::string::npos) << r.out;
     const ReceiveTableRead table = Read_RCobDef(conf + "/RCobDef.xml");
     ASSERT_FALSE(table.error);
-    ASSERT_EQ(table.rows.size(), 4u);
+    ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0].PGN, "127250");
 }
 

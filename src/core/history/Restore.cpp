@@ -259,8 +259,8 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
         if (const int err = Rename_No_Replace(fresh, target))
             return FileError{dir,
                              err == EEXIST || err == ENOTEMPTY
-                                 ? std::string("was made by another program meanwhile; nothing "
-                                               "was written")
+                                 ? std::string("was created by another program at the same moment; "
+                                               "nothing was written")
                                  : std::string("cannot create the folder: ") + std::strerror(err),
                              0, 0};
     } else if (const int err = Exchange_Names(fresh, target)) {

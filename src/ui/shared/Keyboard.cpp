@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QTabBar>
+#include <algorithm>
 
 namespace cf::ui {
 
@@ -51,7 +52,8 @@ QChar Key_Char(QChar c) {
     return {};
 }
 
-// The first free letter of `caption`: first letters of words first, then any letter.
+// The first free letter of `caption`: first letters of words first, then any letter, then any
+// free key.
 QChar Pick_Letter(const QString& caption, const QSet<QChar>& taken) {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < caption.size(); ++i) {
@@ -61,6 +63,12 @@ QChar Pick_Letter(const QString& caption, const QSet<QChar>& taken) {
             if (!k.isNull() && !taken.contains(k)) return k;
         }
     }
+    // A window with many buttons may have taken every letter of a caption: any free letter or
+    // digit then, which the button's tooltip names. A button without a caption gets none.
+    if (std::none_of(caption.begin(), caption.end(), [](QChar c) { return !Key_Char(c).isNull(); }))
+        return {};
+    for (const char* keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"; *keys; ++keys)
+        if (!taken.contains(QLatin1Char(*keys))) return QLatin1Char(*keys);
     return {};
 }
 

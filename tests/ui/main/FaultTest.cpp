@@ -71,6 +71,10 @@ protected:
         image::Images earlier;
         ASSERT_FALSE(image::Build_Images(Boat("ParGen.xml"), Boat("RCobDef.xml"), earlier));
         ASSERT_FALSE(image::Write_Images(Boat(), earlier));
+        // The table changed since: the next Update Device has new images to write.
+        ASSERT_FALSE(Write_RCobDef(
+            {ReceiveEntry{"0x1F805", "3", "N", "Y", "1", "47", "N", "N", "1000", "GNSS"}},
+            Boat("RCobDef.xml")));
         fs::create_directories(ws / "MASTER");
         fs::create_directories(ws / "LANGUAGE");
         Remember("Boat", kDefaultLanguage);

@@ -71,6 +71,17 @@ QString Plain(const QString& text) {
 }
 
 // Every text a window shows: captions, titles, tooltips, list entries, grid titles and cells.
+// The receive editor's field panel: the catalog's field names and units and the values seen on
+// the bus (lookup names, strings) show as the catalog and the bus give them, in every language.
+QStringList As_Given(QWidget* window) {
+    QStringList asGiven;
+    for (auto* fields : window->findChildren<QTableWidget*>("TW_Fields"))
+        for (int r = 0; r < fields->rowCount(); ++r)
+            for (int c : {0, 4, 5, 6}) // field, unit, scale, value
+                if (fields->item(r, c)) asGiven << fields->item(r, c)->text();
+    return asGiven;
+}
+
 QList<Shown> Texts_Of(QWidget* window) {
     QList<Shown> out;
     auto add = [&out](QWidget* w, const QString& text) {
@@ -240,13 +251,7 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                        "\\b0x[0-9A-F]+\\b|\\b[0-9.]+/s\\b"));
     int checked = 0;
     Walk([&](QWidget* w) {
-        // The receive editor's field panel: the catalog's field names and units and the values
-        // seen on the bus (lookup names, strings) show as the catalog and the bus give them.
-        QStringList asGiven;
-        for (auto* fields : w->findChildren<QTableWidget*>("TW_Fields"))
-            for (int r = 0; r < fields->rowCount(); ++r)
-                for (int c : {0, 4, 5, 6}) // field, unit, scale, value
-                    if (fields->item(r, c)) asGiven << fields->item(r, c)->text();
+        const QStringList asGiven = As_Given(w);
         for (const Shown& s : Texts_Of(w)) {
             if (asGiven.contains(s.text)) continue;
             QString rest = s.text;
@@ -454,8 +459,10 @@ TEST_F(ShippedLanguageWalk, ASwitchOfLanguageReachesEveryWindowAtOnce) {
             }
         Walk([&](QWidget* w) {
             ++windows;
+            const QStringList asGiven = As_Given(w);
             for (const Shown& shown : Texts_Of(w))
-                EXPECT_FALSE(foreign.contains(shown.text.trimmed()))
+                EXPECT_FALSE(foreign.contains(shown.text.trimmed()) &&
+                             !asGiven.contains(shown.text))
                     << shown.where.toStdString() << " still shows \"" << shown.text.toStdString()
                     << "\" of another language";
         });
