@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace cf {
 
@@ -310,10 +311,11 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
             }
         }
         if (!bad && !Trim_Blanks(cells[kColPGN - 1]).empty()) {
-            // The row alone, by the editor's check.
-            ReceiveTable one;
-            putRow(one, 1, cells);
-            if (std::optional<ReceiveCheckFailure> f = Controllo_dati(one)) {
+            // The row alone, by the editor's check. On the heap: clang 14 crashes compiling a
+            // ReceiveTable (its 2,500 cells) on the stack here.
+            const auto one = std::make_unique<ReceiveTable>();
+            putRow(*one, 1, cells);
+            if (std::optional<ReceiveCheckFailure> f = Controllo_dati(*one)) {
                 const int c = columnOfRule(f->text);
                 out.failures.push_back(
                     {rec.line, c ? fieldOf[static_cast<size_t>(c)] : 0, c, f->text, {}});
