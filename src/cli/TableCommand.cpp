@@ -61,7 +61,7 @@ int Import(const std::string& file, const std::string& dir) {
         made = true;
     }
     const std::string path = Join_Path(dir, kRCobDefFile);
-    FileStatus err = With_Configuration_Lock(dir, [&] { return read.table.Save(path); });
+    FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); });
     if (err) {
         if (made) {
             std::error_code ec;
@@ -70,7 +70,7 @@ int Import(const std::string& file, const std::string& dir) {
         return Fail(kTableCommand, err->describe() + "; nothing was written");
     }
     if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
-    const int rows = read.table.Used_Rows();
+    const int rows = read.table->Used_Rows();
     std::cout << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file
               << " into " << path << "\n";
     return kExitOk;

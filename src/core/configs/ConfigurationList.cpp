@@ -9,6 +9,7 @@
 #include "core/workspace/Workspace.h"
 
 #include <ctime>
+#include <memory>
 #include <sys/stat.h>
 
 namespace cf {
@@ -49,11 +50,12 @@ ConfigurationInfo Configuration_Info(const std::string& projectsDir, const std::
         info.deviceType = Read_Device_Type(parGen, &err);
         if (err) info.problems.push_back(err->describe());
     }
-    ReceiveTable table;
-    for (const FileError& err : table.Load(rCobDef))
+    // On the heap: clang 14 crashes compiling a ReceiveTable (its 2,500 cells) on the stack.
+    const auto table = std::make_unique<ReceiveTable>();
+    for (const FileError& err : table->Load(rCobDef))
         info.problems.push_back(err.describe());
-    info.rows = table.Used_Rows();
-    info.bufferBytes = Receive_Buffer_Total(table);
+    info.rows = table->Used_Rows();
+    info.bufferBytes = Receive_Buffer_Total(*table);
 
     std::vector<history::HistoryEntry> entries;
     if (FileStatus err = history::Read_History(dir, entries))

@@ -347,20 +347,20 @@ ReceiveCsvRead Read_Receive_Csv(std::string_view text) {
     ReceiveRowsRead rows = Receive_Rows_From_Records(read.records, true, kReceiveRows);
     out.failures = std::move(rows.failures);
     for (size_t r = 0; r < rows.rows.size(); ++r)
-        putRow(out.table, static_cast<int>(r) + 1, rows.rows[r]);
+        putRow(*out.table, static_cast<int>(r) + 1, rows.rows[r]);
     // Nothing is saved that the editor's OK would drop or refuse.
-    const int used = out.table.Used_Rows();
+    const int used = out.table->Used_Rows();
     if (static_cast<size_t>(used) < rows.rows.size())
         out.failures.push_back(
             {rows.lines[static_cast<size_t>(used)], 0, kColPGN, kTxCsvEmptyPgn, {}});
     if (out.failures.empty())
-        if (std::optional<ReceiveCheckFailure> f = Controllo_dati(out.table))
+        if (std::optional<ReceiveCheckFailure> f = Controllo_dati(*out.table))
             out.failures.push_back(
                 {rows.lines[static_cast<size_t>(f->row - 1)], 0, 0, f->text, {}});
     std::stable_sort(
         out.failures.begin(), out.failures.end(),
         [](const DelimitedFailure& a, const DelimitedFailure& b) { return a.line < b.line; });
-    if (!out.failures.empty()) out.table = ReceiveTable{};
+    if (!out.failures.empty()) out.table = std::make_unique<ReceiveTable>();
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/editors/ReceiveTable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,7 +83,8 @@ std::string Receive_Csv(const ReceiveTable& t);
 // checks, the table must pass the editor's OK: no row after one with an empty PGN, at most 250
 // rows, the buffer total.
 struct ReceiveCsvRead {
-    ReceiveTable table;
+    // On the heap: clang 14 crashes compiling a ReceiveTable (its 2,500 cells) on the stack.
+    std::unique_ptr<ReceiveTable> table = std::make_unique<ReceiveTable>();
     std::vector<DelimitedFailure> failures;
 };
 ReceiveCsvRead Read_Receive_Csv(std::string_view text);
