@@ -634,14 +634,18 @@ bool readCompactCandump(std::string_view line, LogLine& l) {
     ++p;
     int64_t sec = 0;
     const char* const wholeStart = p;
-    while (p < end && isDigit(*p))
+    while (p < end && isDigit(*p)) {
+        if (p - wholeStart == 12) return false; // more digits than any time has
         sec = sec * 10 + (*p++ - '0');
-    if (p == wholeStart || p - wholeStart > 12 || p == end) return false;
+    }
+    if (p == wholeStart || p == end) return false;
     int64_t frac = 0;
     if (*p == '.') {
         const char* const fracStart = ++p;
-        while (p < end && isDigit(*p))
+        while (p < end && isDigit(*p)) {
+            if (p - fracStart == 9) return false;
             frac = frac * 10 + (*p++ - '0');
+        }
         const long digits = p - fracStart;
         if (digits == 0 || digits > 9) return false;
         // Microseconds: the digits past the sixth are dropped.
