@@ -1,5 +1,7 @@
 #include "core/catalog/FieldDecode.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -203,16 +205,23 @@ std::string Format_Field_Number(double value, double resolution) {
     const int intDigits = mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) + 1 : 1;
     int d = decimals;
     if (d + intDigits > 15) d = intDigits >= 15 ? 0 : 15 - intDigits;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, value);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.') s.pop_back();
+    // to_chars prints as printf's "%.*f" does, without its cost.
+    // Room for the largest double in full (309 digits) with its decimals.
+    char buf[352];
+    char* end = buf;
+    if (auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, d);
+        r.ec == std::errc())
+        end = r.ptr;
+    else
+        end = buf + std::min<int>(std::snprintf(buf, sizeof buf, "%.*f", d, value),
+                                  int(sizeof buf) - 1);
+    if (std::memchr(buf, '.', static_cast<std::size_t>(end - buf))) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.') --end;
     }
-    if (s == "-0") s = "0";
-    return s;
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') return "0";
+    return std::string(buf, end);
 }
 
 FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset) {

@@ -500,4 +500,7 @@
     X(kTxPortDenied, "(no permission)")                                                            \
     X(kTxPortDeniedHelp,                                                                           \
       "You may not open %1: serial ports are open to the members of the \"dialout\" group only. "  \
-      "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")
+      "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
+    /* The converter's address offered second */                                                   \
+    X(kTxLastUsedAddress, "Last used: %1")                                                         \
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")

@@ -87,4 +87,14 @@ std::string Converter_Address(const AppState& st, const std::string& lastUsed) {
     return lastUsed;
 }
 
+std::string Second_Address(const AppState& st, const std::string& lastUsed) {
+    if (lastUsed.empty()) return {};
+    std::string ip[4];
+    const std::string plain = Valid_IP(lastUsed, ip[0], ip[1], ip[2], ip[3])
+                                  ? Join_Ip({ip[0], ip[1], ip[2], ip[3]})
+                                  : lastUsed;
+    const std::string first = Converter_Address(st, lastUsed);
+    return first == lastUsed || first == plain ? std::string() : plain;
+}
+
 } // namespace cf

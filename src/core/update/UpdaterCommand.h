@@ -58,6 +58,11 @@ std::string Tcp_Firmware_Path(const AppState& st);
 // used last, of whatever configuration).
 std::string Converter_Address(const AppState& st, const std::string& lastUsed);
 
+// The address offered second: `lastUsed` (an IPv4 address in its plain form, or a host name as
+// written) when Converter_Address offered the configuration's own address and `lastUsed` is a
+// different one; otherwise an empty string.
+std::string Second_Address(const AppState& st, const std::string& lastUsed);
+
 // The folder named in a parameter string that holds a double quote, or an empty string. A quote
 // inside a quoted path would end the group early and hand the updater different arguments, so
 // such a folder cannot be passed.

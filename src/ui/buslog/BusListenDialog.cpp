@@ -3,6 +3,7 @@
 #include "core/update/UpdaterCommand.h"
 #include "platform/bus/BusSource.h"
 #include "ui/shared/AccessibleNames.h"
+#include "ui/shared/AddressChoice.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
@@ -145,8 +146,12 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenPlugin), CB_Listen_Plugin},
                                       {Tx(st_, kTxListenInterface), CB_Listen_Interface}},
                                      Tx(st_, kTxListenCanNote)));
-    SW_Listen_Source->addWidget(Page(
-        {{Tx(st_, kTxListenHost), E_Listen_TcpHost}, {Tx(st_, kTxListenPort), E_Listen_TcpPort}}));
+    QWidget* tcp = Page(
+        {{Tx(st_, kTxListenHost), E_Listen_TcpHost}, {Tx(st_, kTxListenPort), E_Listen_TcpPort}});
+    Btn_Listen_LastHost = new LastAddressButton(
+        st_, [this](const QString& host) { E_Listen_TcpHost->setText(host); }, tcp);
+    static_cast<QHBoxLayout*>(tcp->layout())->insertWidget(2, Btn_Listen_LastHost);
+    SW_Listen_Source->addWidget(tcp);
     SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenPort), E_Listen_UdpPort}}));
     SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenSerialPort), CB_Listen_SerialPort},
                                       {Tx(st_, kTxListenBaud), CB_Listen_Baud}}));
@@ -208,9 +213,11 @@ void TFListen_Bus::Fill_From_Settings() {
     CB_Listen_Interface->addItems(
         CB_Listen_Plugin->itemData(CB_Listen_Plugin->currentIndex()).toStringList());
     if (!b.canInterface.empty()) CB_Listen_Interface->setEditText(QStr(b.canInterface));
-    // This configuration's converter first; the host used last when it has none.
-    E_Listen_TcpHost->setText(
-        QStr(Converter_Address(st_, b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost)));
+    // This configuration's converter first; the host used last when it has none, and else one
+    // click away.
+    const std::string lastHost = b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost;
+    E_Listen_TcpHost->setText(QStr(Converter_Address(st_, lastHost)));
+    Btn_Listen_LastHost->Offer(Second_Address(st_, lastHost));
     E_Listen_TcpPort->setText(QStr(b.tcpPort));
     E_Listen_UdpPort->setText(QStr(b.udpPort));
     if (!b.serialPort.empty()) CB_Listen_SerialPort->setEditText(QStr(b.serialPort));
@@ -333,6 +340,7 @@ void TFListen_Bus::Refresh(bool fit) {
     const QString name = QStr(Bus_Source_Text(spec_));
     Show_Summary(capture_->Summary(), name, Nothing_Text(st_, spec_.kind), fit);
     const QString frames = Frames_Text(st_, capture_->Frames());
+    if (live_) live_(capture_->Payloads());
     if (Listening())
         L_Listen_Status->setText(
             Tx(st_, kTxListenListening)

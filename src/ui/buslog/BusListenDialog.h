@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,8 @@ class BusSource;
 }
 
 namespace cf::ui {
+
+class LastAddressButton;
 
 class TFListen_Bus : public TFImport_Bus_Log {
     Q_OBJECT
@@ -43,6 +46,12 @@ public:
     void Btn_StartClick();
     void Btn_StopClick();
     void Btn_SaveClick();
+
+    // Called with the capture's latest payloads at every refresh while listening, so a window
+    // behind the dialog can show the values live.
+    void Set_Live_Payloads(std::function<void(const LastPayloads&)> live) {
+        live_ = std::move(live);
+    }
 
     bool Listening() const { return source_ != nullptr; }
     const BusCapture* Capture() const { return capture_.get(); }
@@ -70,12 +79,14 @@ private:
     QElapsedTimer clock_;
     qint64 listenedMs_ = 0;
     QString endNote_;
+    std::function<void(const LastPayloads&)> live_;
 
     QComboBox* CB_Listen_Kind = nullptr;
     QStackedWidget* SW_Listen_Source = nullptr;
     QComboBox* CB_Listen_Plugin = nullptr;
     QComboBox* CB_Listen_Interface = nullptr;
     QLineEdit* E_Listen_TcpHost = nullptr;
+    LastAddressButton* Btn_Listen_LastHost = nullptr;
     QLineEdit* E_Listen_TcpPort = nullptr;
     QLineEdit* E_Listen_UdpPort = nullptr;
     QComboBox* CB_Listen_SerialPort = nullptr;

@@ -275,6 +275,11 @@ void TFReceive_NMEA2000_Frame::Go_To_Cell(const ReceiveCheckFailure& f) {
 void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
     Commit_Open_Edit(sga, Btn_ListenBus);
     TFListen_Bus listen(table_, st_, this);
+    // The field panel shows the values as they are heard.
+    listen.Set_Live_Payloads([this](const LastPayloads& heard) {
+        fieldPanel_->Payloads().Merge(heard);
+        fieldPanel_->Refresh();
+    });
     const int result = listen.exec();
     if (listen.Capture()) {
         fieldPanel_->Payloads().Merge(listen.Capture()->Payloads());

@@ -3,6 +3,7 @@
 #include "core/update/IpAddress.h"
 #include "core/update/UpdaterCommand.h"
 #include "platform/Pinger.h"
+#include "ui/shared/AddressChoice.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/LanguageSwitch.h"
@@ -67,6 +68,20 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     }
     address->addStretch();
     L_IP_Address->setBuddy(E_IP[0]);
+    Btn_LastAddress = new LastAddressButton(
+        st_,
+        [this](const QString& ip) {
+            std::string f[4];
+            if (!Valid_IP(ip.toStdString(), f[0], f[1], f[2], f[3])) return;
+            for (int i = 0; i < 4; ++i)
+                E_IP[i]->setText(QStr(f[i]));
+            E_IP[0]->setFocus(Qt::OtherFocusReason);
+        },
+        page1);
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(kIndent, 0, 0, 0);
+    second->addWidget(Btn_LastAddress);
+    second->addStretch();
     L_Ping = label(page1, "L_Ping");
     Btn_Ping = new QPushButton(page1);
     Btn_Ping->setObjectName("Btn_Ping");
@@ -87,6 +102,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     p1->setSpacing(4);
     p1->addWidget(L_IP_Address);
     p1->addLayout(address);
+    p1->addLayout(second);
     p1->addSpacing(6);
     p1->addWidget(L_Ping);
     p1->addLayout(ping);
@@ -124,6 +140,11 @@ void TFBootTCP::Set_Lang() {
     buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
     Set_Options_Texts(options_, st_, 63);
     buttons_.Btn_Update->setText(Tx(st_, 68));
+    Btn_LastAddress->Offer(Btn_LastAddress->Address().toStdString());
+    Fit_Size();
+}
+
+void TFBootTCP::Fit_Size() {
     // 350 by 233 unless the texts of the language need more.
     setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
 }
@@ -154,7 +175,11 @@ void TFBootTCP::FormShow() {
     if (!address.empty() && Valid_IP(address, ip[0], ip[1], ip[2], ip[3]))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(QStr(ip[i]));
+    // The address used last, one click away when it is not the one filled in.
+    const std::string second = Second_Address(st_, st_.LastIpAddress);
+    Btn_LastAddress->Offer(Valid_IP(second, ip[0], ip[1], ip[2], ip[3]) ? second : std::string());
     L_IP_Address->setText(Tx(st_, 58) + QLatin1String(kDeviceName));
+    Fit_Size();
     Esegui_Ping_ = false;
 }
 

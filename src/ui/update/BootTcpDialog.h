@@ -20,6 +20,7 @@ class QStackedWidget;
 
 namespace cf::ui {
 
+class LastAddressButton;
 class TitlePanel;
 class UpdateChangeLine;
 
@@ -47,6 +48,8 @@ public:
     // Page 1's line of what the update changes on the device.
     UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
     std::array<std::string, 4> Ip_Fields() const;
+    // The address offered second (hidden when there is none).
+    LastAddressButton* Last_Address() const { return Btn_LastAddress; }
 
     // Tests: the clock of the ping test (the steady clock otherwise).
     void Set_Clock(TickClock* clock) { clock_ = clock ? clock : &steady_; }
@@ -60,6 +63,7 @@ private:
     void Show_Page(int page);
     void Show_Verdict(int text, bool found);
     void Address_Changed();
+    void Fit_Size();
 
     AppState& st_;
     Services services_;
@@ -74,6 +78,7 @@ private:
     QStackedWidget* Pages;
     QLabel* L_IP_Address;
     std::array<QLineEdit*, 4> E_IP{};
+    LastAddressButton* Btn_LastAddress;
     QLabel* L_Ping;
     QPushButton* Btn_Ping;
     QLabel* LPing;

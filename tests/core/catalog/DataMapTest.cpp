@@ -545,6 +545,9 @@ TEST(FieldDecode, NumbersKeepTheDecimalsOfTheirResolution) {
     EXPECT_EQ(Format_Field_Number(44.1212224, 1e-7), "44.1212224");
     EXPECT_EQ(Format_Field_Number(12.3, 0.01), "12.3");
     EXPECT_EQ(Format_Field_Number(-0.0, 0.01), "0");
+    EXPECT_EQ(Format_Field_Number(-0.004, 0.01), "0"); // rounds to minus nothing
+    EXPECT_EQ(Format_Field_Number(1e300, 1).size(), 301u); // every digit, none cut off
+    EXPECT_EQ(Format_Field_Number(2.5, 1), "2");            // rounded to even, as printf does
     EXPECT_EQ(Format_Field_Number(2500, 0.25), "2500");
     EXPECT_EQ(Format_Field_Number(1e9, 1), "1000000000");
 }

@@ -1,5 +1,6 @@
 #include "core/update/UpdaterCommand.h"
 #include "core/update/Arguments.h"
+#include "core/workspace/ParGenFile.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -85,6 +86,33 @@ TEST(UpdaterCommand, FolderWithAQuoteCannotBePassed) {
     EXPECT_EQ(Unquotable_Folder(st), st.ProjectDir);
     st.MasterDir = "/opt/\"cf/MASTER";
     EXPECT_EQ(Unquotable_Folder(st), st.MasterDir);
+}
+
+// The address offered second is the last used one, only when the configuration's own came first
+// and differs from it; a host name is offered as written.
+TEST(UpdaterCommand, SecondAddressIsTheLastUsedBesideTheConfigurations) {
+    cf::test::TempDir dir;
+    AppState st = workspace();
+    st.ProjectDir = dir.path();
+    st.ParGenFile = dir.path() + "/ParGen.xml";
+    EXPECT_EQ(Second_Address(st, "192.168.2.205"), ""); // no settings: the last one comes first
+    ParGenSettings s;
+    s.IP = {"10", "0", "0", "7"};
+    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    struct Case {
+        const char* last;
+        const char* second;
+    } cases[] = {
+        {"192.168.2.205", "192.168.2.205"},
+        {" 192.168.2.205 ", "192.168.2.205"},
+        {"10.0.0.7", ""},
+        {"gateway.local", "gateway.local"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Converter_Address(st, c.last), "10.0.0.7") << c.last;
+        EXPECT_EQ(Second_Address(st, c.last), c.second) << c.last;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ui/support/WindowTestSupport.h"
 
+#include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/BusTraffic.h"
 #include "support/VirtualCan.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 
@@ -60,6 +62,17 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
     TFReceive_NMEA2000_Frame editor(st);
     editor.show();
     QCoreApplication::processEvents();
+    auto* grid = Child<QTableView>(&editor, "sga");
+    grid->setCurrentIndex(grid->model()->index(0, kColPGN));
+    // The latitude the editor's field panel shows for the position row, empty when none.
+    auto latitude = [&editor] {
+        auto* t = Child<QTableWidget>(&editor, "TW_Fields");
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0)->text() == "Latitude")
+                return t->item(r, t->columnCount() - 1)->text();
+        return QString();
+    };
+    ASSERT_EQ(latitude(), "");
 
     const QString iface = cf::test::Own_Virtual_Can();
     const std::unique_ptr<QCanBusDevice> sender = cf::test::Connect_Virtual_Can(iface);
@@ -112,6 +125,10 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         QTest::qWait(2 * TFListen_Bus::kRefreshMs);
         for (int c = 0; c < TFImport_Bus_Log::kColumnCount - 1; ++c)
             EXPECT_GE(view->columnWidth(c), widths[std::size_t(c)]) << c;
+        // The editor behind shows the position's values while listening goes on.
+        EXPECT_TRUE(Wait_For([&] { return latitude().endsWith(" deg"); }))
+            << latitude().toStdString();
+        EXPECT_TRUE(listen->Listening());
         Child<QPushButton>(d, "Btn_Listen_Stop")->click();
         EXPECT_TRUE(listen->Status_Text().startsWith("Stopped after"))
             << listen->Status_Text().toStdString();
@@ -166,6 +183,24 @@ TEST_F(BusListenTest, SavingStartsInTheConfigurationsFolderOrTheDocuments) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st),
               documents.isEmpty() ? QDir::homePath() : documents);
+}
+
+// The configuration's converter is filled in; the host used last for listening is one click away.
+TEST_F(BusListenTest, HostIsTheConvertersWithTheLastOneOfferedSecond) {
+    ParGenSettings s;
+    s.IP = {"10", "0", "0", "7"};
+    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    st.BusListen.tcpHost = "gateway.local";
+    ReceiveTable table;
+    TFListen_Bus listen(table, st);
+    listen.show();
+    Child<QComboBox>(&listen, "CB_Listen_Kind")->setCurrentIndex(1);
+    auto* host = Child<QLineEdit>(&listen, "E_Listen_TcpHost");
+    auto* last = Child<QPushButton>(&listen, "Btn_LastAddress");
+    EXPECT_EQ(host->text(), "10.0.0.7");
+    ASSERT_TRUE(last->isVisible());
+    last->click();
+    EXPECT_EQ(host->text(), "gateway.local");
 }
 
 TEST_F(BusListenTest, SourceThatCannotBeOpenedIsReportedAndNothingChanges) {

@@ -194,6 +194,18 @@ TEST_F(ReceiveGridTyping, EachValueStaysInTheCellItWasTypedIn) {
     Key(Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(3, kColPGN), "130306");
+
+    // After the pick, the next cell clicked takes the typing. (A desktop gives the activation
+    // back to the editor's window when the list closes; the offscreen platform leaves no window
+    // active, so the test does it.)
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), 2000));
+    Click_Cell(3, kColSourceAddress);
+    Type("7");
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(3, kColSourceAddress), "7");
+    EXPECT_EQ(Cell(3, kColPGN), "130306");
 }
 
 } // namespace

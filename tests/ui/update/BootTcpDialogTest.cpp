@@ -101,7 +101,8 @@ TEST_F(BootTcp, FieldsComeFromAValidLastIpAddressOnly) {
 }
 
 // This configuration's converter address comes first; the address used last only when the
-// configuration's settings hold none (no file, or an address that is not valid).
+// configuration's settings hold none (no file, or an address that is not valid), and otherwise
+// offered second, one click away.
 TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
     st.LastIpAddress = "192.168.2.205";
     st.ParGenFile = st.ProjectDir + "/ParGen.xml";
@@ -109,10 +110,12 @@ TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
     struct Case {
         std::array<std::string, 4> configured; // empty: no settings file
         QStringList fields;
+        QString second; // the address the button offers, empty when hidden
     } cases[] = {
-        {{"10", "0", "0", "7"}, {"10", "0", "0", "7"}},
-        {{}, {"192", "168", "2", "205"}},
-        {{"10", "0", "0", "300"}, {"192", "168", "2", "205"}},
+        {{"10", "0", "0", "7"}, {"10", "0", "0", "7"}, "192.168.2.205"},
+        {{"192", "168", "2", "205"}, {"192", "168", "2", "205"}, ""}, // the same: no second
+        {{}, {"192", "168", "2", "205"}, ""},
+        {{"10", "0", "0", "300"}, {"192", "168", "2", "205"}, ""},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(st.ParGenFile);
@@ -123,6 +126,13 @@ TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
         }
         dlg.show();
         EXPECT_EQ(Fields(dlg), c.fields) << c.configured[3];
+        auto* second = In<QPushButton>(&dlg, "Btn_LastAddress");
+        EXPECT_EQ(second->isVisible(), !c.second.isEmpty()) << c.configured[3];
+        if (!c.second.isEmpty()) {
+            EXPECT_TRUE(second->text().contains(c.second));
+            second->click();
+            EXPECT_EQ(Fields(dlg).join('.'), c.second);
+        }
         dlg.hide();
     }
 }
