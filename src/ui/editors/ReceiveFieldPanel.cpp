@@ -9,19 +9,24 @@
 #include "ui/shared/WindowKit.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace cf::ui {
 
 namespace {
 
 enum Column { kField, kKept, kByteBit, kBits, kUnit, kScale, kValue, kColumns };
+// Pixels a column has beyond its widest text and the style's margins.
+constexpr int kCellSpare = 6;
 
 QColor Kept_Colour(FieldKept k, bool filler) {
     switch (k) {
@@ -146,6 +151,8 @@ void ReceiveFieldPanel::Refresh() {
 
     const std::size_t n = analysis_.fields.size();
     TW_Fields->setRowCount(static_cast<int>(n));
+    const QFontMetrics metrics(TW_Fields->font());
+    int widest[kColumns] = {};
     bool cut = false;
     for (std::size_t i = 0; i < n; ++i) {
         const FieldPlace& p = analysis_.fields[i];
@@ -179,9 +186,20 @@ void ReceiveFieldPanel::Refresh() {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == kKept) item->setForeground(colour);
             TW_Fields->setItem(static_cast<int>(i), c, item);
+            widest[c] = std::max(widest[c], metrics.horizontalAdvance(cells[c]));
         }
     }
-    TW_Fields->resizeColumnsToContents();
+    // Each column as wide as its texts (the last takes the rest), measured with the font alone:
+    // asking the style for every cell's size would cost most of a keystroke.
+    const int margins =
+        2 * (TW_Fields->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TW_Fields) +
+             1) +
+        kCellSpare;
+    for (int c = 0; c + 1 < kColumns; ++c) {
+        const int width =
+            std::max(TW_Fields->horizontalHeader()->sectionSizeHint(c), widest[c] + margins);
+        if (TW_Fields->columnWidth(c) != width) TW_Fields->setColumnWidth(c, width);
+    }
     Btn_FitToFields->setEnabled(cut && Row_Keeps_Window(t, row));
 }
 

@@ -7,26 +7,48 @@
 
 namespace cf::ui {
 
-// One step: the table before and after a user action.
+// One step: the rows a user action changed, as they were before and after it.
 class ReceiveTableStep : public QUndoCommand {
 public:
-    ReceiveTableStep(ReceiveUndo* owner, ReceiveTable before, ReceiveTable after)
-        : owner_(owner), before_(std::move(before)), after_(std::move(after)) {}
-    void undo() override { owner_->Apply(before_); }
+    ReceiveTableStep(ReceiveUndo* owner, std::vector<ReceiveUndo::RowChange> changes)
+        : owner_(owner), changes_(std::move(changes)) {}
+    void undo() override { owner_->Apply(changes_, false); }
     void redo() override {
         // Pushed after the change was made: the first redo has nothing to do.
         if (first_) {
             first_ = false;
             return;
         }
-        owner_->Apply(after_);
+        owner_->Apply(changes_, true);
     }
 
 private:
     ReceiveUndo* owner_;
-    ReceiveTable before_, after_;
+    std::vector<ReceiveUndo::RowChange> changes_;
     bool first_ = true;
 };
+
+namespace {
+
+ReceiveUndo::RowCells Cells_Of(const ReceiveTable& t, int row) {
+    ReceiveUndo::RowCells cells;
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        cells[static_cast<std::size_t>(c - 1)] = t.cell(row, c);
+    return cells;
+}
+
+bool Same_Row(const ReceiveTable& a, const ReceiveTable& b, int row) {
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        if (a.cell(row, c) != b.cell(row, c)) return false;
+    return true;
+}
+
+void Put_Row(ReceiveTable& t, int row, const ReceiveUndo::RowCells& cells) {
+    for (int c = 1; c <= kReceiveColumns; ++c)
+        t.set_cell(row, c, cells[static_cast<std::size_t>(c - 1)]);
+}
+
+} // namespace
 
 ReceiveUndo::ReceiveUndo(ReceiveTable& table, ReceiveTableModel* model, QObject* parent)
     : QObject(parent), table_(table), model_(model), stack_(new QUndoStack(this)),
@@ -50,10 +72,15 @@ void ReceiveUndo::Changed() {
 
 void ReceiveUndo::Record() {
     pending_ = false;
-    if (table_ == recorded_) return;
-    ReceiveTable before = recorded_;
-    recorded_ = table_;
-    stack_->push(new ReceiveTableStep(this, std::move(before), table_));
+    // Only the rows that changed are kept: a step costs what the action changed, not the table.
+    std::vector<RowChange> changes;
+    for (int r = 1; r <= kReceiveRows; ++r) {
+        if (Same_Row(table_, recorded_, r)) continue;
+        RowChange change{r, Cells_Of(recorded_, r), Cells_Of(table_, r)};
+        Put_Row(recorded_, r, change.after);
+        changes.push_back(std::move(change));
+    }
+    if (!changes.empty()) stack_->push(new ReceiveTableStep(this, std::move(changes)));
 }
 
 void ReceiveUndo::Undo() {
@@ -66,19 +93,16 @@ void ReceiveUndo::Redo() {
     stack_->redo();
 }
 
-void ReceiveUndo::Apply(const ReceiveTable& to) {
-    int first = 0, last = 0;
-    for (int r = 1; r <= kReceiveRows; ++r)
-        if (!(table_.Row(r) == to.Row(r))) {
-            if (!first) first = r;
-            last = r;
-        }
+void ReceiveUndo::Apply(const std::vector<RowChange>& changes, bool after) {
     applying_ = true;
-    table_ = to;
-    recorded_ = to;
+    for (const RowChange& change : changes) {
+        const RowCells& cells = after ? change.after : change.before;
+        Put_Row(table_, change.row, cells);
+        Put_Row(recorded_, change.row, cells);
+    }
     model_->Reload();
     applying_ = false;
-    if (first) emit Applied(first, last);
+    if (!changes.empty()) emit Applied(changes.front().row, changes.back().row);
 }
 
 } // namespace cf::ui

@@ -2,12 +2,15 @@
 // Undo and Redo of the receive editor. Every change of the table reaches the views through the
 // model's signals; the changes of one user action (a cell typed, a row filled from the catalog,
 // rows pasted, moved, imported or fitted) are taken together, once the action is over, as one
-// step that holds the table before and after it.
+// step that holds the rows it changed, before and after it.
 
 #include "core/editors/ReceiveTable.h"
 
 #include <QObject>
 #include <QUndoCommand>
+#include <array>
+#include <string>
+#include <vector>
 
 class QUndoStack;
 
@@ -30,6 +33,13 @@ public:
 
     QUndoStack* Stack() const { return stack_; }
 
+    using RowCells = std::array<std::string, kReceiveColumns>;
+    // A row of a step, as it was before the action and after it.
+    struct RowChange {
+        int row;
+        RowCells before, after;
+    };
+
 signals:
     // A step was undone or redone: the first and last table rows it changed.
     void Applied(int firstRow, int lastRow);
@@ -37,7 +47,7 @@ signals:
 private:
     friend class ReceiveTableStep;
     void Changed();
-    void Apply(const ReceiveTable& to);
+    void Apply(const std::vector<RowChange>& changes, bool after);
 
     ReceiveTable& table_;
     ReceiveTableModel* model_;

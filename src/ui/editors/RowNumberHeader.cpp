@@ -55,11 +55,26 @@ private:
     QTableView* view_;
 };
 
+// A row header of a fixed width. Its size hint is that width: Qt's own would measure the labels
+// of up to 200 rows again after every change of a row's label (a mark for a cut field), which
+// costs a keystroke in the grid more than everything else it does.
+class FixedWidthRows : public QHeaderView {
+public:
+    FixedWidthRows(QWidget* parent, int width) : QHeaderView(Qt::Vertical, parent), width_(width) {}
+    QSize sizeHint() const override { return QSize(width_, defaultSectionSize()); }
+
+private:
+    int width_;
+};
+
 } // namespace
 
 void Show_Row_Numbers_In_Header(QTableView* view, int width) {
     view->setColumnHidden(0, true);
-    QHeaderView* rows = view->verticalHeader();
+    auto* rows = new FixedWidthRows(view, width);
+    rows->setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
+    rows->setSectionsClickable(true); // a click on a row's number selects the row, as before
+    view->setVerticalHeader(rows);
     rows->show();
     rows->setFixedWidth(width);
     rows->setSectionResizeMode(QHeaderView::Fixed);
