@@ -2,7 +2,7 @@
 // with a dash is a name after it; an option a command does not take is refused alike by all;
 // an option without its value is a usage error.
 
-#include "cli/CliFolder.h"
+#include "support/cli/CliFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
