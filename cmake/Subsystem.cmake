@@ -1,7 +1,19 @@
-# cf_core_subsystem(name [DEPS ...]): a static library from every .cpp of the current folder.
-function(cf_core_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# cf_folder_library(name [RECURSE] [DEPS ...]): a static library of the sources in the current
+# folder (.cpp, .h, .qrc), with RECURSE also those of its subfolders. Every library under src/ is
+# made here, and so lists its sources one way: the folder is the list. It is read when the build
+# is configured and checked again at every build (CONFIGURE_DEPENDS), so a file added to a folder
+# or split off one needs no list changed and cannot be forgotten in one. The programs (src/app,
+# src/cli) name their few files instead: cf40718 and cf40718-listen take different files from one
+# folder.
+function(cf_folder_library name)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  set(patterns *.cpp *.h *.qrc)
+  list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

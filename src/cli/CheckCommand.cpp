@@ -42,13 +42,13 @@ int Run_Check(const Args& args) {
     bool loaded = true;
     ParGenSettings settings;
     if (FileStatus err = Read_ParGen(Join_Path(dir, kParGenFile), settings)) {
-        std::cerr << err->describe() << "\n";
+        Error_Line(kCheckCommand, err->describe());
         loaded = false;
     }
     settings = Settings_As_Shown(settings);
     ReceiveTable table;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        std::cerr << err.describe() << "\n";
+        Error_Line(kCheckCommand, err.describe());
         loaded = false;
     }
     if (!loaded) return kExitFailed;

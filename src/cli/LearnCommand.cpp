@@ -21,7 +21,7 @@ extern const Command kLearnCommand;
 
 namespace {
 
-constexpr Option kLearnOptions[] = {{"--into", "a folder"}, {"--all", nullptr}};
+constexpr Option kLearnOptions[] = {Folder_Option("--into"), Flag("--all")};
 
 int Run_Learn(const Args& args) {
     if (args.operands.size() > 1)
@@ -46,10 +46,7 @@ int Run_Learn(const Args& args) {
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
     BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log);
-    if (read.error) {
-        std::cerr << read.error->describe() << "\n";
-        return kExitFailed;
-    }
+    if (read.error) return Fail(kLearnCommand, read.error->describe());
     Print_Summary(log, read.summary);
     if (read.summary.pgns.empty()) {
         std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";

@@ -75,7 +75,7 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
     // A table that cannot be read whole is not written over: its rows would be lost.
     bool loaded = true;
     for (const FileError& err : table.Load(path)) {
-        std::cerr << err.describe() << "\n";
+        Error_Line(cmd, err.describe());
         loaded = false;
     }
     if (!loaded) return Fail(cmd, path + " left as it is");
@@ -88,7 +88,7 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
     return kExitOk;
 }
 
-int Learn_Into(const std::string& path, ReceiveTable& table,
+int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
                const std::vector<LearnProposal>& props, bool all) {
     // Every proposal, by rate, but those held back; those already in the table are left out with
     // their row.
@@ -114,10 +114,7 @@ int Learn_Into(const std::string& path, ReceiveTable& table,
         std::cout << path << ": nothing added, the file is unchanged\n";
         return kExitOk;
     }
-    if (FileStatus err = table.Save(path)) {
-        std::cerr << err->describe() << "\n";
-        return kExitFailed;
-    }
+    if (FileStatus err = table.Save(path)) return Fail(cmd, err->describe());
     std::cout << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
               << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table)
               << " of " << kReceiveBufferBytes << " bytes of the receive buffer\n";
@@ -133,7 +130,7 @@ int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSu
     if (int status = Load_Target(cmd, path, table)) return status;
     const std::vector<LearnProposal> props = Learn_Proposals(sum, &table);
     Print_Table(props, true);
-    return Learn_Into(path, table, props, all);
+    return Learn_Into(cmd, path, table, props, all);
 }
 
 } // namespace cf::cli

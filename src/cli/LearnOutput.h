@@ -25,8 +25,8 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
 
 // Adds every proposal that fits, but network-management PGNs unless `all` and rows that would
 // draw a configuration warning; prints what was added, left out and not added, and saves the
-// table when a row was added.
-int Learn_Into(const std::string& path, ReceiveTable& table,
+// table when a row was added. `cmd` names the command in the messages.
+int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
                const std::vector<LearnProposal>& props, bool all);
 
 // Under one hold of the lock of the configuration folder `dir`: reads its table as it is now

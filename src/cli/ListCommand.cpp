@@ -18,7 +18,7 @@ extern const Command kListCommand;
 
 namespace {
 
-constexpr Option kListOptions[] = {{"--format", "text or json", true}};
+constexpr Option kListOptions[] = {Word_Option("--format", "text or json", true)};
 
 // The workspace the configurator beside this program uses.
 std::string Configurator_Workspace() {

@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +29,6 @@ extern const Command kListenCommand;
 
 namespace {
 
-constexpr int kDefaultSeconds = 10;
-constexpr int kMaxSeconds = 7 * 24 * 3600;
 constexpr int kPollMs = 100;
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -89,8 +86,8 @@ Listened Listen(platform::BusSource& source, const BusCapture& capture, int seco
     // The time runs from the moment the source is open (a TCP connection may take a while).
     QObject::connect(&source, &platform::BusSource::Opened, &loop, [&] {
         clock.start();
-        std::cerr << "listening to " << source.Name().toStdString() << " for " << seconds
-                  << " s (Ctrl+C stops)\n";
+        Error_Line(kListenCommand, "listening to " + source.Name().toStdString() + " for " +
+                                       std::to_string(seconds) + " s (Ctrl+C stops)");
     });
     clock.start();
     poll.start(kPollMs);
@@ -118,14 +115,7 @@ std::string Keep_Elsewhere(const BusCapture& capture) {
 }
 
 int Run_Listen(const Args& args) {
-    int seconds = kDefaultSeconds;
-    for (const auto& [name, v] : args.options) {
-        if (name != "--seconds") continue;
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-        if (ec != std::errc() || end != v.data() + v.size() || seconds < 1 || seconds > kMaxSeconds)
-            return Usage_Error(kListenCommand, "--seconds needs a whole number from 1 to " +
-                                                   std::to_string(kMaxSeconds));
-    }
+    const int seconds = args.Number("--seconds", kListenDefaultSeconds);
     const std::string* save = args.Value("--save");
     const std::string* into = args.Value("--into");
     if (args.operands.size() > 1)

@@ -6,11 +6,15 @@
 
 namespace cf::cli {
 
+// How long to listen unless told, and at most.
+inline constexpr int kListenDefaultSeconds = 10;
+inline constexpr int kListenMaxSeconds = 7 * 24 * 3600;
+
 inline constexpr Option kListenOptions[] = {
-    {"--seconds", "a value"},
-    {"--save", "a value"},
-    {"--into", "a value"},
-    {"--all", nullptr},
+    Number_Option("--seconds", 1, kListenMaxSeconds),
+    File_Option("--save", "a log file to save to"),
+    Folder_Option("--into"),
+    Flag("--all"),
 };
 
 inline constexpr const char* kListenSummary = "listen to the bus and propose receive table rows";

@@ -19,7 +19,8 @@ extern const Command kMapCommand;
 
 namespace {
 
-constexpr Option kMapOptions[] = {{"--log", "a bus log file"}, {"--format", "a format"}};
+constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
+                                  Word_Option("--format", "text, csv, json or html")};
 
 int Run_Map(const Args& args) {
     if (args.operands.size() != 1)
@@ -34,7 +35,7 @@ int Run_Map(const Args& args) {
     ReceiveTable table;
     bool loaded = true;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        std::cerr << err.describe() << "\n";
+        Error_Line(kMapCommand, err.describe());
         loaded = false;
     }
     if (!loaded) return kExitFailed;
@@ -49,10 +50,8 @@ int Run_Map(const Args& args) {
                 !Is_Check_Set(table.cell(row, kColTransportProtocol)))
                 seen.Expect_Fast_Packet(static_cast<uint32_t>(
                     std::max<int32_t>(Int_Or_Default(table.cell(row, kColPGN), 0), 0)));
-        if (FileStatus err = Read_Last_Payloads(*log == "-" ? "/dev/stdin" : *log, seen)) {
-            std::cerr << err->describe() << "\n";
-            return kExitFailed;
-        }
+        if (FileStatus err = Read_Last_Payloads(*log == "-" ? "/dev/stdin" : *log, seen))
+            return Fail(kMapCommand, err->describe());
     }
     const DataMap map =
         Build_Data_Map(table, log ? &LastPayloads::Lookup : nullptr, log ? &seen : nullptr);

@@ -15,7 +15,7 @@ extern const Command kRestoreCommand;
 
 namespace {
 
-constexpr Option kRestoreOptions[] = {{"--into", "a folder", true}};
+constexpr Option kRestoreOptions[] = {Folder_Option("--into", true)};
 
 int Run_Restore(const Args& args) {
     if (args.operands.size() != 1 || args.operands[0].empty())

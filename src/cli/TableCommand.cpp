@@ -21,8 +21,8 @@ extern const Command kTableCommand;
 
 namespace {
 
-constexpr Option kTableOptions[] = {
-    {"--csv", nullptr}, {"--import", "a CSV file", true}, {"--into", "a folder", true}};
+constexpr Option kTableOptions[] = {Flag("--csv"), File_Option("--import", "a CSV file", true),
+                                    Folder_Option("--into", true)};
 
 int Export(const std::string& dir) {
     if (!Folder_Exists(dir)) return Fail(kTableCommand, dir + ": not a folder");

@@ -4,7 +4,7 @@
 #include "core/workspace/AppState.h"
 #include "core/workspace/Workspace.h"
 #include "support/TempDir.h"
-#include "support/Widgets.h"
+#include "support/ui/Widgets.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewProjectDialog.h"
 #include "ui/shared/MessageBox.h"

@@ -2,7 +2,7 @@
 // with a dash is a name after it; an option a command does not take is refused alike by all;
 // an option without its value is a usage error.
 
-#include "cli/CliFolder.h"
+#include "support/cli/CliFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -94,9 +94,9 @@ TEST_F(CommandLine, AnOptionWithoutItsValueIsAUsageError) {
     } cases[] = {
         {{"learn", kBoatLog, "--into"}, "--into needs a folder"},
         {{"restore", conf, "--into"}, "--into needs a folder"},
-        {{"listen", "udp:2000", "--seconds"}, "--seconds needs a value"},
-        {{"listen", "udp:2000", "--save"}, "--save needs a value"},
-        {{"listen", "udp:2000", "--into"}, "--into needs a value"},
+        {{"listen", "udp:2000", "--seconds"}, "--seconds needs a whole number from 1 to 604800"},
+        {{"listen", "udp:2000", "--save"}, "--save needs a log file to save to"},
+        {{"listen", "udp:2000", "--into"}, "--into needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());

@@ -3,10 +3,10 @@
 // huge input. No good image or table is replaced, no run's rows are lost, the image pair is
 // always from one build, and nothing of the tool is left lying about.
 
-#include "cli/CliRun.h"
 #include "support/AsUser.h"
 #include "support/ImageFixture.h"
 #include "support/ReceiveRows.h"
+#include "support/cli/CliRun.h"
 
 #include "core/history/History.h"
 #include "core/history/Restore.h"

@@ -1,8 +1,8 @@
 // cf40718 diff and restore, and the record build-images keeps, run as scripts run them.
 
-#include "cli/CliRun.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
+#include "support/cli/CliRun.h"
 
 #include "core/history/History.h"
 

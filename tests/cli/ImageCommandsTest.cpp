@@ -1,7 +1,7 @@
 // cf40718 build-images and inspect, run as the installer's scripts run them.
 
-#include "cli/CliRun.h"
 #include "support/ImageFixture.h"
+#include "support/cli/CliRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // cf40718 learn: the table of what a bus log holds, and adding its rows to a configuration.
 
-#include "cli/CliFolder.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/RCobDefFile.h"
+#include "support/cli/CliFolder.h"
 
 #include <algorithm>
 #include <filesystem>

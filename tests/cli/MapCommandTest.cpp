@@ -1,10 +1,10 @@
 // cf40718 map: the data map of a configuration in each format, with values from a bus log.
 
-#include "cli/CliFolder.h"
 #include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"
+#include "support/cli/CliFolder.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

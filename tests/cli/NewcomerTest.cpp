@@ -3,10 +3,10 @@
 // several words, what learn --into leaves to the user, and configurations given by their names
 // in the workspace of an installed copy and of a build tree.
 
-#include "cli/CliFolder.h"
 #include "core/buslog/LearnSelection.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
+#include "support/cli/CliFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // cf40718 pgn, and the warnings cf40718 check prints after its checks.
 
-#include "cli/CliFolder.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"
+#include "support/cli/CliFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // cf40718 table: the receive table as CSV and back, and cf40718 list.
 
-#include "cli/CliFolder.h"
 #include "support/HeldLock.h"
 #include "support/HistoryFixture.h"
 #include "support/ReceiveRows.h"
+#include "support/cli/CliFolder.h"
 
 #include "core/history/History.h"
 #include "core/workspace/FileIo.h"

@@ -2,7 +2,7 @@
 // fills the list while frames arrive, Stop, save the capture, tick and add rows; and a source that
 // cannot be opened.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"

@@ -2,7 +2,7 @@
 // within the receive buffer and the 250 rows, adding them after the table's rows, and the logs
 // and answers that must change nothing.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/RCobDefFile.h"

@@ -2,7 +2,7 @@
 // reports the configuration busy, writes nothing and leaves the dialog open with its values; a
 // writer that ends while OK waits for the lock is asked about before it is written over.
 
-#include "ui/support/EditorTestSupport.h"
+#include "support/ui/EditorTestSupport.h"
 
 #include "core/workspace/ConfigLock.h"
 #include "support/LockedWriter.h"

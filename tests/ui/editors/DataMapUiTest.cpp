@@ -2,7 +2,7 @@
 // mark for a cut field, "Fit to fields", the latest values from a bus log, and the "Data map…"
 // window saved as CSV and HTML and printed to a PDF file.
 
-#include "ui/support/ReceiveEditorSupport.h"
+#include "support/ui/ReceiveEditorSupport.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapDialog.h"

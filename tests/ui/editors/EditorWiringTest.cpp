@@ -1,6 +1,6 @@
 // The two configuration editors as the main window shows them, from steps 2 and 3.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"

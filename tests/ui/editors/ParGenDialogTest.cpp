@@ -1,4 +1,4 @@
-#include "ui/support/EditorTestSupport.h"
+#include "support/ui/EditorTestSupport.h"
 
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/ParGenDialog.h"

@@ -1,7 +1,7 @@
 // The PGN catalog in the receive frame editor: row names, the PGN completer, "Fill from
 // catalog", the buffer meter and the warnings beside the rows.
 
-#include "ui/support/ReceiveEditorSupport.h"
+#include "support/ui/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/RCobDefFile.h"

@@ -1,4 +1,4 @@
-#include "ui/support/ReceiveEditorSupport.h"
+#include "support/ui/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ParGenFile.h"

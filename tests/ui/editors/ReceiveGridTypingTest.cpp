@@ -4,8 +4,8 @@
 // the cell it was typed in. Qt's "commitData called with an editor that does not belong to this
 // view" fails the test (see Widgets.h).
 
-#include "ui/support/ReceiveEditorSupport.h"
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/ReceiveEditorSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "ui/buslog/BusLogImportDialog.h"
 #include "ui/editors/PgnCellDelegate.h"

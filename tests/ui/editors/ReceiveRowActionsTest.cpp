@@ -1,7 +1,7 @@
 // The receive editor's Undo and Redo of every kind of change, Copy and Paste of rows as
 // tab-separated text, and moving rows.
 
-#include "ui/support/ReceiveEditorSupport.h"
+#include "support/ui/ReceiveEditorSupport.h"
 
 #include "core/editors/ReceiveChecks.h"
 #include "ui/editors/ReceiveCatalogAssist.h"

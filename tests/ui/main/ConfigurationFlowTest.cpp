@@ -1,4 +1,4 @@
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"

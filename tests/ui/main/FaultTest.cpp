@@ -3,7 +3,7 @@
 // message (the file and the reason), the dialog stays open or the window goes on, no dialog
 // follows a failed step, and every file of the workspace is as it was.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/image/Images.h"
 #include "core/workspace/ParGenFile.h"

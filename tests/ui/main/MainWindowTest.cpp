@@ -1,4 +1,4 @@
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/history/History.h"
 #include "core/lang/LanguageFile.h"

@@ -1,7 +1,7 @@
 // The Open dialog's list (columns, sorting, the active mark, the filter) and its Rename,
 // Duplicate and Delete.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "fakes/FakeTrash.h"
 #include "support/HeldLock.h"

@@ -1,7 +1,7 @@
 // The main window and its surroundings: links no browser opened, the workspace that cannot be
 // created, and a termination signal that closes the program like its window.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/lang/HomePage.h"
 #include "ui/main/AboutBox.h"

@@ -6,10 +6,10 @@
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
 #include "support/TempDir.h"
-#include "support/Widgets.h"
+#include "support/ui/Widgets.h"
+#include "support/ui/WindowTestSupport.h"
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "ui/options/UpdateTimer.h"
 
-#include "support/Widgets.h"
+#include "support/ui/Widgets.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,13 +1,13 @@
 // Keyboard use of the dialogs: Escape, Enter, the tab order and the access keys of the buttons.
 
 #include "ui/shared/Keyboard.h"
+#include "support/ui/UpdateWizardSupport.h"
 #include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/NewProjectDialog.h"
 #include "ui/main/OpenConfDialog.h"
 #include "ui/options/SoftOptionsDialog.h"
-#include "ui/support/UpdateWizardSupport.h"
 #include "ui/update/BootSerDialog.h"
 #include "ui/update/BootTcpDialog.h"
 

@@ -1,8 +1,8 @@
 // Long translations in windows laid out at fixed positions, and long column titles: all readable.
 
+#include "support/ui/EditorTestSupport.h"
 #include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
-#include "ui/support/EditorTestSupport.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

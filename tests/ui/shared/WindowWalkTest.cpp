@@ -6,7 +6,7 @@
 // window shows outside such brackets were not taken from the table, unless they are data (the
 // configuration's name, PGN names from the catalog, the software code...), listed below.
 
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/catalog/PgnCatalog.h"
 #include "core/lang/LanguageFile.h"

@@ -1,4 +1,4 @@
-#include "ui/support/UpdateWizardSupport.h"
+#include "support/ui/UpdateWizardSupport.h"
 
 #include "core/lang/TextTable.h"
 #include "core/update/UpdaterCommand.h"

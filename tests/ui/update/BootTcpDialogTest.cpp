@@ -1,4 +1,4 @@
-#include "ui/support/UpdateWizardSupport.h"
+#include "support/ui/UpdateWizardSupport.h"
 
 #include "core/workspace/ParGenFile.h"
 

@@ -1,7 +1,7 @@
 // Step 4 from the main window to the updater: the wizard of the device type, the updater's
 // command line, and the address remembered for the next start.
-#include "ui/support/UpdateWizardSupport.h"
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/UpdateWizardSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"

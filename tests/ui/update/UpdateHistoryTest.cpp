@@ -1,7 +1,7 @@
 // Step 4 and the record of image pairs: the change line on page 1 of the wizard, its details,
 // the updater run noted in the record, and a record that cannot be written.
-#include "ui/support/UpdateWizardSupport.h"
-#include "ui/support/WindowTestSupport.h"
+#include "support/ui/UpdateWizardSupport.h"
+#include "support/ui/WindowTestSupport.h"
 
 #include "core/history/History.h"
 #include "core/workspace/ParGenFile.h"

@@ -1,6 +1,6 @@
 // What both update wizards do alike around the updater: Enter never starts it, one updater at a
 // time, no input during the run, and how the run ended said afterwards.
-#include "ui/support/UpdateWizardSupport.h"
+#include "support/ui/UpdateWizardSupport.h"
 
 #include "core/lang/TextTable.h"
 #include "ui/shared/Keyboard.h"

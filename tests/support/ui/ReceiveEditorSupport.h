@@ -4,9 +4,9 @@
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/RCobDefFile.h"
+#include "support/ui/EditorTestSupport.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
-#include "ui/support/EditorTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTableView>

@@ -7,8 +7,8 @@
 #include "fakes/FakePortProbe.h"
 #include "fakes/FakeProcessLauncher.h"
 #include "support/TempDir.h"
+#include "support/ui/EditorTestSupport.h"
 #include "ui/shared/Services.h"
-#include "ui/support/EditorTestSupport.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // The set-up of the command tests: a folder of the test's own with an empty configuration
 // folder in it, and cf40718 run with its outputs caught there.
 
-#include "cli/CliRun.h"
 #include "support/TempDir.h"
+#include "support/cli/CliRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "fakes/FakeUrlOpener.h"
 #include "support/TempDir.h"
+#include "support/ui/EditorTestSupport.h"
 #include "ui/main/MainWindow.h"
 #include "ui/shared/Services.h"
-#include "ui/support/EditorTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "core/workspace/FileIo.h"
 #include "support/ReceiveRows.h"
 #include "support/TempDir.h"
-#include "support/Widgets.h"
+#include "support/ui/Widgets.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 

@@ -21,8 +21,8 @@ struct CliRun {
 
 // Where a run starts, when not where the test runs.
 struct CliPlace {
-    std::string cwd;   // its working folder; the test's when empty
-    std::string input; // the file on its standard input; the test's standard input when empty
+    std::string cwd;     // its working folder; the test's when empty
+    std::string input;   // the file on its standard input; the test's standard input when empty
     std::string program; // the program to run; cf40718 of this build when empty
 };
 
