@@ -91,9 +91,9 @@ std::string dotted(uint32_t a) {
 
 std::string Config_Warning_Text(const ConfigWarning& w, const std::vector<std::string>* texts) {
     if (w.textId < 0) return w.text;
-    if (w.column > 0 && w.args.size() > 1) {
+    if (w.column > 0 && w.column <= kReceiveColumns && w.args.size() > 1) {
         std::vector<std::string> args = w.args;
-        args[1] = Text_Of(texts, kFirstColumnTitleText + w.column);
+        args[1] = Text_Of(texts, kColumnTitleTexts[w.column]);
         return Fill_Text(Text_Of(texts, w.textId), args);
     }
     return Fill_Text(Text_Of(texts, w.textId), w.args);

@@ -107,7 +107,7 @@ DataMapHeader Data_Map_Header(const std::string& name, const std::string& date,
     h.date = date;
     if (!s) return h;
     h.hasSettings = true;
-    const int typeText = s->Device_Type == 1 ? 96 : 95;
+    const int typeText = s->Device_Type == 1 ? kTxDeviceTypeDipSwitch : kTxDeviceTypeJumper;
     h.deviceType = Text_Of(texts, typeText);
     h.ipAddress = s->IP[0] + "." + s->IP[1] + "." + s->IP[2] + "." + s->IP[3];
     h.port = s->PORT;

@@ -29,11 +29,11 @@ std::vector<RangeRule> Rules(const ParGenSettings& s) {
     };
     const std::string n[4] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i)
-        rules.push_back({true, &s.IP[i], 0, 255, kTextIpFirst + i, "IP" + n[i]});
+        rules.push_back({true, &s.IP[i], 0, 255, kTextIp[i], "IP" + n[i]});
     for (int i = 0; i < 4; ++i)
-        rules.push_back({true, &s.SN[i], 0, 255, kTextMaskFirst + i, "SN" + n[i]});
+        rules.push_back({true, &s.SN[i], 0, 255, kTextMask[i], "SN" + n[i]});
     for (int i = 0; i < 4; ++i)
-        rules.push_back({s.EN_GAT, &s.GAT[i], 0, 255, kTextGatewayFirst + i, "GAT" + n[i]});
+        rules.push_back({s.EN_GAT, &s.GAT[i], 0, 255, kTextGateway[i], "GAT" + n[i]});
     rules.push_back({true, &s.PORT, 0, 65535, kTextPort, "PORT"});
     return rules;
 }

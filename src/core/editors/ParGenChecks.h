@@ -1,6 +1,7 @@
 #pragma once
 // The checks of the communication settings editor, over the values as the dialog holds them.
 
+#include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <optional>
@@ -10,15 +11,17 @@
 namespace cf {
 
 // Text indices of the messages of the communication settings checks.
-inline constexpr int kTextTimeOutData = 111;
-inline constexpr int kTextDeviceId = 112;
-inline constexpr int kTextFecaType1 = 113;
-inline constexpr int kTextFecaOther = 114;
-inline constexpr int kTextIpFirst = 115;      // IP Address 1 .. 4: 115 .. 118
-inline constexpr int kTextMaskFirst = 119;    // SUBNET Mask 1 .. 4: 119 .. 122
-inline constexpr int kTextGatewayFirst = 123; // GATEWAY IP 1 .. 4: 123 .. 126
-inline constexpr int kTextPort = 127;
-inline constexpr int kTextExitWithoutSaving = 128;
+inline constexpr int kTextTimeOutData = kTxErrTimeOutData;
+inline constexpr int kTextDeviceId = kTxErrDeviceId;
+inline constexpr int kTextFecaType1 = kTxErrFecaType1;
+inline constexpr int kTextFecaOther = kTxErrFecaOther;
+// Per octet: IP Address 1 .. 4, SUBNET Mask 1 .. 4, GATEWAY IP 1 .. 4.
+inline constexpr int kTextIp[4] = {kTxErrIp1, kTxErrIp2, kTxErrIp3, kTxErrIp4};
+inline constexpr int kTextMask[4] = {kTxErrMask1, kTxErrMask2, kTxErrMask3, kTxErrMask4};
+inline constexpr int kTextGateway[4] = {kTxErrGateway1, kTxErrGateway2, kTxErrGateway3,
+                                        kTxErrGateway4};
+inline constexpr int kTextPort = kTxErrPort;
+inline constexpr int kTextExitWithoutSaving = kTxExitWithoutSaving;
 
 // Sizes of the editor's three lists.
 inline constexpr int kDeviceTypeCount = 2;

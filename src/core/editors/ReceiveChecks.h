@@ -2,6 +2,7 @@
 // The checks of the receive frame table editor and the receive buffer they guard.
 
 #include "core/editors/ReceiveTable.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 
 #include <cstdint>
@@ -10,24 +11,24 @@
 
 namespace cf {
 
-// Text indices of the row checks. A message is text 146, the row number, then the rule's text.
-inline constexpr int kTextErrorInRow = 146;
-inline constexpr int kTextPgnRange = 147;
-inline constexpr int kTextSourceAddress = 148;
-inline constexpr int kTextTpStartByte = 149;
-inline constexpr int kTextTpWindow = 150;
-inline constexpr int kTextFpStartByte = 151;
-inline constexpr int kTextFpWindow = 152;
-inline constexpr int kTextBufferFull = 153;
-inline constexpr int kTextOnRequestTime = 154;
-inline constexpr int kTextDeleteRowQuestion = 155;
+// Text indices of the row checks. A message is kTxErrorInRow, the row number, then the rule's text.
+inline constexpr int kTextErrorInRow = kTxErrorInRow;
+inline constexpr int kTextPgnRange = kTxErrPgn;
+inline constexpr int kTextSourceAddress = kTxErrSourceAddress;
+inline constexpr int kTextTpStartByte = kTxErrTpStartByte;
+inline constexpr int kTextTpWindow = kTxErrTpWindow;
+inline constexpr int kTextFpStartByte = kTxErrFpStartByte;
+inline constexpr int kTextFpWindow = kTxErrFpWindow;
+inline constexpr int kTextBufferFull = kTxErrBufferFull;
+inline constexpr int kTextOnRequestTime = kTxErrOnRequestTime;
+inline constexpr int kTextDeleteRowQuestion = kTxDeleteRowQuestion;
 
 // The device's receive buffer, in bytes.
 inline constexpr int64_t kReceiveBufferBytes = 2000;
 
 struct ReceiveCheckFailure {
     int row;  // 1 .. 250
-    int text; // text index of the rule that failed (147 .. 154)
+    int text; // text index of the rule that failed (kTextPgnRange .. kTextOnRequestTime)
     bool operator==(const ReceiveCheckFailure&) const = default;
 };
 

@@ -11,8 +11,6 @@ namespace cf {
 
 namespace {
 
-constexpr int kFirstTitleText = 136; // the title of column 1; one per column after it
-
 // The attribute names of RCobDef.xml, column 1 first.
 constexpr const char* kAttributeNames[kReceiveColumns] = {
     "PGN",   "ID_DEV", "MultiFrame", "FastPacket", "StartByte",
@@ -204,7 +202,7 @@ std::string Delimited_Line(const std::vector<std::string>& fields, char sep) {
 }
 
 std::string Receive_Column_Title(int column) {
-    return column >= 1 && column <= kReceiveColumns ? Default_Text(kFirstTitleText + column - 1)
+    return column >= 1 && column <= kReceiveColumns ? Default_Text(kColumnTitleTexts[column])
                                                     : std::string();
 }
 
@@ -370,8 +368,9 @@ std::string Describe_Delimited_Failure(const DelimitedFailure& f,
                              ? ruleText(texts, f.text)
                              : Fill_Text(Text_Of(texts, f.text), {f.arg});
     if (f.field > 0) {
-        const std::string title =
-            f.column ? Text_Of(texts, kFirstTitleText + f.column - 1) : std::string();
+        const std::string title = f.column >= 1 && f.column <= kReceiveColumns
+                                      ? Text_Of(texts, kColumnTitleTexts[f.column])
+                                      : std::string();
         return Fill_Text(Text_Of(texts, title.empty() ? kTxFailureAtField : kTxFailureAtColumn),
                          {std::to_string(f.line), std::to_string(f.field), reason, title});
     }

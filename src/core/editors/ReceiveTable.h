@@ -3,6 +3,7 @@
 // as the user typed it. Rows and data columns are numbered from 1, as in the editor's grid,
 // whose column 0 only shows the row number.
 
+#include "core/lang/TextTable.h"
 #include "core/workspace/FileError.h"
 #include "core/workspace/RCobDefFile.h"
 
@@ -30,8 +31,11 @@ enum ReceiveColumn : int {
     kColMnemonic = 10,
 };
 
-// The text of the first column's title ("N°"); the data columns' titles follow it in order.
-inline constexpr int kFirstColumnTitleText = 135;
+// The texts of the grid's column titles: the row number's ("N°"), then one per data column.
+inline constexpr int kColumnTitleTexts[kReceiveColumns + 1] = {
+    kTxColNumber,     kTxColPgn,       kTxColSourceAddress, kTxColTransportProtocol,
+    kTxColFastPacket, kTxColStartByte, kTxColNumBytes,      kTxColCancelData,
+    kTxColOnRequest,  kTxColTime,      kTxColMnemonic};
 
 // Check columns hold "Y" (ticked), "N" (cleared) or "" (never clicked); only "Y" counts as set.
 // (The device images also count a hand-written "y" as set: the warnings say so.)

@@ -1,8 +1,10 @@
 #pragma once
 // The text table: every user-visible text, addressed by a zero-based index. Entries 0 to 155 are
-// the texts of the original windows; the entries after them are listed in AddedTexts.h.
+// the texts of the original windows, listed in OriginalTexts.h; the entries after them are listed
+// in AddedTexts.h.
 
 #include "core/lang/AddedTexts.h"
+#include "core/lang/OriginalTexts.h"
 
 #include <initializer_list>
 #include <string>
@@ -15,14 +17,19 @@ namespace cf {
 // loads; the later entries keep their English defaults.
 inline constexpr int kFirstTextCount = 156;
 
-// The names of the added entries, numbered from kFirstTextCount on.
-enum AddedText : int {
-    kTxBeforeAdded = kFirstTextCount - 1,
-#define CF_ADDED_TEXT_ID(name, english) name,
-    CF_ADDED_TEXTS(CF_ADDED_TEXT_ID)
-#undef CF_ADDED_TEXT_ID
+// The names of the entries: the original ones from 0, the added ones after them.
+enum TextId : int {
+#define CF_TEXT_ID(name, english) name,
+    CF_ORIGINAL_TEXTS(CF_TEXT_ID) CF_ADDED_TEXTS(CF_TEXT_ID)
+#undef CF_TEXT_ID
         kTxEndOfTable
 };
+
+#define CF_TEXT_ONE(name, english) +1
+static_assert(0 CF_ORIGINAL_TEXTS(CF_TEXT_ONE) == kFirstTextCount,
+              "OriginalTexts.h lists the entries 0 to 155");
+#undef CF_TEXT_ONE
+static_assert(kTxImportBusLog == kFirstTextCount, "AddedTexts.h starts at entry 156");
 
 // The number of entries, and the bound (exclusive) of the indices a language file may name.
 inline constexpr int kTextCount = kTxEndOfTable;

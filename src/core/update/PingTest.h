@@ -1,6 +1,8 @@
 #pragma once
 // The ping test of the Ethernet update: does the device answer ICMP echoes?
 
+#include "core/lang/TextTable.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,10 +11,10 @@
 namespace cf {
 
 // Text indices of the test's outcomes.
-inline constexpr int kTextDeviceFound = 69;        // "Device Found!"
-inline constexpr int kTextDeviceNotFound = 70;     // "Device Not Found!"
-inline constexpr int kTextCheckIpAddress = 71;     // "Error!!! Check the Ip Address"
-inline constexpr int kTextDeviceNotInNetwork = 72; // "Device not found in network"
+inline constexpr int kTextDeviceFound = kTxDeviceFound;
+inline constexpr int kTextDeviceNotFound = kTxDeviceNotFound;
+inline constexpr int kTextCheckIpAddress = kTxCheckIpAddress;
+inline constexpr int kTextDeviceNotInNetwork = kTxDeviceNotInNetwork;
 
 inline constexpr int kEchoTimeoutMs = 400;
 inline constexpr int kPingTestLimitMs = 10000;
@@ -50,10 +52,10 @@ public:
 
 struct PingVerdict {
     bool Found = false;
-    int Text = kTextDeviceNotFound; // 69, 70 or 71
+    int Text = kTextDeviceNotFound; // found, not found, or check the address
     int Echoes = 0;                 // echo requests made
-    std::string Error;              // with text 71: why the echo could not be sent
-    bool NotPermitted = false;      // with text 71: the system let no echo out (not the device)
+    std::string Error;              // kTextCheckIpAddress: why the echo could not be sent
+    bool NotPermitted = false;      // kTextCheckIpAddress: no echo allowed out (not the device)
 };
 
 // Echoes the joined address to itself until two are answered or more than 10 s have passed;

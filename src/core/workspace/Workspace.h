@@ -1,6 +1,7 @@
 #pragma once
 // The workspace beside the executable and the configurations in it.
 
+#include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/WorkspaceLocation.h"
 
@@ -11,9 +12,9 @@
 namespace cf {
 
 // Text indices of the errors of Create_Configuration.
-inline constexpr int kTextNameInvalid = 30; // "Error! Name project is not valid"
-inline constexpr int kTextNameExists = 31;  // "... because directory already exists"
-inline constexpr int kTextNameEmpty = 32;   // "Error! Name Project is not valid"
+inline constexpr int kTextNameInvalid = kTxNameInvalid;
+inline constexpr int kTextNameExists = kTxNameExists;
+inline constexpr int kTextNameEmpty = kTxNameEmpty;
 
 // Sets ProgramDir from the executable's path, AppDir to the workspace folder (see
 // Choose_Workspace) and the MASTER, PROJECTS and LANGUAGE folders in it, creating those that are

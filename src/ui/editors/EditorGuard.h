@@ -11,8 +11,8 @@ class QWidget;
 
 namespace cf::ui {
 
-// Closing without saving (Cancel, Escape, the title bar): after a change, text 128 asks first.
-// True when the dialog may close.
+// Closing without saving (Cancel, Escape, the title bar): after a change, kTxExitWithoutSaving asks
+// first. True when the dialog may close.
 bool Confirm_Discard(QWidget* parent, const AppState& st, bool changed);
 
 // OK's write of `path` with `write`: compared with `shown` and written under one hold of the

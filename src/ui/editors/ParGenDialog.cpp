@@ -233,34 +233,34 @@ void TFParGen::Build_Controls() {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(Tx(st_, 90));
-    L_SW_Desc->setText(Tx(st_, 91));
-    Btn_OK->setText(Tx(st_, 92));
-    Btn_Cancel->setText(Tx(st_, 93));
-    groups_[kDevice]->setTitle(Tx(st_, 94));
+    setWindowTitle(Tx(st_, kTxCommTitle));
+    L_SW_Desc->setText(Tx(st_, kTxCommDescription));
+    Btn_OK->setText(Tx(st_, kTxCommOk));
+    Btn_Cancel->setText(Tx(st_, kTxCommCancel));
+    groups_[kDevice]->setTitle(Tx(st_, kTxCommDeviceGroup));
     {
         const QSignalBlocker block(CB_Select_Device);
         CB_Select_Device->clear();
-        CB_Select_Device->addItem(Tx(st_, 95));
-        CB_Select_Device->addItem(Tx(st_, 96));
+        CB_Select_Device->addItem(Tx(st_, kTxDeviceTypeJumper));
+        CB_Select_Device->addItem(Tx(st_, kTxDeviceTypeDipSwitch));
         CB_Select_Device->setCurrentIndex(-1); // no selection until the dialog is shown
     }
-    groups_[kNmea2000]->setTitle(Tx(st_, 97));
-    L_NMEA2000_Baud->setText(Tx(st_, 98));
-    L_NMEA2000_TO->setText(Tx(st_, 99));
-    CB_En_Peer_NMEA2000->setText(Tx(st_, 100));
-    L_NMEA2000_DevID->setText(Tx(st_, 101));
-    CB_NMEA2000_FilterFECA->setText(Tx(st_, 102));
-    groups_[kEthernet]->setTitle(Tx(st_, 103));
-    L_Eth_IP->setText(Tx(st_, 104));
-    L_Eth_SM->setText(Tx(st_, 105));
-    CB_Eth_EN_GAT->setText(Tx(st_, 106));
-    L_Eth_Port->setText(Tx(st_, 107));
-    L_Eth_Protocol->setText(Tx(st_, 108));
+    groups_[kNmea2000]->setTitle(Tx(st_, kTxCommNmeaGroup));
+    L_NMEA2000_Baud->setText(Tx(st_, kTxCommBaudrate));
+    L_NMEA2000_TO->setText(Tx(st_, kTxCommDataTimeOut));
+    CB_En_Peer_NMEA2000->setText(Tx(st_, kTxCommPeerToPeer));
+    L_NMEA2000_DevID->setText(Tx(st_, kTxCommDeviceId));
+    CB_NMEA2000_FilterFECA->setText(Tx(st_, kTxCommFecaFilter));
+    groups_[kEthernet]->setTitle(Tx(st_, kTxCommEthernetGroup));
+    L_Eth_IP->setText(Tx(st_, kTxCommIpAddress));
+    L_Eth_SM->setText(Tx(st_, kTxCommSubnetMask));
+    CB_Eth_EN_GAT->setText(Tx(st_, kTxCommGateway));
+    L_Eth_Port->setText(Tx(st_, kTxCommPort));
+    L_Eth_Protocol->setText(Tx(st_, kTxCommProtocol));
     for (QToolButton* b : collapse_)
-        b->setToolTip(Tx(st_, 109));
+        b->setToolTip(Tx(st_, kTxCommCollapseTip));
     for (QToolButton* b : expande_)
-        b->setToolTip(Tx(st_, 110));
+        b->setToolTip(Tx(st_, kTxCommExpandTip));
     Fit_Texts();
 }
 

@@ -42,7 +42,7 @@ public:
     void Btn_CancelClick();
 
     // Closing without saving, whichever way (Cancel, Escape, the title bar): after a change it
-    // asks text 128 first, and stays open on No.
+    // asks kTxExitWithoutSaving first, and stays open on No.
     void reject() override;
 
     // The warnings about the values as typed: the Ethernet addresses, and what Update Device

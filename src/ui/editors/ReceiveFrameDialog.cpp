@@ -113,12 +113,12 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
 }
 
 void TFReceive_NMEA2000_Frame::Set_Lang() {
-    setWindowTitle(Tx(st_, 129));
-    L_SW_Desc->setText(Tx(st_, 130));
-    Btn_OK->setText(Tx(st_, 131));
-    Btn_Cancel->setText(Tx(st_, 132));
-    Btn_DelRow->setText(Tx(st_, 133));
-    Btn_InsRow->setText(Tx(st_, 134));
+    setWindowTitle(Tx(st_, kTxRecvTitle));
+    L_SW_Desc->setText(Tx(st_, kTxRecvDescription));
+    Btn_OK->setText(Tx(st_, kTxRecvOk));
+    Btn_Cancel->setText(Tx(st_, kTxRecvCancel));
+    Btn_DelRow->setText(Tx(st_, kTxRecvDeleteRow));
+    Btn_InsRow->setText(Tx(st_, kTxRecvInsertRow));
     Btn_ImportBusLog->setText(Tx(st_, kTxImportBusLog));
     Btn_ImportBusLog->setToolTip(Tx(st_, kTxImportBusLogTip));
     Btn_ListenBus->setText(Tx(st_, kTxListenBus));

@@ -55,8 +55,8 @@ public:
     int Current_Row() const;
 
     // Closing without saving, whichever way (Cancel, Escape, the title bar): when the table
-    // differs from the one shown (rows typed, inserted, deleted or imported), asks text 128
-    // first and stays open on No.
+    // differs from the one shown (rows typed, inserted, deleted or imported), asks
+    // kTxExitWithoutSaving first and stays open on No.
     void reject() override;
     bool Is_Change() const { return table_ != shownTable_; }
 

@@ -23,8 +23,6 @@ namespace cf::ui {
 
 namespace {
 
-constexpr int kFirstTitleText = 136; // the title of column 1
-
 // A shortcut of the dialog that a cell editor with its own meaning of the keys (a text field's
 // undo, copy and paste) takes first.
 QAction* Key_Action(QWidget* dialog, std::initializer_list<QKeySequence> keys) {
@@ -134,7 +132,7 @@ QString ReceiveRowActions::Copy_Text() const {
     Selected_Rows(first, last);
     std::vector<std::string> titles;
     for (int c = 1; c <= kReceiveColumns; ++c)
-        titles.push_back(st_.text(kFirstTitleText + c - 1));
+        titles.push_back(st_.text(kColumnTitleTexts[c]));
     std::string text = Delimited_Line(titles, '\t');
     for (const ReceiveRowCells& row : Receive_Rows(table_, first, last))
         text += Delimited_Line(row, '\t');
@@ -166,7 +164,7 @@ bool ReceiveRowActions::Paste_Text(const QString& text) {
     }
     std::vector<std::string> titles;
     for (int c = 1; c <= kReceiveColumns; ++c)
-        titles.push_back(st_.text(kFirstTitleText + c - 1));
+        titles.push_back(st_.text(kColumnTitleTexts[c]));
     const bool header = Is_Receive_Header(read.records.front(), titles);
     const ReceiveRowsRead rows =
         Receive_Rows_From_Records(read.records, header, kReceiveRows, titles);

@@ -12,7 +12,6 @@
 namespace cf::ui {
 
 namespace {
-constexpr int kFirstTitleText = kFirstColumnTitleText; // "N°", then one per data column
 // One tooltip per column, column 0 first.
 static_assert(kTxTipMnemonic - kTxTipRowNumber == kReceiveColumns);
 } // namespace
@@ -116,7 +115,7 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
 void ReceiveTableModel::Set_Titles() {
     titles_.clear();
     for (int c = 0; c <= kReceiveColumns; ++c)
-        titles_ << Tx(st_, kFirstTitleText + c);
+        titles_ << Tx(st_, kColumnTitleTexts[c]);
     emit headerDataChanged(Qt::Horizontal, 0, kReceiveColumns);
 }
 

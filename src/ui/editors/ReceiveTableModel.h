@@ -35,7 +35,7 @@ public:
     // The table was replaced or reloaded behind the model's back.
     void Reload();
 
-    // Takes the column titles (texts 135 .. 145) from the text table; they stay until the next
+    // Takes the column titles (kColumnTitleTexts) from the text table; they stay until the next
     // call, so a language chosen later does not change them.
     void Set_Titles();
 

@@ -276,31 +276,33 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
 
 void TFQuillmarcheFirmWare::Show_Configuration_Lines() {
     if (Has_Active_Configuration(st_)) {
-        L_Name_Conf->setText(Tx(st_, 11));
+        L_Name_Conf->setText(Tx(st_, kTxMainOpenedConfiguration));
         L_Name_Conf_L2->setText(QStr(st_.ProjectName));
     } else {
-        L_Name_Conf->setText(Tx(st_, 9));
-        L_Name_Conf_L2->setText(Tx(st_, 10));
+        L_Name_Conf->setText(Tx(st_, kTxMainNoConfiguration));
+        L_Name_Conf_L2->setText(Tx(st_, kTxMainNoConfigurationHint));
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
 }
 
 void TFQuillmarcheFirmWare::Set_Lang() {
-    L_Begin->setText(Tx(st_, 0));
+    L_Begin->setText(Tx(st_, kTxMainBegin));
     L_Begin->adjustSize();
+    constexpr int kStepTexts[] = {kTxStep1, kTxStep2, kTxStep3, kTxStep4,
+                                  kTxStep5, kTxStep6, kTxStep7, kTxStep8};
     for (int i = 0; i < 8; ++i) {
-        L_Step[i]->setText(Tx(st_, i + 1));
+        L_Step[i]->setText(Tx(st_, kStepTexts[i]));
         L_Step[i]->adjustSize();
     }
-    Btn_Info->setToolTip(Tx(st_, 12));
-    Btn_Opz->setToolTip(Tx(st_, 13));
-    Btn_Close->setToolTip(Tx(st_, 14));
-    Btn_New->setText(Tx(st_, 15));
-    Btn_Open->setText(Tx(st_, 16));
-    Btn_CreateBin->setText(Tx(st_, 17));
-    Btn_Prm_Gen->setText(Tx(st_, 20));
-    Btn_Receive_NMEA->setText(Tx(st_, 21));
+    Btn_Info->setToolTip(Tx(st_, kTxMainInformationTip));
+    Btn_Opz->setToolTip(Tx(st_, kTxMainOptionsTip));
+    Btn_Close->setToolTip(Tx(st_, kTxMainCloseTip));
+    Btn_New->setText(Tx(st_, kTxMainNewConfiguration));
+    Btn_Open->setText(Tx(st_, kTxMainOpenConfiguration));
+    Btn_CreateBin->setText(Tx(st_, kTxMainUpdateDevice));
+    Btn_Prm_Gen->setText(Tx(st_, kTxMainSetCommunication));
+    Btn_Receive_NMEA->setText(Tx(st_, kTxMainReceiveNmea));
     // A longer caption widens its button (Open moves along beside New) instead of being cut off.
     for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin})
         b->resize(std::max(kStepButtonWidth, b->sizeHint().width() + 8), kStepButtonHeight);
@@ -356,7 +358,7 @@ void TFQuillmarcheFirmWare::Timer_UpdateChecked(bool newer) {
 void TFQuillmarcheFirmWare::Show_Update_Link() {
     const QString url = QStr(Download_Page_Url(st_.MakerHost));
     LL_Update_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                            .arg(url.toHtmlEscaped(), Tx(st_, 19).toHtmlEscaped()));
+                            .arg(url.toHtmlEscaped(), Tx(st_, kTxMainNewVersion).toHtmlEscaped()));
     LL_Update_->adjustSize();
 }
 
@@ -376,7 +378,7 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
     } else if (button == Btn_Opz) {
         Show_Options();
     } else if (!Has_Active_Configuration(st_)) {
-        MessageBox::error(this, Tx(st_, 18));
+        MessageBox::error(this, Tx(st_, kTxMainProjectInvalid));
     } else if (button == Btn_Prm_Gen) {
         FParGen->exec();
     } else if (button == Btn_Receive_NMEA) {

@@ -93,8 +93,8 @@ private:
     bool Confirm_Update();
     // The update wizard of the device type: Ethernet for 1, serial for any other value.
     void Open_Update_Wizard(int deviceType);
-    // After each tick of Timer_Update: LL_Update shows text 19 as a link to the download page
-    // when a newer version exists, and is hidden otherwise.
+    // After each tick of Timer_Update: LL_Update shows kTxMainNewVersion as a link to the download
+    // page when a newer version exists, and is hidden otherwise.
     void Timer_UpdateChecked(bool newer);
     // LL_Update's link to the download page, in the current language.
     void Show_Update_Link();

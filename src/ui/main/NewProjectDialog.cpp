@@ -75,11 +75,11 @@ void TFNew_Project::FormCreate() {
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(Tx(st_, 25));
-    P_Title->L_SW_Desc->setText(Tx(st_, 26));
-    Label1->setText(Tx(st_, 27));
-    Btn_OK->setText(Tx(st_, 28));
-    Btn_Cancel->setText(Tx(st_, 29));
+    setWindowTitle(Tx(st_, kTxNewTitle));
+    P_Title->L_SW_Desc->setText(Tx(st_, kTxNewDescription));
+    Label1->setText(Tx(st_, kTxNewNameLabel));
+    Btn_OK->setText(Tx(st_, kTxNewOk));
+    Btn_Cancel->setText(Tx(st_, kTxNewCancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

@@ -137,11 +137,11 @@ void TFOpenConf::FormCreate() {
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(Tx(st_, 33));
-    P_Title->L_SW_Desc->setText(Tx(st_, 34));
-    Label1->setText(Tx(st_, 35));
-    Btn_OK->setText(Tx(st_, 36));
-    Btn_Cancel->setText(Tx(st_, 37));
+    setWindowTitle(Tx(st_, kTxOpenTitle));
+    P_Title->L_SW_Desc->setText(Tx(st_, kTxOpenDescription));
+    Label1->setText(Tx(st_, kTxOpenListLabel));
+    Btn_OK->setText(Tx(st_, kTxOpenOk));
+    Btn_Cancel->setText(Tx(st_, kTxOpenCancel));
     E_Filter->setPlaceholderText(Tx(st_, kTxConfFilterHint));
     E_Filter->setAccessibleName(Tx(st_, kTxConfFilterHint)); // it has no label of its own
     ListBox1->setHeaderLabels({Tx(st_, kTxConfColName), Tx(st_, kTxConfColChanged),
@@ -193,8 +193,8 @@ void TFOpenConf::Fill_List(const std::string& select) {
         item->setText(kChanged, c.lastChanged ? QStr(Local_Time_Text(*c.lastChanged))
                                               : Tx(st_, kTxConfNoFiles));
         item->setData(kChanged, kSortRole, static_cast<qlonglong>(c.lastChanged.value_or(-1)));
-        item->setText(kDevice, c.deviceType == 0   ? Tx(st_, 95)
-                               : c.deviceType == 1 ? Tx(st_, 96)
+        item->setText(kDevice, c.deviceType == 0   ? Tx(st_, kTxDeviceTypeJumper)
+                               : c.deviceType == 1 ? Tx(st_, kTxDeviceTypeDipSwitch)
                                                    : QString::number(c.deviceType));
         item->setData(kDevice, kSortRole, static_cast<qlonglong>(c.deviceType));
         item->setText(kRows, QString::number(c.rows));

@@ -14,7 +14,7 @@ namespace cf::ui {
 
 namespace {
 
-constexpr int kFirstDeviceTypeText = 95; // "Device till April 2014 (with Jumper)", then type 1
+constexpr int kDeviceTypeTexts[] = {kTxDeviceTypeJumper, kTxDeviceTypeDipSwitch}; // type 0, 1
 
 QString File_Name(const std::string& path) {
     return QFileInfo(QStr(path)).fileName();
@@ -26,7 +26,7 @@ QString Settings_State(const AppState& st) {
     if (Read_ParGen(st.ParGenFile, s))
         return Tx(st, kTxStepFileUnreadable, {File_Name(st.ParGenFile)});
     const QString type = s.Device_Type == 0 || s.Device_Type == 1
-                             ? Tx(st, kFirstDeviceTypeText + s.Device_Type)
+                             ? Tx(st, kDeviceTypeTexts[s.Device_Type])
                              : QString::number(s.Device_Type);
     return Tx(st, kTxStepSettingsSaved, {type});
 }

@@ -206,19 +206,20 @@ void TFSoftOptions::setChangeLanguage(std::function<void()> changeLanguage) {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(QStr(st_.text(38)));
-    L_SW_Desc->setText(QStr(st_.text(39)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), QStr(st_.text(40)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), QStr(st_.text(41)));
-    L_Sel_Lang->setText(QStr(st_.text(42)));
-    L_Page_Lang->setText(QStr(st_.text(43) + "1" + st_.text(44) + "1"));
-    Btn_Prev->setText(QStr(st_.text(45)));
-    Btn_Next->setText(QStr(st_.text(46)));
-    CB_En_Con->setText(QStr(st_.text(47)));
-    CB_Update->setText(QStr(st_.text(48)));
-    Btn_Check_Update->setText(QStr(st_.text(49)));
-    Btn_OK->setText(QStr(st_.text(50)));
-    Btn_Cancel->setText(QStr(st_.text(51)));
+    setWindowTitle(QStr(st_.text(kTxOptTitle)));
+    L_SW_Desc->setText(QStr(st_.text(kTxOptDescription)));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), QStr(st_.text(kTxOptLanguageTab)));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options),
+                           QStr(st_.text(kTxOptConnectionTab)));
+    L_Sel_Lang->setText(QStr(st_.text(kTxOptSelectedLanguage)));
+    L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + "1" + st_.text(kTxOptPageOf) + "1"));
+    Btn_Prev->setText(QStr(st_.text(kTxOptPrevious)));
+    Btn_Next->setText(QStr(st_.text(kTxOptNext)));
+    CB_En_Con->setText(QStr(st_.text(kTxOptEnableInternet)));
+    CB_Update->setText(QStr(st_.text(kTxOptCheckUpdateAtStart)));
+    Btn_Check_Update->setText(QStr(st_.text(kTxOptCheckUpdate)));
+    Btn_OK->setText(QStr(st_.text(kTxOptOk)));
+    Btn_Cancel->setText(QStr(st_.text(kTxOptCancel)));
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
@@ -249,9 +250,9 @@ void TFSoftOptions::Create_Lang_List() {
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const int pages = pageCount();
-    L_Sel_Lang->setText(QStr(st_.text(42) + Language_In_Use));
-    L_Page_Lang->setText(
-        QStr(st_.text(43) + std::to_string(Num_Page) + st_.text(44) + std::to_string(pages)));
+    L_Sel_Lang->setText(QStr(st_.text(kTxOptSelectedLanguage) + Language_In_Use));
+    L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + std::to_string(Num_Page) +
+                              st_.text(kTxOptPageOf) + std::to_string(pages)));
     Btn_Prev->setVisible(Num_Page != 1);
     Btn_Next->setVisible(Num_Page != pages);
 
@@ -316,8 +317,9 @@ void TFSoftOptions::LangClick(int slot) {
     if (index >= SL_Languages.size()) return;
     const std::string name = Language_Name_Of(SL_Languages[index]);
 
-    const std::string question =
-        st_.text(54) + Language_In_Use + st_.text(55) + name + st_.text(56);
+    const std::string question = st_.text(kTxOptChangeLanguageFrom) + Language_In_Use +
+                                 st_.text(kTxOptChangeLanguageTo) + name +
+                                 st_.text(kTxOptChangeLanguageEnd);
     if (!MessageBox::question(this, QStr(question))) return;
 
     Language_In_Use = name;
@@ -356,11 +358,12 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     if (Check_Version()) {
         const QString url = QStr(Download_Page_Url(st_.MakerHost));
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(url.toHtmlEscaped(), QStr(st_.text(52)).toHtmlEscaped()));
+        LL_Check_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(url.toHtmlEscaped(), QStr(st_.text(kTxOptNewVersion)).toHtmlEscaped()));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(QStr(st_.text(53)));
+        LL_Check_Update->setText(QStr(st_.text(kTxOptNoUpdate)));
     }
     LL_Check_Update->setVisible(true);
 }

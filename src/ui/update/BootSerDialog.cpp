@@ -94,19 +94,21 @@ void TFBootSer::FormCreate() {
 }
 
 void TFBootSer::Set_Lang() {
-    setWindowTitle(Tx(st_, 73));
-    P_Title->L_SW_Desc->setText(Tx(st_, 74));
-    L_Steps1->setText(Tx(st_, 75));
-    L_Steps2->setText(Tx(st_, 76));
-    L_Steps3->setText(Tx(st_, 77));
-    L_Steps4->setText(Tx(st_, 78));
-    L_Steps5->setText(Tx(st_, 79));
-    Btn_COM_List->setToolTip(Tx(st_, 80));
-    Set_Options_Texts(options_, st_, 81);
-    buttons_.Btn_Cancel->setText(Tx(st_, 86));
-    buttons_.Btn_Next->setText(Tx(st_, 87));
+    setWindowTitle(Tx(st_, kTxSerTitle));
+    P_Title->L_SW_Desc->setText(Tx(st_, kTxSerDescription));
+    L_Steps1->setText(Tx(st_, kTxSerStepsIntro));
+    L_Steps2->setText(Tx(st_, kTxSerStepTurnOff));
+    L_Steps3->setText(Tx(st_, kTxSerStepBootMode));
+    L_Steps4->setText(Tx(st_, kTxSerStepSelectPort));
+    L_Steps5->setText(Tx(st_, kTxSerStepTurnOn));
+    Btn_COM_List->setToolTip(Tx(st_, kTxSerRefreshPortsTip));
+    Set_Options_Texts(options_, st_,
+                      {kTxSerOptions, kTxSerFirmware, kTxSerReadFirmware, kTxSerConfiguration,
+                       kTxSerReadConfiguration});
+    buttons_.Btn_Cancel->setText(Tx(st_, kTxSerCancel));
+    buttons_.Btn_Next->setText(Tx(st_, kTxSerNext));
     buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
-    buttons_.Btn_Update->setText(Tx(st_, 88));
+    buttons_.Btn_Update->setText(Tx(st_, kTxSerExecute));
     // 350 by 233 unless the texts of the language need more.
     setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
 }
@@ -182,7 +184,7 @@ void TFBootSer::Btn_COM_ListClick() {
 
 void TFBootSer::Btn_NextClick() {
     if (CB_Com->currentText().isEmpty()) {
-        MessageBox::error(this, Tx(st_, 89));
+        MessageBox::error(this, Tx(st_, kTxSerNoPortSelected));
         return;
     }
     if (Chosen_Port().denied) {

@@ -31,8 +31,9 @@ public:
     // Every showing: the port list is rebuilt and page 1 shown.
     void FormShow();
     void Btn_COM_ListClick();
-    // Page 2, or text 89 when no port is chosen. A USB serial adapter without a COM name is
-    // given one first (and the user told which); where it cannot be, the wizard stays on page 1.
+    // Page 2, or kTxSerNoPortSelected when no port is chosen. A USB serial adapter without a COM
+    // name is given one first (and the user told which); where it cannot be, the wizard stays on
+    // page 1.
     void Btn_NextClick();
     // Runs the serial updater with the chosen port's COM name and the options (see
     // Execute_Update).

@@ -131,15 +131,17 @@ void TFBootTCP::FormCreate() {
 }
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(Tx(st_, 57));
-    P_Title->L_SW_Desc->setText(Tx(st_, 57));
-    L_Ping->setText(Tx(st_, 59));
-    Btn_Ping->setText(Tx(st_, 60));
-    buttons_.Btn_Cancel->setText(Tx(st_, 61));
-    buttons_.Btn_Next->setText(Tx(st_, 62));
+    setWindowTitle(Tx(st_, kTxTcpTitle));
+    P_Title->L_SW_Desc->setText(Tx(st_, kTxTcpTitle));
+    L_Ping->setText(Tx(st_, kTxTcpPingLabel));
+    Btn_Ping->setText(Tx(st_, kTxTcpPing));
+    buttons_.Btn_Cancel->setText(Tx(st_, kTxTcpCancel));
+    buttons_.Btn_Next->setText(Tx(st_, kTxTcpNext));
     buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
-    Set_Options_Texts(options_, st_, 63);
-    buttons_.Btn_Update->setText(Tx(st_, 68));
+    Set_Options_Texts(options_, st_,
+                      {kTxTcpOptions, kTxTcpFirmware, kTxTcpReadFirmware, kTxTcpConfiguration,
+                       kTxTcpReadConfiguration});
+    buttons_.Btn_Update->setText(Tx(st_, kTxTcpExecute));
     Btn_LastAddress->Offer(Btn_LastAddress->Address().toStdString());
     Fit_Size();
 }
@@ -178,7 +180,7 @@ void TFBootTCP::FormShow() {
     // The address used last, one click away when it is not the one filled in.
     const std::string second = Second_Address(st_, st_.LastIpAddress);
     Btn_LastAddress->Offer(Valid_IP(second, ip[0], ip[1], ip[2], ip[3]) ? second : std::string());
-    L_IP_Address->setText(Tx(st_, 58) + QLatin1String(kDeviceName));
+    L_IP_Address->setText(Tx(st_, kTxTcpIpAddressLabel) + QLatin1String(kDeviceName));
     Fit_Size();
     Esegui_Ping_ = false;
 }

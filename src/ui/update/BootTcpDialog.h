@@ -32,11 +32,12 @@ public:
     // Every showing: page 1, the fields filled from LastIpAddress when it is a valid address,
     // no verdict shown and none held.
     void FormShow();
-    // The ping test of the address in the four fields; shows text 69, 70 or 71. A field edited
-    // during the test leaves no verdict: the answer was for the address before the edit.
+    // The ping test of the address in the four fields; shows kTxDeviceFound, kTxDeviceNotFound or
+    // kTxCheckIpAddress. A field edited during the test leaves no verdict: the answer was for the
+    // address before the edit.
     void LbButton1Click();
     // Next: page 2 and LastIpAddress remembered after a successful test of the address now in
-    // the fields, else text 72.
+    // the fields, else kTxDeviceNotInNetwork.
     void LbButton2Click();
     // Execute: runs the Ethernet updater with the fields and the options (see Execute_Update).
     void LbButton4Click();

@@ -106,12 +106,13 @@ void Build_Update_Wizard(QDialog* dialog, QWidget* title, QStackedWidget* pages,
                      [b = buttons, pages, o = options] { Show_Wizard_Page(b, pages, 1, o); });
 }
 
-void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st, int first) {
-    options.L_Options->setText(Tx(st, first));
-    options.CB_Firmware->setText(Tx(st, first + 1));
-    options.CB_Read_Firm->setText(Tx(st, first + 2));
-    options.CB_Conf->setText(Tx(st, first + 3));
-    options.CB_Read_Conf->setText(Tx(st, first + 4));
+void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st,
+                       const UpdateOptionsTexts& texts) {
+    options.L_Options->setText(Tx(st, texts.options));
+    options.CB_Firmware->setText(Tx(st, texts.firmware));
+    options.CB_Read_Firm->setText(Tx(st, texts.readFirmware));
+    options.CB_Conf->setText(Tx(st, texts.configuration));
+    options.CB_Read_Conf->setText(Tx(st, texts.readConfiguration));
 }
 
 UpdateOptions Chosen_Options(const UpdateOptionsPage& options) {

@@ -49,9 +49,16 @@ struct WizardButtons {
 void Build_Update_Wizard(QDialog* dialog, QWidget* title, QStackedWidget* pages, QWidget* page1,
                          UpdateOptionsPage& options, WizardButtons& buttons);
 
-// The options page's captions: the text entries from `first` on, for L_Options, CB_Firmware,
-// CB_Read_Firm, CB_Conf and CB_Read_Conf in that order.
-void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st, int first);
+// The text entries of the options page's captions, each wizard its own.
+struct UpdateOptionsTexts {
+    int options;           // L_Options
+    int firmware;          // CB_Firmware
+    int readFirmware;      // CB_Read_Firm
+    int configuration;     // CB_Conf
+    int readConfiguration; // CB_Read_Conf
+};
+void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st,
+                       const UpdateOptionsTexts& texts);
 
 // The options as ticked.
 UpdateOptions Chosen_Options(const UpdateOptionsPage& options);

@@ -144,7 +144,7 @@ TEST(ReceiveWarnings, LowercaseYIsSetInTheImageOnly) {
     std::vector<std::string> texts;
     Build_Default_Texts(texts);
     texts[kTxWarnLowercaseYes] = "riga %1, colonna %2: \"%3\"";
-    texts[kFirstColumnTitleText + kColCancelData] = "Cancella dati";
+    texts[kTxColCancelData] = "Cancella dati";
     for (const ConfigWarning& x : w)
         if (x.kind == WarningKind::LowercaseYes && x.text.find("Cancel") != std::string::npos)
             EXPECT_EQ(Config_Warning_Text(x, &texts), "riga 2, colonna Cancella dati: \"y\"");

@@ -138,9 +138,9 @@ TEST(ParGenFieldErrors, EveryRefusedValueWithItsElementInTheChecksOrder) {
     s.GAT[2] = "-1";
     s.PORT = "65536";
     const std::vector<ParGenFieldError> expected = {{"NMEA2000_DEVICE_ID", kTextDeviceId},
-                                                    {"IP4", kTextIpFirst + 3},
-                                                    {"SN1", kTextMaskFirst},
-                                                    {"GAT3", kTextGatewayFirst + 2},
+                                                    {"IP4", kTxErrIp4},
+                                                    {"SN1", kTxErrMask1},
+                                                    {"GAT3", kTxErrGateway3},
                                                     {"PORT", kTextPort}};
     EXPECT_EQ(ParGen_Field_Errors(s), expected);
     EXPECT_EQ(Controllo_Dati(s), kTextDeviceId);

@@ -89,8 +89,10 @@ TEST(ShippedLanguages, ItalianReplacesTheJoinedTexts) {
     st.LanguageName = "Italiano";
     ASSERT_FALSE(cf::Load_Language(st));
     EXPECT_EQ(st.LanguageName, "Italiano");
-    EXPECT_EQ(st.text(43) + "1" + st.text(44) + "2", "Pagina 1 / 2");
-    EXPECT_EQ(st.text(54) + "English" + st.text(55) + "Italiano" + st.text(56),
+    EXPECT_EQ(st.text(cf::kTxOptPage) + "1" + st.text(cf::kTxOptPageOf) + "2", "Pagina 1 / 2");
+    EXPECT_EQ(st.text(cf::kTxOptChangeLanguageFrom) + "English" +
+                  st.text(cf::kTxOptChangeLanguageTo) + "Italiano" +
+                  st.text(cf::kTxOptChangeLanguageEnd),
               "Vuoi cambiare la lingua da English a Italiano?");
     EXPECT_EQ(cf::Fill_Text(st.text(cf::kTxBufferMeter), {"8", "2000"}), "8 / 2000 byte");
 }

@@ -92,7 +92,7 @@ TEST(PingTest, TwoAnswersNeedNotFollowEachOther) {
     EXPECT_EQ(v.Echoes, 4);
 }
 
-TEST(PingTest, EchoThatCannotBeSentGivesText71) {
+TEST(PingTest, EchoThatCannotBeSentGivesCheckTheAddress) {
     struct Unsendable : EchoClient {
         EchoReply Echo(const std::string&, const std::string&) override {
             ++calls;

@@ -73,9 +73,10 @@ TEST_F(WorkspaceTest, CreateMakesTheNewConfigurationActive) {
     EXPECT_FALSE(Create_Configuration(st, "Boat")); // the blank makes it another name
 }
 
-// Text 31 is for a folder of that name only (a link to one counts as one); any other entry of
-// that name stands in the way of the new folder and gets text 30, and is left as it was.
-TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesText31) {
+// kTextNameExists is for a folder of that name only (a link to one counts as one); any other
+// entry of that name stands in the way of the new folder, gets kTextNameInvalid and is left as
+// it was.
+TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesNameExists) {
     fs::create_directory(dir / "elsewhere");
     struct Case {
         const char* name;

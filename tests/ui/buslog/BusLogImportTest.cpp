@@ -488,7 +488,8 @@ TEST_F(BusLogImportTest, CancelJunkAndMissingLogsChangeNothing) {
 }
 
 // Rows just added from a log are edits like typed ones: closing the editor without saving asks
-// text 128 first, and No keeps them. An import cancelled changes nothing, so nothing is asked.
+// kTxExitWithoutSaving first, and No keeps them. An import cancelled changes nothing, so nothing
+// is asked.
 TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
     const std::vector<ReceiveEntry> existing = Single_Rows(2);
     Show(existing);
@@ -507,7 +508,7 @@ TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
     MessageBox::clear();
     MessageBox::queueAnswer(false);
     Find_Child<QPushButton>(dlg.get(), "Btn_Cancel")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxExitWithoutSaving)});
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_EQ(Table()[2].PGN, "127250");
     MessageBox::queueAnswer(true);

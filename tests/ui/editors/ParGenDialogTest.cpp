@@ -49,7 +49,7 @@ TEST_F(ParGenDialogTest, MissingFileShowsTheDefaults) {
     EXPECT_EQ(Child<QComboBox>("CB_Baud_NMEA2000")->currentText(), "250K");
     EXPECT_EQ(Child<QComboBox>("CB_Eth_Protocol")->currentText(), "UDP");
     EXPECT_EQ(Child<QLabel>("L_SW_Code")->text(), "CF40718");
-    EXPECT_EQ(dlg->windowTitle(), Text(90));
+    EXPECT_EQ(dlg->windowTitle(), Text(kTxCommTitle));
     EXPECT_FALSE(dlg->Is_Change());
     EXPECT_TRUE(MessageBox::shown().isEmpty());
 }
@@ -101,12 +101,12 @@ TEST_F(ParGenDialogTest, FailedCheckShowsItsMessageAndLeavesTheFileUntouched) {
         int message;
     };
     const Case cases[] = {
-        {"E_TO_NMEA2000", "100001", false, 0, 111},
-        {"E_NMEA2000_FilterFECA", "5000", true, 0, 114},
-        {"E_NMEA2000_FilterFECA", "10001", true, 1, 113},
-        {"E_NMEA2000_DevID", "240", false, 1, 112},
-        {"E_IP4", "255 ", false, 0, 118},
-        {"E_PORT", "65536", false, 0, 127},
+        {"E_TO_NMEA2000", "100001", false, 0, kTxErrTimeOutData},
+        {"E_NMEA2000_FilterFECA", "5000", true, 0, kTxErrFecaOther},
+        {"E_NMEA2000_FilterFECA", "10001", true, 1, kTxErrFecaType1},
+        {"E_NMEA2000_DevID", "240", false, 1, kTxErrDeviceId},
+        {"E_IP4", "255 ", false, 0, kTxErrIp4},
+        {"E_PORT", "65536", false, 0, kTxErrPort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -165,7 +165,7 @@ TEST_F(ParGenDialogTest, CancelAsksOnlyAfterAChange) {
     EXPECT_TRUE(dlg->Is_Change());
     MessageBox::queueAnswer(false);
     Child<QPushButton>("Btn_Cancel")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxExitWithoutSaving)});
     EXPECT_TRUE(dlg->isVisible());
 
     // Escape goes the way of Cancel, question included.
@@ -277,8 +277,8 @@ TEST_F(ParGenDialogTest, DotMovesToTheNextOctetField) {
     EXPECT_EQ(port->text(), "10001.");
 }
 
-// Every way of closing without saving asks text 128 after a change, as Cancel does: No keeps
-// the dialog open with the values typed, Yes closes and leaves the file as it was.
+// Every way of closing without saving asks kTxExitWithoutSaving after a change, as Cancel does: No
+// keeps the dialog open with the values typed, Yes closes and leaves the file as it was.
 TEST_F(ParGenDialogTest, EveryWayOfClosingAsksAfterAChange) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel", [&] { Child<QPushButton>("Btn_Cancel")->click(); }},
@@ -298,7 +298,7 @@ TEST_F(ParGenDialogTest, EveryWayOfClosingAsksAfterAChange) {
         Type("E_PORT", "502");
         MessageBox::queueAnswer(false);
         close();
-        EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxExitWithoutSaving)});
         ASSERT_TRUE(dlg->isVisible());
         EXPECT_EQ(Child<QLineEdit>("E_PORT")->text(), "502");
         MessageBox::queueAnswer(true);
@@ -455,9 +455,9 @@ TEST_F(ParGenDialogTest, RefusedValuesAreMarkedAtOnceAndTheOtherWarningsStay) {
     EXPECT_FALSE(ip4->property("cf_refused_value").toBool());
     QTest::keyClicks(ip4, "0");
     EXPECT_TRUE(ipMark->isVisible());
-    EXPECT_TRUE(ipMark->toolTip().contains(Text(118))) << ipMark->toolTip().toStdString();
+    EXPECT_TRUE(ipMark->toolTip().contains(Text(kTxErrIp4))) << ipMark->toolTip().toStdString();
     EXPECT_TRUE(ip4->property("cf_refused_value").toBool());
-    EXPECT_EQ(ip4->toolTip(), Text(118));
+    EXPECT_EQ(ip4->toolTip(), Text(kTxErrIp4));
     EXPECT_NE(ip4->palette().color(QPalette::Base),
               Child<QLineEdit>("E_IP3")->palette().color(QPalette::Base));
     // The gateway's warning needs only the network part, which 300 does not touch.
@@ -467,7 +467,7 @@ TEST_F(ParGenDialogTest, RefusedValuesAreMarkedAtOnceAndTheOtherWarningsStay) {
     // A field without a mark of its own (the device ID, type 1) is marked in the title strip.
     Child<QComboBox>("CB_Select_Device")->setCurrentIndex(1);
     Type("E_NMEA2000_DevID", "240");
-    EXPECT_TRUE(Child<QToolButton>("I_Warn_Other")->toolTip().contains(Text(112)));
+    EXPECT_TRUE(Child<QToolButton>("I_Warn_Other")->toolTip().contains(Text(kTxErrDeviceId)));
     EXPECT_TRUE(Child<QLineEdit>("E_NMEA2000_DevID")->property("cf_refused_value").toBool());
     // Put right, the marks go; OK still reports the first value refused.
     QTest::keyClick(ip4, Qt::Key_Backspace);
@@ -475,7 +475,7 @@ TEST_F(ParGenDialogTest, RefusedValuesAreMarkedAtOnceAndTheOtherWarningsStay) {
     EXPECT_FALSE(ip4->property("cf_refused_value").toBool());
     EXPECT_EQ(ip4->toolTip(), "");
     Child<QPushButton>("Btn_OK")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(112)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxErrDeviceId)});
     EXPECT_TRUE(dlg->isVisible());
 }
 

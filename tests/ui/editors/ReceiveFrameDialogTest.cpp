@@ -20,6 +20,12 @@
 namespace cf::ui::test {
 namespace {
 
+// The column titles the grid shows, column 0 (the row number) first.
+constexpr int kTitles[] = {
+    kTxColNumber,     kTxColPgn,       kTxColSourceAddress, kTxColTransportProtocol,
+    kTxColFastPacket, kTxColStartByte, kTxColNumBytes,      kTxColCancelData,
+    kTxColOnRequest,  kTxColTime,      kTxColMnemonic};
+
 class ReceiveFrameDialogTest : public ReceiveEditorFixture {
 protected:
     void Device(int type) {
@@ -37,18 +43,18 @@ protected:
 
 TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
     EXPECT_EQ(dlg->size(), QSize(984, 337));
-    EXPECT_EQ(dlg->windowTitle(), Text(129));
-    EXPECT_EQ(Button("Btn_InsRow")->text(), Text(134));
+    EXPECT_EQ(dlg->windowTitle(), Text(kTxRecvTitle));
+    EXPECT_EQ(Button("Btn_InsRow")->text(), Text(kTxRecvInsertRow));
     ASSERT_NE(Grid(), nullptr);
     EXPECT_EQ(dlg->model()->rowCount(), 250);
     EXPECT_EQ(dlg->model()->columnCount(), 11);
     for (int c = 0; c <= 10; ++c)
-        EXPECT_EQ(dlg->model()->headerData(c, Qt::Horizontal).toString(), Text(135 + c));
+        EXPECT_EQ(dlg->model()->headerData(c, Qt::Horizontal).toString(), Text(kTitles[c]));
 
     // Texts are applied once, at creation: a language chosen later changes only the messages.
-    const QString title = Text(136), caption = Text(129);
-    st.Texts[136] = "PGN (other language)";
-    st.Texts[129] = "Caption (other language)";
+    const QString title = Text(kTxColPgn), caption = Text(kTxRecvTitle);
+    st.Texts[kTxColPgn] = "PGN (other language)";
+    st.Texts[kTxRecvTitle] = "Caption (other language)";
     Show();
     EXPECT_EQ(dlg->model()->headerData(1, Qt::Horizontal).toString(), title);
     EXPECT_EQ(dlg->windowTitle(), caption);
@@ -123,7 +129,7 @@ TEST_F(ReceiveFrameDialogTest, HiddenOnRequestColumnsAreStillChecked) {
     Show();
     ASSERT_TRUE(Grid()->isColumnHidden(kColOnRequest));
     Button("Btn_OK")->click();
-    EXPECT_EQ(MessageBox::lastShown(), Text(146) + "1" + Text(154));
+    EXPECT_EQ(MessageBox::lastShown(), Text(kTxErrorInRow) + "1" + Text(kTxErrOnRequestTime));
     EXPECT_TRUE(dlg->isVisible());
 }
 
@@ -167,7 +173,7 @@ TEST_F(ReceiveFrameDialogTest, DeleteRowAsksAndAnsweredNoChangesNothing) {
     Select(2);
     MessageBox::queueAnswer(false);
     Button("Btn_DelRow")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(155) + "2"});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeleteRowQuestion) + "2"});
     EXPECT_EQ(Cell(1, kColPGN), "1");
     EXPECT_EQ(Cell(2, kColPGN), "2");
     EXPECT_EQ(Cell(3, kColPGN), "3");
@@ -195,8 +201,8 @@ TEST_F(ReceiveFrameDialogTest, InsertRowClearsTheCurrentRowWithoutAsking) {
     EXPECT_EQ(dlg->table().cell(2, kColTime), "");
 }
 
-// Closing without saving, whichever way: after a change text 128 asks first; No keeps the
-// dialog open with the edits, Yes closes and leaves the file as it was. Without a change, or
+// Closing without saving, whichever way: after a change kTxExitWithoutSaving asks first; No keeps
+// the dialog open with the edits, Yes closes and leaves the file as it was. Without a change, or
 // with a change undone, it closes without a word.
 TEST_F(ReceiveFrameDialogTest, ClosingAfterAChangeAsksFirst) {
     const std::pair<const char*, std::function<void()>> ways[] = {
@@ -232,13 +238,13 @@ TEST_F(ReceiveFrameDialogTest, ClosingAfterAChangeAsksFirst) {
             MessageBox::queueAnswer(false);
             close();
             if (c.asks) {
-                EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+                EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxExitWithoutSaving)});
                 ASSERT_TRUE(dlg->isVisible());
                 EXPECT_TRUE(dlg->Is_Change());
                 MessageBox::clear();
                 MessageBox::queueAnswer(true);
                 close();
-                EXPECT_EQ(MessageBox::shown(), QStringList{Text(128)});
+                EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxExitWithoutSaving)});
             } else {
                 EXPECT_TRUE(MessageBox::shown().isEmpty());
             }
@@ -469,7 +475,7 @@ TEST_F(ReceiveFrameDialogTest, RowNumbersStayInViewWhenScrolledSideways) {
     EXPECT_EQ(numbers->logicalIndexAt(QPoint(5, 5)), 0); // the first row is the top one
     auto* corner = Grid()->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
-    EXPECT_EQ(corner->accessibleName(), Text(135));
+    EXPECT_EQ(corner->accessibleName(), Text(kTxColNumber));
 }
 
 // At the default size no column title is cut, and each column's tooltip tells what it means.
@@ -479,8 +485,8 @@ TEST_F(ReceiveFrameDialogTest, ColumnTitlesFitAndTooltipsExplainThem) {
     for (int c = 1; c <= kReceiveColumns; ++c) {
         EXPECT_GE(Grid()->columnWidth(c), Grid()->horizontalHeader()->sectionSizeHint(c)) << c;
         const QString tip = dlg->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
-        EXPECT_TRUE(tip.startsWith(Text(135 + c) + "\n")) << tip.toStdString();
-        EXPECT_GT(tip.size(), Text(135 + c).size() + 20) << tip.toStdString();
+        EXPECT_TRUE(tip.startsWith(Text(kTitles[c]) + "\n")) << tip.toStdString();
+        EXPECT_GT(tip.size(), Text(kTitles[c]).size() + 20) << tip.toStdString();
     }
     const QString source =
         dlg->model()->headerData(kColSourceAddress, Qt::Horizontal, Qt::ToolTipRole).toString();

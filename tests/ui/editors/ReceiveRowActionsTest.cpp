@@ -130,7 +130,8 @@ TEST_F(ReceiveRowActionsTest, CopyThenPasteGivesTheSameRows) {
     Show();
     Select_Rows(1, 2);
     const QString copied = Actions()->Copy_Text();
-    EXPECT_TRUE(copied.startsWith(Text(136) + "\t" + Text(137) + "\t")) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith(Text(kTxColPgn) + "\t" + Text(kTxColSourceAddress) + "\t"))
+        << copied.toStdString();
     EXPECT_EQ(copied.count("\r\n"), 3);
     Actions()->Copy();
     EXPECT_EQ(QApplication::clipboard()->text(), copied);
@@ -170,10 +171,12 @@ TEST_F(ReceiveRowActionsTest, PasteRefusesWhatDoesNotFitAndChangesNothing) {
     } cases[] = {
         {"a bad source address", "127250\t1\n129025\t256\n",
          Tx(st, kTxPasteRefused,
-            {"line 2, column 2 (" + Text(137) + "): Source Address must be between 0 and 255"})},
+            {"line 2, column 2 (" + Text(kTxColSourceAddress) +
+             "): Source Address must be between 0 and 255"})},
         {"a check cell", "127250\t1\tyes\n",
          Tx(st, kTxPasteRefused,
-            {"line 1, column 3 (" + Text(138) + "): " + Text(kTxCheckCellValue)})},
+            {"line 1, column 3 (" + Text(kTxColTransportProtocol) +
+             "): " + Text(kTxCheckCellValue)})},
         {"more than 250 rows", many,
          Tx(st, kTxPasteRefused, {"line 251: " + Tx(st, kTxTooManyRows, {"250"})})},
         {"rows with data pushed out", "127250\t1\n129025\t2\n", Tx(st, kTxPasteNoRoom, {"2", "1"})},

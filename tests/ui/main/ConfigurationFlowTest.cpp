@@ -43,15 +43,16 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
     TFNew_Project* dlg = window->FNew_Project;
     EXPECT_EQ(dlg->size(), QSize(331, 162));
     EXPECT_EQ(In<QLabel>(dlg, "L_SW_Code")->text(), "CF40718");
-    EXPECT_EQ(dlg->windowTitle(), Text(25));
+    EXPECT_EQ(dlg->windowTitle(), Text(kTxNewTitle));
     struct Case {
         const char* name;
         int error;
         const char* refused; // the character the message names, or none
     };
     for (const Case& c :
-         {Case{"", 32, nullptr}, Case{"Boat", 31, nullptr}, Case{"Sea Breeze/42", 30, "/"},
-          Case{"../x", 30, "/"}, Case{"a\\b", 30, "\\"}, Case{"..", 31, nullptr}}) {
+         {Case{"", kTxNameEmpty, nullptr}, Case{"Boat", kTxNameExists, nullptr},
+          Case{"Sea Breeze/42", kTxNameInvalid, "/"}, Case{"../x", kTxNameInvalid, "/"},
+          Case{"a\\b", kTxNameInvalid, "\\"}, Case{"..", kTxNameExists, nullptr}}) {
         SCOPED_TRACE(c.name);
         MessageBox::clear();
         dlg->show();
@@ -87,7 +88,7 @@ TEST_F(ConfigurationFlow, NewFromStepOneCreatesAndActivatesWithEnterAsOk) {
     EXPECT_TRUE(fs::is_directory(Projects("Boat 1 ") + "/bin")); // the trailing blank is kept
     EXPECT_EQ(st.ProjectDir, Projects("Boat 1 "));
     EXPECT_EQ(st.ParGenFile, Projects("Boat 1 ") + "/ParGen.xml");
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(11));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainOpenedConfiguration));
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Boat 1 ");
     EXPECT_FALSE(fs::exists(Projects("Boat 1 ") + "/ParGen.xml")); // nothing written yet
 
@@ -172,8 +173,8 @@ TEST_F(ConfigurationFlow, OpenWithAnEmptyListLeavesNoConfigurationActive) {
     On_Modal([](QDialog* dlg) { Find_Child<QPushButton>(dlg, "Btn_OK")->click(); });
     Child<QPushButton>("Btn_Open")->click();
     EXPECT_FALSE(Has_Active_Configuration(st));
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainNoConfiguration));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(kTxMainNoConfigurationHint));
     EXPECT_FALSE(Child<QPushButton>("Btn_Prm_Gen")->isEnabled());
 }
 

@@ -353,7 +353,7 @@ TEST_F(JunkFile, LanguageFileKeepsTheEnglishTexts) {
         std::vector<std::string> english;
         Build_Default_Texts(english);
         EXPECT_EQ(st.Texts, english);
-        EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), Text(15));
+        EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), Text(kTxMainNewConfiguration));
 
         QStringList picked;
         On_Modal([&](QDialog* dlg) {

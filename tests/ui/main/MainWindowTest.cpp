@@ -29,8 +29,8 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(fs::is_directory(ws / folder)) << folder;
     EXPECT_EQ(st.Texts.size(), static_cast<size_t>(kTextCount));
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainNoConfiguration));
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(kTxMainNoConfigurationHint));
     // The program's name first; the maker's address, which WindowTitle starts with, last.
     EXPECT_EQ(st.WindowTitle,
               "www.quillmarch.example - Configurator CF40718 - NMEA 2000 / Ethernet ");
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
     EXPECT_FALSE(window->LL_Update()->isVisible());
 
     // Steps 2 to 4 wait for a configuration, and say so; called all the same, they answer with
-    // text 18 and do nothing else.
+    // kTxMainProjectInvalid and do nothing else.
     for (const char* step : {"Btn_Prm_Gen", "Btn_Receive_NMEA", "Btn_CreateBin"}) {
         auto* b = Child<QPushButton>(step);
         EXPECT_TRUE(b->isVisible()) << step;
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, EmptyWorkspaceStartsWithNoConfigurationAndSavesTheDefault
         EXPECT_TRUE(b->toolTip().startsWith(Tx(st, kTxStepNeedsConfig))) << step; // + access key
         MessageBox::clear();
         window->Btn_Click(b);
-        EXPECT_EQ(MessageBox::shown(), QStringList{Text(18)}) << step;
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxMainProjectInvalid)}) << step;
     }
     EXPECT_EQ(Child<QLabel>("L_Step_2_State")->text(), Tx(st, kTxStepNeedsConfig));
     EXPECT_FALSE(Child<QLabel>("L_Step_3_State")->isVisible());
@@ -77,17 +77,20 @@ TEST_F(MainWindowTest, LayoutFollowsTheStepRows) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->pos(), QPoint(16, 128 + 44 * (step - 1))) << step;
         EXPECT_EQ(label->isVisible(), step <= 4) << step;
-        EXPECT_EQ(label->text(), Text(step));
+        const int stepTexts[] = {kTxStep1, kTxStep2, kTxStep3, kTxStep4,
+                                 kTxStep5, kTxStep6, kTxStep7, kTxStep8};
+        EXPECT_EQ(label->text(), Text(stepTexts[step - 1]));
     }
     struct Place {
         const char* button;
         QPoint pos;
         int text;
     };
-    for (const Place& p :
-         {Place{"Btn_New", {80, 112}, 15}, Place{"Btn_Open", {258, 112}, 16},
-          Place{"Btn_Prm_Gen", {80, 156}, 20}, Place{"Btn_Receive_NMEA", {80, 200}, 21},
-          Place{"Btn_CreateBin", {80, 244}, 17}}) {
+    for (const Place& p : {Place{"Btn_New", {80, 112}, kTxMainNewConfiguration},
+                           Place{"Btn_Open", {258, 112}, kTxMainOpenConfiguration},
+                           Place{"Btn_Prm_Gen", {80, 156}, kTxMainSetCommunication},
+                           Place{"Btn_Receive_NMEA", {80, 200}, kTxMainReceiveNmea},
+                           Place{"Btn_CreateBin", {80, 244}, kTxMainUpdateDevice}}) {
         auto* b = Child<QPushButton>(p.button);
         EXPECT_EQ(b->pos(), p.pos) << p.button;
         EXPECT_EQ(b->text(), Text(p.text)) << p.button;
@@ -100,10 +103,10 @@ TEST_F(MainWindowTest, LayoutFollowsTheStepRows) {
     EXPECT_EQ(tarnwick.y(), 260);
     EXPECT_LE(tarnwick.x(), 565);
     EXPECT_LE(tarnwick.x() + tarnwick.width(), 684);
-    EXPECT_EQ(Child<QPushButton>("Btn_Info")->toolTip(), Text(12));
-    EXPECT_EQ(Child<QPushButton>("Btn_Opz")->toolTip(), Text(13));
-    EXPECT_EQ(Child<QPushButton>("Btn_Close")->toolTip(), Text(14));
-    EXPECT_EQ(Child<QLabel>("L_Begin")->text(), Text(0));
+    EXPECT_EQ(Child<QPushButton>("Btn_Info")->toolTip(), Text(kTxMainInformationTip));
+    EXPECT_EQ(Child<QPushButton>("Btn_Opz")->toolTip(), Text(kTxMainOptionsTip));
+    EXPECT_EQ(Child<QPushButton>("Btn_Close")->toolTip(), Text(kTxMainCloseTip));
+    EXPECT_EQ(Child<QLabel>("L_Begin")->text(), Text(kTxMainBegin));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
 }
 
@@ -126,13 +129,13 @@ TEST_F(MainWindowTest, RememberedConfigurationIsRestoredOrKeptForTheNextStart) {
         st = AppState{};
         Start();
         if (c.folderExists) {
-            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(11));
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainOpenedConfiguration));
             EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), c.remembered);
             EXPECT_EQ(st.ParGenFile, Projects(c.remembered) + "/ParGen.xml");
             EXPECT_EQ(st.RCobDefFile, Projects(c.remembered) + "/RCobDef.xml");
         } else {
-            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(9));
-            EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(10));
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainNoConfiguration));
+            EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), Text(kTxMainNoConfigurationHint));
             EXPECT_FALSE(Child<QPushButton>("Btn_CreateBin")->isEnabled());
         }
         EXPECT_TRUE(st.WindowTitle.rfind("configurator.example:8080 - Configurator", 0) == 0);
@@ -183,7 +186,7 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
     window->Change_Language();
     EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
     EXPECT_EQ(window->FNew_Project->windowTitle(), "Neu");
-    EXPECT_EQ(window->FOpenConf->windowTitle(), Text(33)); // English again
+    EXPECT_EQ(window->FOpenConf->windowTitle(), Text(kTxOpenTitle)); // English again
     // The configuration lines, the update link and the About box follow at once.
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), "Keine");
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Schritt 1");
@@ -294,7 +297,7 @@ TEST_F(MainWindowTest, StepsShowTheStateOfTheActiveConfiguration) {
     ethernet.Device_Type = 1;
     const std::vector<ReceiveEntry> two = {Entry("130306", "1"),
                                            Entry("129029", "3", "N", "Y", "1", "43")};
-    const QString saved = Tx(en, kTxStepSettingsSaved, {Tx(en, 96)});
+    const QString saved = Tx(en, kTxStepSettingsSaved, {Tx(en, kTxDeviceTypeDipSwitch)});
     const QString rows = Tx(en, kTxStepRows, {"2", "51", "2000"});
     const Case cases[] = {
         {"New", std::nullopt, std::nullopt, 0, std::nullopt, Tx(en, kTxStepSettingsDefaults),

@@ -89,7 +89,7 @@ TEST_F(OpenConf, ListsTheColumnsAndMarksTheActiveOne) {
     Open_Configuration(st, "Boat");
     Dlg()->show();
     EXPECT_EQ(Column(0), (QStringList{"Boat", "Empty"}));
-    EXPECT_EQ(Column(2), (QStringList{Text(95), Text(95)}));
+    EXPECT_EQ(Column(2), (QStringList{Text(kTxDeviceTypeJumper), Text(kTxDeviceTypeJumper)}));
     EXPECT_EQ(Column(3), (QStringList{"3", "0"}));
     EXPECT_EQ(Column(4), (QStringList{"59", "0"}));
     EXPECT_EQ(Column(5),
@@ -144,10 +144,10 @@ TEST_F(OpenConf, RenameChecksTheNameAndTheActiveOneFollows) {
     Open_Configuration(st, "Boat");
     Dlg()->show();
     Choose("Boat");
-    // A name in use is refused with text 31 and asked again with the name as typed; cancel.
+    // A name in use is refused with kTxNameExists and asked again with the name as typed; cancel.
     Answer_Names({"Empty", ""});
     Click("Btn_Rename");
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(31)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxNameExists)});
     EXPECT_EQ(seen, (QStringList{"Boat", "Empty"}));
     EXPECT_TRUE(fs::exists(Projects("Boat")));
     EXPECT_FALSE(Dlg()->State_Changed());
@@ -155,7 +155,7 @@ TEST_F(OpenConf, RenameChecksTheNameAndTheActiveOneFollows) {
     MessageBox::clear();
     Answer_Names({"a/b", "Sea Breeze"});
     Click("Btn_Rename");
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(30)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxNameInvalid)});
     EXPECT_TRUE(fs::exists(Projects("Sea Breeze") + "/history/index.xml"));
     EXPECT_FALSE(fs::exists(Projects("Boat")));
     EXPECT_EQ(Column(0), (QStringList{"Empty", "Sea Breeze"}));

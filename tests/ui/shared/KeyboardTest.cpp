@@ -175,7 +175,7 @@ TEST_F(Keyboard, EveryCaptionedButtonHasItsOwnAccessKey) {
 TEST_F(Keyboard, AccessKeyPressesTheButtonAndCaptionsKeepTheirText) {
     // "OK" and "Cancel": Alt+O and Alt+C, the captions themselves unchanged.
     TFNew_Project create(st, nullptr);
-    EXPECT_EQ(In<QPushButton>(&create, "Btn_OK")->text(), Text(28));
+    EXPECT_EQ(In<QPushButton>(&create, "Btn_OK")->text(), Text(kTxNewOk));
     EXPECT_EQ(Access_Key(In<QPushButton>(&create, "Btn_Cancel")), QKeySequence("Alt+C"));
     Open(create);
     Key(create, Qt::Key_C, Qt::AltModifier);
@@ -191,8 +191,8 @@ TEST_F(Keyboard, AccessKeyPressesTheButtonAndCaptionsKeepTheirText) {
 
     // A translated caption with '&' shows the '&' and takes no mnemonic from it; a second
     // button with the same first letter gets the next free letter of its caption.
-    st.Texts[28] = "Save & close";
-    st.Texts[29] = "Stop";
+    st.Texts[kTxNewOk] = "Save & close";
+    st.Texts[kTxNewCancel] = "Stop";
     TFNew_Project translated(st, nullptr);
     auto* ok = In<QPushButton>(&translated, "Btn_OK");
     auto* cancel = In<QPushButton>(&translated, "Btn_Cancel");

@@ -21,8 +21,8 @@ TEST_F(TextFit, LongCaptionWidensTheSettingsEditorInsteadOfBeingCut) {
     TFParGen shortCaptions(st);
     const int narrow = shortCaptions.width();
     const std::string longText = "Maschera di sottorete della rete locale";
-    st.Texts[105] = longText;                                      // L_Eth_SM
-    st.Texts[106] = "Abilitare il gateway predefinito della rete"; // CB_Eth_EN_GAT
+    st.Texts[kTxCommSubnetMask] = longText;                                   // L_Eth_SM
+    st.Texts[kTxCommGateway] = "Abilitare il gateway predefinito della rete"; // CB_Eth_EN_GAT
     TFParGen dlg(st);
     auto* mask = dlg.findChild<QLabel*>("L_Eth_SM");
     auto* gateway = dlg.findChild<QCheckBox*>("CB_Eth_EN_GAT");
@@ -39,7 +39,7 @@ TEST_F(TextFit, LongCaptionWidensTheSettingsEditorInsteadOfBeingCut) {
     Build_Default_Texts(st.Texts);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&dlg, &change);
-    EXPECT_EQ(mask->text(), Text(105));
+    EXPECT_EQ(mask->text(), Text(kTxCommSubnetMask));
     EXPECT_EQ(dlg.width(), narrow);
 }
 

@@ -445,7 +445,7 @@ TEST_F(ShippedLanguageWalk, ASwitchOfLanguageReachesEveryWindowAtOnce) {
     for (const char* language : kShippedLanguages) {
         SCOPED_TRACE(language);
         Pick_Language(language);
-        ASSERT_EQ(Tx(st, 0).toStdString(), texts[language][0]);
+        ASSERT_EQ(Tx(st, kTxMainBegin).toStdString(), texts[language][kTxMainBegin]);
         // The texts the other languages say otherwise: none may be left on a window.
         QSet<QString> own, foreign;
         for (const std::string& t : texts[language])

@@ -37,22 +37,26 @@ protected:
 TEST_F(BootSer, TextsAndFirstPage) {
     ports.ports = {1, 2, 10, 12};
     TFBootSer dlg(st, services);
-    EXPECT_EQ(dlg.windowTitle(), Text(73));
+    EXPECT_EQ(dlg.windowTitle(), Text(kTxSerTitle));
     EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Code")->text(), "CF40718");
-    EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Desc")->text(), Text(74));
+    EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Desc")->text(), Text(kTxSerDescription));
     const char* steps[] = {"L_Steps1", "L_Steps2", "L_Steps3", "L_Steps4", "L_Steps5"};
+    const int stepTexts[] = {kTxSerStepsIntro, kTxSerStepTurnOff, kTxSerStepBootMode,
+                             kTxSerStepSelectPort, kTxSerStepTurnOn};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(In<QLabel>(&dlg, steps[i])->text(), Text(75 + i));
-    EXPECT_EQ(In<QToolButton>(&dlg, "Btn_COM_List")->toolTip(), Text(80));
-    EXPECT_EQ(In<QLabel>(&dlg, "L_Options")->text(), Text(81));
+        EXPECT_EQ(In<QLabel>(&dlg, steps[i])->text(), Text(stepTexts[i]));
+    EXPECT_EQ(In<QToolButton>(&dlg, "Btn_COM_List")->toolTip(), Text(kTxSerRefreshPortsTip));
+    EXPECT_EQ(In<QLabel>(&dlg, "L_Options")->text(), Text(kTxSerOptions));
     const char* boxes[] = {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"};
+    const int boxTexts[] = {kTxSerFirmware, kTxSerReadFirmware, kTxSerConfiguration,
+                            kTxSerReadConfiguration};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(In<QCheckBox>(&dlg, boxes[i])->text(), Text(82 + i));
+        EXPECT_EQ(In<QCheckBox>(&dlg, boxes[i])->text(), Text(boxTexts[i]));
         EXPECT_TRUE(In<QCheckBox>(&dlg, boxes[i])->isChecked()) << boxes[i];
     }
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Cancel")->text(), Text(86));
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Next")->text(), Text(87));
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Update")->text(), Text(88));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Cancel")->text(), Text(kTxSerCancel));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Next")->text(), Text(kTxSerNext));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Update")->text(), Text(kTxSerExecute));
     EXPECT_GE(dlg.width(), 350);
     EXPECT_GE(dlg.height(), 233);
 
@@ -85,11 +89,11 @@ TEST_F(BootSer, PortListIsRebuiltOnShowingAndOnRefreshOnly) {
     EXPECT_EQ(In<QComboBox>(&dlg, "CB_Com")->currentText(), "");
 }
 
-TEST_F(BootSer, NextWithoutPortGivesText89AndStays) {
+TEST_F(BootSer, NextWithoutPortGivesNoPortMessageAndStays) {
     TFBootSer dlg(st, services);
     dlg.show();
     In<QPushButton>(&dlg, "Btn_Next")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(89)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxSerNoPortSelected)});
     ExpectPage(dlg, 1);
     EXPECT_TRUE(launcher.calls.empty());
 }
@@ -252,8 +256,8 @@ TEST_F(BootSer, UsbAdaptersAreListedAndNamedWhenChosen) {
 
 TEST_F(BootSer, LanguageChangeReachesTheControls) {
     TFBootSer dlg(st, services);
-    st.Texts[78] = "3 - Scegli la porta COM";
-    st.Texts[80] = "Aggiorna";
+    st.Texts[kTxSerStepSelectPort] = "3 - Scegli la porta COM";
+    st.Texts[kTxSerRefreshPortsTip] = "Aggiorna";
     dlg.Set_Lang();
     EXPECT_EQ(In<QLabel>(&dlg, "L_Steps4")->text(), "3 - Scegli la porta COM");
     EXPECT_EQ(In<QToolButton>(&dlg, "Btn_COM_List")->toolTip(), "Aggiorna");

@@ -55,27 +55,29 @@ protected:
 TEST_F(BootTcp, TextsAndFirstShowing) {
     st.LastIpAddress = "";
     TFBootTCP dlg(st, services);
-    EXPECT_EQ(dlg.windowTitle(), Text(57));
+    EXPECT_EQ(dlg.windowTitle(), Text(kTxTcpTitle));
     EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Code")->text(), "CF40718");
-    EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Desc")->text(), Text(57));
-    EXPECT_EQ(In<QLabel>(&dlg, "L_Ping")->text(), Text(59));
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Ping")->text(), Text(60));
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Cancel")->text(), Text(61));
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Next")->text(), Text(62));
-    EXPECT_EQ(In<QLabel>(&dlg, "L_Options")->text(), Text(63));
+    EXPECT_EQ(In<QLabel>(&dlg, "L_SW_Desc")->text(), Text(kTxTcpTitle));
+    EXPECT_EQ(In<QLabel>(&dlg, "L_Ping")->text(), Text(kTxTcpPingLabel));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Ping")->text(), Text(kTxTcpPing));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Cancel")->text(), Text(kTxTcpCancel));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Next")->text(), Text(kTxTcpNext));
+    EXPECT_EQ(In<QLabel>(&dlg, "L_Options")->text(), Text(kTxTcpOptions));
     const char* boxes[] = {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"};
+    const int boxTexts[] = {kTxTcpFirmware, kTxTcpReadFirmware, kTxTcpConfiguration,
+                            kTxTcpReadConfiguration};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(In<QCheckBox>(&dlg, boxes[i])->text(), Text(64 + i));
+        EXPECT_EQ(In<QCheckBox>(&dlg, boxes[i])->text(), Text(boxTexts[i]));
         EXPECT_TRUE(In<QCheckBox>(&dlg, boxes[i])->isChecked());
     }
-    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Update")->text(), Text(68));
+    EXPECT_EQ(In<QPushButton>(&dlg, "Btn_Update")->text(), Text(kTxTcpExecute));
     for (const char* dot : {"Label2", "Label3", "Label4"})
         EXPECT_EQ(In<QLabel>(&dlg, dot)->text(), ".");
 
     dlg.show();
     ExpectPage(dlg, 1);
     EXPECT_EQ(Fields(dlg), (QStringList{"0", "0", "0", "0"}));
-    EXPECT_EQ(In<QLabel>(&dlg, "L_IP_Address")->text(), Text(58) + " GW40718");
+    EXPECT_EQ(In<QLabel>(&dlg, "L_IP_Address")->text(), Text(kTxTcpIpAddressLabel) + " GW40718");
     EXPECT_EQ(Verdict(dlg)->text(), "");
     EXPECT_FALSE(dlg.Esegui_Ping());
 }
@@ -163,19 +165,19 @@ TEST_F(BootTcp, NextNeedsASuccessfulPingTest) {
     TFBootTCP dlg(st, services);
     dlg.show();
     In<QPushButton>(&dlg, "Btn_Next")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeviceNotInNetwork)});
     ExpectPage(dlg, 1);
 
-    // An echo that cannot be sent: text 71 in red, and Next still refuses.
+    // An echo that cannot be sent: kTxCheckIpAddress in red, and Next still refuses.
     MessageBox::clear();
     pinger.replies = {FakePinger::unsendable()};
     In<QPushButton>(&dlg, "Btn_Ping")->click();
-    EXPECT_EQ(Verdict(dlg)->text(), Text(71));
+    EXPECT_EQ(Verdict(dlg)->text(), Text(kTxCheckIpAddress));
     EXPECT_EQ(VerdictColour(dlg), QColor(255, 0, 0));
     EXPECT_EQ(Verdict(dlg)->toolTip(), "cannot resolve"); // the reason, for the curious
     EXPECT_FALSE(dlg.Esegui_Ping());
     In<QPushButton>(&dlg, "Btn_Next")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
+    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeviceNotInNetwork)});
     ExpectPage(dlg, 1);
 }
 
@@ -186,7 +188,7 @@ TEST_F(BootTcp, PingTheSystemRefusesSaysWhatToDo) {
     pinger.replies = {FakePinger::refused()};
     In<QPushButton>(&dlg, "Btn_Ping")->click();
     EXPECT_EQ(Verdict(dlg)->text(), Tx(st, kTxPingNotPermitted));
-    EXPECT_NE(Verdict(dlg)->text(), Text(71));
+    EXPECT_NE(Verdict(dlg)->text(), Text(kTxCheckIpAddress));
     EXPECT_EQ(VerdictColour(dlg), QColor(255, 0, 0));
     ASSERT_EQ(MessageBox::shown().size(), 1);
     const QString help = MessageBox::shown()[0];
@@ -203,7 +205,7 @@ TEST_F(BootTcp, SilentDeviceIsNotFound) {
     dlg.show();
     pinger.replies = {FakePinger::answered(), FakePinger::silent()};
     In<QPushButton>(&dlg, "Btn_Ping")->click();
-    EXPECT_EQ(Verdict(dlg)->text(), Text(70));
+    EXPECT_EQ(Verdict(dlg)->text(), Text(kTxDeviceNotFound));
     EXPECT_EQ(VerdictColour(dlg), QColor(255, 0, 0));
     EXPECT_FALSE(dlg.Esegui_Ping());
     EXPECT_GT(clock.now, static_cast<uint64_t>(kPingTestLimitMs));
@@ -217,7 +219,7 @@ TEST_F(BootTcp, FoundDeviceLeadsToPageTwoAndIsRemembered) {
     pinger.replies = {FakePinger::answered()};
     In<QPushButton>(&dlg, "Btn_Ping")->click();
     EXPECT_EQ(pinger.hosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
-    EXPECT_EQ(Verdict(dlg)->text(), Text(69));
+    EXPECT_EQ(Verdict(dlg)->text(), Text(kTxDeviceFound));
     EXPECT_EQ(VerdictColour(dlg), QColor(0, 128, 0));
     EXPECT_TRUE(dlg.Esegui_Ping());
 
@@ -278,7 +280,7 @@ TEST_F(BootTcp, AddressEditedAfterTheTestMustAnswerAgain) {
         EXPECT_EQ(Verdict(dlg)->text(), ""); // the green verdict was for the old address
         MessageBox::clear();
         In<QPushButton>(&dlg, "Btn_Next")->click();
-        EXPECT_EQ(MessageBox::shown(), QStringList{Text(72)});
+        EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeviceNotInNetwork)});
         ExpectPage(dlg, 1);
 
         // The new address answers: Next goes on and remembers it.

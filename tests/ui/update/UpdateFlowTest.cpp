@@ -150,7 +150,7 @@ TEST_F(UpdateFlow, RealServicesPingLoopbackAndRunAScriptedUpdater) {
         for (int i = 0; i < 4; ++i)
             In<QLineEdit>(dlg, fields[i])->setText(address[i]);
         In<QPushButton>(dlg, "Btn_Ping")->click();
-        EXPECT_EQ(In<QLabel>(dlg, "LPing")->text(), Text(69));
+        EXPECT_EQ(In<QLabel>(dlg, "LPing")->text(), Text(kTxDeviceFound));
         In<QPushButton>(dlg, "Btn_Next")->click();
         In<QPushButton>(dlg, "Btn_Update")->click();
     });
