@@ -1,7 +1,6 @@
 // cf40718 map: the data map of a configuration in each format, with values from a bus log.
 
 #include "cli/CliFolder.h"
-#include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"

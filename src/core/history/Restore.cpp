@@ -4,9 +4,12 @@
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileBatch.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,8 @@
 #include "core/workspace/XmlFile.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FileReader.h"
 
 #include <cstring>
 #include <optional>
