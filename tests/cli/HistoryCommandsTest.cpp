@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include "core/history/History.h"
+#include "core/workspace/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,6 +2,7 @@
 // learn prints it, a saved capture reading back to the same table, and sources that give nothing.
 
 #include "cli/CliFolder.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/AsUser.h"
 #include "support/BusTraffic.h"
