@@ -400,22 +400,42 @@ void TFParGen::On_Change() {
     Update_Warnings();
 }
 
-QLineEdit* TFParGen::Field_Of(const std::string& element) const {
-    const QString e = QStr(element);
-    if (e == "TimeOut_Data") return E_TO_NMEA2000;
-    if (e == "TimeOut_FECA") return E_NMEA2000_FilterFECA;
-    if (e == "NMEA2000_DEVICE_ID") return E_NMEA2000_DevID;
-    if (e == "PORT") return E_PORT;
-    const struct {
-        const char* prefix;
-        size_t first;
-    } addresses[] = {{"IP", 0}, {"SN", 4}, {"GAT", 8}};
-    for (const auto& a : addresses)
-        if (e.startsWith(QLatin1String(a.prefix))) {
-            const int n = e.mid(int(qstrlen(a.prefix))).toInt();
-            if (n >= 1 && n <= 4) return octets_[a.first + size_t(n - 1)];
-        }
+QLineEdit* TFParGen::Field_Of(ParGenField field) const {
+    switch (field) {
+    case ParGenField::TimeOutData:
+        return E_TO_NMEA2000;
+    case ParGenField::TimeOutFeca:
+        return E_NMEA2000_FilterFECA;
+    case ParGenField::DeviceId:
+        return E_NMEA2000_DevID;
+    case ParGenField::Port:
+        return E_PORT;
+    default:
+        break;
+    }
+    // The octets lie in the fields' order: the address, the mask, the gateway.
+    const int octet = static_cast<int>(field) - static_cast<int>(ParGenField::Ip1);
+    if (octet >= 0 && octet < static_cast<int>(octets_.size())) return octets_[size_t(octet)];
     return nullptr;
+}
+
+TFParGen::Mark TFParGen::Mark_Of(ParGenField field) {
+    switch (Address_Of(field)) {
+    case ParGenField::TimeOutData:
+        return kMarkTimeOut;
+    case ParGenField::TimeOutFeca:
+        return kMarkFeca;
+    case ParGenField::Ip:
+        return kMarkIp;
+    case ParGenField::SubnetMask:
+        return kMarkMask;
+    case ParGenField::Gateway:
+        return kMarkGateway;
+    case ParGenField::Port:
+        return kMarkPort;
+    default:
+        return kMarkOther;
+    }
 }
 
 void TFParGen::Update_Warnings() {
@@ -424,23 +444,13 @@ void TFParGen::Update_Warnings() {
     for (ConfigWarning& w : Image_Warnings(s))
         warnings_.push_back(std::move(w));
 
-    auto markOf = [](const std::string& element) {
-        const QString e = QStr(element);
-        return e == "TimeOut_Data"   ? kMarkTimeOut
-               : e == "TimeOut_FECA" ? kMarkFeca
-               : e.startsWith("IP")  ? kMarkIp
-               : e.startsWith("SN")  ? kMarkMask
-               : e.startsWith("GAT") ? kMarkGateway
-               : e == "PORT"         ? kMarkPort
-                                     : kMarkOther;
-    };
     std::array<QStringList, 7> texts;
     // A value its check refuses is marked while it is typed, its field tinted, beside the
     // warnings about the others; OK still reports the first of them.
     std::vector<QLineEdit*> refused;
     for (const ParGenFieldError& e : ParGen_Field_Errors(s)) {
-        texts[markOf(e.element)] << Tx(st_, e.message);
-        if (QLineEdit* field = Field_Of(e.element)) {
+        texts[Mark_Of(e.field)] << Tx(st_, e.message);
+        if (QLineEdit* field = Field_Of(e.field)) {
             refused.push_back(field);
             field->setToolTip(Tx(st_, e.message));
         }
@@ -456,7 +466,7 @@ void TFParGen::Update_Warnings() {
         if (!wrong) field->setToolTip(QString());
     }
     for (const ConfigWarning& w : warnings_)
-        texts[markOf(w.element)] << QStr(w.text);
+        texts[Mark_Of(w.field)] << QStr(w.text);
     for (size_t m = 0; m < marks_.size(); ++m) {
         const QString tip = texts[m].join('\n');
         marks_[m]->setToolTip(tip);

@@ -77,8 +77,8 @@ private:
     void On_Change();
     void Report_Load_Error();
     void Update_Warnings();
-    // The field of a ParGen.xml element ("IP4", "PORT"), or null.
-    QLineEdit* Field_Of(const std::string& element) const;
+    // The line edit of a field, or null for a field without one.
+    QLineEdit* Field_Of(ParGenField field) const;
 
     AppState& st_;
     bool isChange_ = false;
@@ -92,6 +92,7 @@ private:
     // Warning marks: beside the data time-out, the FECA time, the IP address, the mask, the
     // gateway and the port, and one in the title strip for anything else.
     enum Mark { kMarkTimeOut, kMarkFeca, kMarkIp, kMarkMask, kMarkGateway, kMarkPort, kMarkOther };
+    static Mark Mark_Of(ParGenField field);
     std::array<QToolButton*, 7> marks_{};
 
     QLabel* L_SW_Code = nullptr;
