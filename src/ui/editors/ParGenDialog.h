@@ -65,7 +65,17 @@ protected:
 private:
     enum Group { kDevice = 0, kNmea2000 = 1, kEthernet = 2 };
 
+    // Builds every control, step by step in the order below.
     void Build_Controls();
+    void Build_Title();
+    void Build_Groups();
+    void Build_Device_Group();
+    void Build_Nmea2000_Group();
+    void Build_Ethernet_Group();
+    void Build_Warning_Marks();
+    void Build_Buttons();
+    void Track_Changes();
+    void Set_Tab_Order();
     void Set_Lang();
     // Widens the caption columns, the groups and the window to the captions of the language.
     void Fit_Texts();
