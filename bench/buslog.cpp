@@ -7,7 +7,7 @@
 // (target: at most 2 times as long).
 
 #include "BenchProcess.h"
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/BusLogLearner.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

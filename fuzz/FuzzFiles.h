@@ -1,7 +1,8 @@
 #pragma once
 // A scratch folder for fuzz targets that read files, removed when the process ends.
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FilePaths.h"
 
 #include <cstdlib>
 #include <filesystem>

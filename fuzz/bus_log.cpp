@@ -1,7 +1,7 @@
 // Bus log lines of any bytes, read the quick way and the general way (the same answer), through
 // the learner, the proposals and adding them to a table: nothing crashes, frames stay classic
 // 29-bit frames, and adding never breaks a passing table or changes a row already there.
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/AddLearnedRows.h"
 #include "core/editors/ReceiveChecks.h"
 
 #include <cstdint>

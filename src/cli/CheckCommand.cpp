@@ -10,7 +10,8 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <iostream>

@@ -4,7 +4,8 @@
 #include "core/image/ImageDecoder.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 
 #include <iostream>
 

@@ -4,13 +4,14 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 
 #include <cstdio>
 #include <iostream>

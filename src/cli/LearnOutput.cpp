@@ -1,13 +1,15 @@
 #include "cli/LearnOutput.h"
 
 #include "cli/Command.h"
+#include "core/buslog/AddLearnedRows.h"
 #include "core/buslog/LearnSelection.h"
+#include "core/buslog/LearnTexts.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FilePaths.h"
 
 #include <iostream>
 

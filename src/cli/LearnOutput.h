@@ -2,7 +2,7 @@
 // What cf40718 learn and cf40718 listen print, and adding the proposed rows to a table: one home
 // for both commands.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveTable.h"
 
 #include <string>

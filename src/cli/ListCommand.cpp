@@ -2,7 +2,8 @@
 
 #include "cli/Command.h"
 #include "core/configs/ConfigurationList.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"

@@ -9,8 +9,10 @@
 #include "cli/ListenUsage.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,9 @@
 #include "core/history/Restore.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 
 #include <cstdio>
 

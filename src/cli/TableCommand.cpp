@@ -6,7 +6,9 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "platform/PortProbe.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -12,9 +12,12 @@
 #include "core/history/Restore.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FileReader.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/TempFiles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,5 @@
 // cf40718 map: the data map of a configuration in each format, with values from a bus log.
 
-#include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"

@@ -3,6 +3,7 @@
 // source, the listener sends nothing.
 
 #include "platform/bus/BusSource.h"
+#include "core/buslog/LearnTexts.h"
 #include "support/BusTraffic.h"
 #include "support/VirtualCan.h"
 

@@ -1,6 +1,6 @@
 #include "core/buslog/BusCapture.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
 
 #include <cerrno>
 #include <chrono>

@@ -4,7 +4,7 @@
 // time it arrived, so that a saved capture reads back to the same rates. Memory does not grow
 // with the capture: the frames wait in an unnamed temporary file until they are saved.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/workspace/FileError.h"
 

@@ -2,7 +2,7 @@
 // Which proposals of a bus log go into a table unasked (cf40718 learn --into, listen --into): what
 // a converter is there to forward, and only rows the configuration warnings have nothing against.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/LearnProposals.h"
 
 #include <cstddef>
 #include <cstdint>

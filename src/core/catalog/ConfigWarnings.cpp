@@ -43,8 +43,15 @@ int framingText(PgnFraming sent, PgnFraming want) {
 }
 
 ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
-                      std::vector<std::string> args, std::string element = {}) {
-    ConfigWarning w{kind, row, otherRow, {}, std::move(element), textId, std::move(args), 0};
+                      std::vector<std::string> args, std::string element = {},
+                      ParGenField field = ParGenField::None) {
+    ConfigWarning w{.kind = kind,
+                    .row = row,
+                    .otherRow = otherRow,
+                    .element = std::move(element),
+                    .field = field,
+                    .textId = textId,
+                    .args = std::move(args)};
     w.text = Config_Warning_Text(w, nullptr);
     return w;
 }
@@ -169,17 +176,17 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
     if (!mask) return out;
     const bool contiguous = std::countl_one(*mask) + std::countr_zero(*mask) == 32;
     if (!contiguous)
-        out.push_back(
-            warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)}, "SN"));
+        out.push_back(warning(WarningKind::MaskNotContiguous, 0, 0, kTxWarnMaskGap, {dotted(*mask)},
+                              "SN", ParGenField::SubnetMask));
     const uint32_t host = ~*mask;
     // With fewer than two host bits (a /31 or /32 mask) there is no network or broadcast address.
     if (ip && std::popcount(host) >= 2) {
         if ((*ip & host) == 0)
             out.push_back(warning(WarningKind::AddressIsNetwork, 0, 0, kTxWarnAddressNetwork,
-                                  {dotted(*ip)}, "IP"));
+                                  {dotted(*ip)}, "IP", ParGenField::Ip));
         else if ((*ip & host) == host)
             out.push_back(warning(WarningKind::AddressIsBroadcast, 0, 0, kTxWarnAddressBroadcast,
-                                  {dotted(*ip)}, "IP"));
+                                  {dotted(*ip)}, "IP", ParGenField::Ip));
     }
     if (s.EN_GAT) {
         // Only the network part decides: a wrong octet the mask leaves out (the check reports
@@ -189,8 +196,8 @@ std::vector<ConfigWarning> ParGen_Warnings(const ParGenSettings& s) {
         const auto gw = address(s.GAT); // named whole where it can be
         if (ipNet && gwNet && *gwNet != *ipNet)
             out.push_back(warning(WarningKind::GatewayOutsideSubnet, 0, 0, kTxWarnGatewayOutside,
-                                  {dotted(gw ? *gw : *gwNet), dotted(*ipNet), dotted(*mask)},
-                                  "GAT"));
+                                  {dotted(gw ? *gw : *gwNet), dotted(*ipNet), dotted(*mask)}, "GAT",
+                                  ParGenField::Gateway));
     }
     return out;
 }
@@ -203,7 +210,8 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
                        .row = static_cast<int>(r.row),
                        .text = fileName(r.error.path) + ": " + r.error.message +
                                "; Update Device will refuse it",
-                       .element = settings ? r.name : std::string()});
+                       .element = settings ? r.name : std::string(),
+                       .field = settings ? ParGen_Field_Of(r.name) : ParGenField::None});
     }
 
     // bank.bin holds TimeOut_Data in 8 bits; the serial update is the one that takes bank.bin.
@@ -223,7 +231,8 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
                                "sets " + std::to_string(kept) + " s (bank2.bin keeps " +
                                std::to_string(*seconds) + " s); use at most " +
                                std::to_string(kBankTimeOutDataMax) + " s",
-                       .element = "TimeOut_Data"});
+                       .element = "TimeOut_Data",
+                       .field = ParGenField::TimeOutData});
     }
     return out;
 }

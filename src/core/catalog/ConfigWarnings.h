@@ -5,6 +5,7 @@
 // checks.
 
 #include "core/editors/ReceiveTable.h"
+#include "core/workspace/ParGenField.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
@@ -40,6 +41,9 @@ struct ConfigWarning {
     // The ParGen.xml element concerned ("TimeOut_FECA", "GAT2"), or the address it is about
     // ("IP", "SN", "GAT"); empty for the receive table.
     std::string element;
+    // The settings editor's field for it, where it marks the warning; None for the receive table
+    // and for settings without a field of their own.
+    ParGenField field = ParGenField::None;
     int textId = -1; // the entry of the text table the line is made from; -1: `text` only
     std::vector<std::string> args{}; // what fills its placeholders
     // The receive table's column concerned, whose title (in the language shown) fills the

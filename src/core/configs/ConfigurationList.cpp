@@ -4,7 +4,8 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/history/History.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"
 

@@ -1,10 +1,14 @@
 #include "core/configs/ConfigurationOps.h"
 
 #include "core/history/History.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 #include "core/workspace/SettingsFile.h"
+#include "core/workspace/TempFiles.h"
 #include "core/workspace/Workspace.h"
 
 #include <cerrno>

@@ -1,7 +1,8 @@
 #include "core/editors/FileFingerprint.h"
 
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FileReader.h"
 
 #include <filesystem>
 #include <system_error>

@@ -2,6 +2,7 @@
 // The checks of the communication settings editor, over the values as the dialog holds them.
 
 #include "core/lang/TextTable.h"
+#include "core/workspace/ParGenField.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <optional>
@@ -35,12 +36,16 @@ inline constexpr int kProtocolCount = 2;
 // octets only while the gateway is on.
 std::optional<int> Controllo_Dati(const ParGenSettings& s);
 
-// A value that fails its check: the ParGen.xml element it goes to ("TimeOut_Data", "IP4") and
-// the text index of its message.
+// A value that fails its check: the ParGen.xml element it goes to ("TimeOut_Data", "IP4"), the
+// text index of its message and the editor's field that holds it.
 struct ParGenFieldError {
     std::string element;
     int message;
-    bool operator==(const ParGenFieldError&) const = default;
+    ParGenField field = ParGenField::None;
+    // The field is the element's: the element and the message tell two errors apart.
+    bool operator==(const ParGenFieldError& o) const {
+        return element == o.element && message == o.message;
+    }
 };
 // Every value that fails its check, in the checks' order (the first is Controllo_Dati's).
 std::vector<ParGenFieldError> ParGen_Field_Errors(const ParGenSettings& s);

@@ -2,7 +2,8 @@
 
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 
 #include <filesystem>
 #include <system_error>

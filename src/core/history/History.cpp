@@ -2,9 +2,14 @@
 
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileBatch.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
+#include "core/workspace/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>

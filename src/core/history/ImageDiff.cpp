@@ -221,34 +221,23 @@ std::string rowNumber(size_t i) {
     return std::to_string(i + 1);
 }
 
-} // namespace
+using Rows = std::vector<std::vector<Item>>;
 
-int ChangeList::count(ChangeKind k) const {
-    return static_cast<int>(
-        std::count_if(changes.begin(), changes.end(), [k](const Change& c) { return c.kind == k; }));
-}
-
-ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
-                         const HistoryTexts& t) {
-    const DecodedPair a = common(before, after), b = common(after, before);
-    Describe d(t);
-    ChangeList out;
-
+// The settings that differ, in their order.
+void settingChanges(const Describe& d, const DecodedPair& a, const DecodedPair& b,
+                    const HistoryTexts& t, ChangeList& out) {
     const std::vector<Item> sa = d.settings(a), sb = d.settings(b);
     for (size_t k = 0; k < sa.size(); ++k)
         if (!(sa[k] == sb[k]))
             out.changes.push_back({ChangeKind::Setting, *sa[k].name,
                                    Fill_Text(t.settingChanged, {*sa[k].name, d.show(sa[k]),
                                                                 d.show(sb[k])})});
+}
 
-    // The rows: the longest common run of equal rows stays; of the rest, a row that comes back
-    // equal elsewhere has moved, one with the same PGN and source, or in the same place between
-    // the rows that stayed, has changed; the others were removed or added.
-    const auto ra = d.rows(a), rb = d.rows(b);
-    const size_t n = ra.size(), m = rb.size();
-    // Each distinct row as a number, so that the search compares numbers.
+// Each distinct row of both lists as a number, so that the search compares numbers.
+void numberRows(const Rows& ra, const Rows& rb, std::vector<int>& ia, std::vector<int>& ib) {
     std::map<std::string, int> ids;
-    auto idsOf = [&](const std::vector<std::vector<Item>>& rows) {
+    auto idsOf = [&](const Rows& rows) {
         std::vector<int> numbers;
         for (const auto& row : rows) {
             std::string key;
@@ -258,53 +247,71 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
         }
         return numbers;
     };
-    const std::vector<int> ia = idsOf(ra), ib = idsOf(rb);
-    std::vector<long> matchA(n, -1), matchB(m, -1);
-    std::vector<size_t> gapA(n), gapB(m); // which run between kept rows a row lies in
-    {
-        // Equal rows at both ends stay; the longest common run is searched between them.
-        size_t head = 0, tail = 0;
-        while (head < n && head < m && ia[head] == ib[head])
-            ++head;
-        while (tail < n - head && tail < m - head && ia[n - 1 - tail] == ib[m - 1 - tail])
-            ++tail;
-        const size_t cn = n - head - tail, cm = m - head - tail;
-        std::vector<std::vector<uint16_t>> lcs(cn + 1, std::vector<uint16_t>(cm + 1, 0));
-        for (size_t i = cn; i-- > 0;)
-            for (size_t j = cm; j-- > 0;)
-                lcs[i][j] = ia[head + i] == ib[head + j]
-                                ? lcs[i + 1][j + 1] + 1
-                                : std::max(lcs[i + 1][j], lcs[i][j + 1]);
-        auto keep = [&](size_t i, size_t j) {
-            matchA[i] = static_cast<long>(j);
-            matchB[j] = static_cast<long>(i);
-        };
-        for (size_t k = 0; k < head; ++k)
-            keep(k, k);
-        size_t i = 0, j = 0, gap = head;
-        while (i < cn || j < cm) {
-            if (i < cn && j < cm && ia[head + i] == ib[head + j] &&
-                lcs[i][j] == lcs[i + 1][j + 1] + 1) {
-                keep(head + i, head + j);
-                ++i, ++j, ++gap;
-            } else if (j >= cm || (i < cn && lcs[i + 1][j] >= lcs[i][j + 1])) {
-                gapA[head + i++] = gap;
-            } else {
-                gapB[head + j++] = gap;
-            }
-        }
-        for (size_t k = 0; k < tail; ++k)
-            keep(n - tail + k, m - tail + k);
+    ia = idsOf(ra);
+    ib = idsOf(rb);
+}
+
+// How the rows of the two lists pair up: the row of the other list, -1 for none; and for a row
+// not kept, which run between kept rows it lies in.
+struct RowMatch {
+    std::vector<long> matchA, matchB;
+    std::vector<size_t> gapA, gapB;
+
+    RowMatch(size_t n, size_t m) : matchA(n, -1), matchB(m, -1), gapA(n), gapB(m) {}
+    void pair(size_t i, size_t j) {
+        matchA[i] = static_cast<long>(j);
+        matchB[j] = static_cast<long>(i);
     }
-    enum class Pair { None, Moved, Changed };
+};
+
+// The rows that stay: equal rows at both ends, and the longest common run between them.
+RowMatch keptRows(const std::vector<int>& ia, const std::vector<int>& ib) {
+    const size_t n = ia.size(), m = ib.size();
+    RowMatch r(n, m);
+    size_t head = 0, tail = 0;
+    while (head < n && head < m && ia[head] == ib[head])
+        ++head;
+    while (tail < n - head && tail < m - head && ia[n - 1 - tail] == ib[m - 1 - tail])
+        ++tail;
+    const size_t cn = n - head - tail, cm = m - head - tail;
+    std::vector<std::vector<uint16_t>> lcs(cn + 1, std::vector<uint16_t>(cm + 1, 0));
+    for (size_t i = cn; i-- > 0;)
+        for (size_t j = cm; j-- > 0;)
+            lcs[i][j] = ia[head + i] == ib[head + j] ? lcs[i + 1][j + 1] + 1
+                                                     : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    for (size_t k = 0; k < head; ++k)
+        r.pair(k, k);
+    size_t i = 0, j = 0, gap = head;
+    while (i < cn || j < cm) {
+        if (i < cn && j < cm && ia[head + i] == ib[head + j] &&
+            lcs[i][j] == lcs[i + 1][j + 1] + 1) {
+            r.pair(head + i, head + j);
+            ++i, ++j, ++gap;
+        } else if (j >= cm || (i < cn && lcs[i + 1][j] >= lcs[i][j + 1])) {
+            r.gapA[head + i++] = gap;
+        } else {
+            r.gapB[head + j++] = gap;
+        }
+    }
+    for (size_t k = 0; k < tail; ++k)
+        r.pair(n - tail + k, m - tail + k);
+    return r;
+}
+
+enum class Pair { None, Moved, Changed };
+
+// Of the rows not kept, pairs those that come back equal elsewhere (moved), then those with the
+// same PGN and source, then those in the same run between kept rows (changed).
+std::vector<Pair> pairTheRest(RowMatch& r, const Rows& ra, const Rows& rb,
+                              const std::vector<int>& ia, const std::vector<int>& ib) {
+    const size_t n = ra.size(), m = rb.size();
     std::vector<Pair> kindA(n, Pair::None);
     auto pairUp = [&](auto same) {
         for (size_t i = 0; i < n; ++i) {
-            if (matchA[i] >= 0) continue;
+            if (r.matchA[i] >= 0) continue;
             for (size_t j = 0; j < m; ++j) {
-                if (matchB[j] >= 0 || !same(i, j)) continue;
-                matchA[i] = static_cast<long>(j);
-                matchB[j] = static_cast<long>(i);
+                if (r.matchB[j] >= 0 || !same(i, j)) continue;
+                r.pair(i, j);
                 kindA[i] = ia[i] == ib[j] ? Pair::Moved : Pair::Changed;
                 break;
             }
@@ -312,10 +319,15 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
     };
     pairUp([&](size_t i, size_t j) { return ia[i] == ib[j]; });
     pairUp([&](size_t i, size_t j) { return ra[i][0] == rb[j][0] && ra[i][1] == rb[j][1]; });
-    pairUp([&](size_t i, size_t j) { return gapA[i] == gapB[j]; });
+    pairUp([&](size_t i, size_t j) { return r.gapA[i] == r.gapB[j]; });
+    return kindA;
+}
 
-    for (size_t i = 0; i < n; ++i) {
-        const long j = matchA[i];
+// The rows removed, moved and changed in the first list's order, then those added.
+void rowChanges(const Describe& d, const Rows& ra, const Rows& rb, const RowMatch& r,
+                const std::vector<Pair>& kindA, const HistoryTexts& t, ChangeList& out) {
+    for (size_t i = 0; i < ra.size(); ++i) {
+        const long j = r.matchA[i];
         if (j < 0) {
             out.changes.push_back({ChangeKind::RowRemoved, "",
                                    Fill_Text(t.rowRemoved, {rowNumber(i), d.describe(ra[i])})});
@@ -332,10 +344,35 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
                  Fill_Text(t.rowChanged, {where, d.identity(ra[i]), d.fieldChanges(ra[i], rowB)})});
         }
     }
-    for (size_t j = 0; j < m; ++j)
-        if (matchB[j] < 0)
+    for (size_t j = 0; j < rb.size(); ++j)
+        if (r.matchB[j] < 0)
             out.changes.push_back({ChangeKind::RowAdded, "",
                                    Fill_Text(t.rowAdded, {rowNumber(j), d.describe(rb[j])})});
+}
+
+} // namespace
+
+int ChangeList::count(ChangeKind k) const {
+    return static_cast<int>(std::count_if(changes.begin(), changes.end(),
+                                          [k](const Change& c) { return c.kind == k; }));
+}
+
+ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
+                         const HistoryTexts& t) {
+    const DecodedPair a = common(before, after), b = common(after, before);
+    Describe d(t);
+    ChangeList out;
+    settingChanges(d, a, b, t, out);
+
+    // The rows: the longest common run of equal rows stays; of the rest, a row that comes back
+    // equal elsewhere has moved, one with the same PGN and source, or in the same place between
+    // the rows that stayed, has changed; the others were removed or added.
+    const Rows ra = d.rows(a), rb = d.rows(b);
+    std::vector<int> ia, ib;
+    numberRows(ra, rb, ia, ib);
+    RowMatch match = keptRows(ia, ib);
+    const std::vector<Pair> kindA = pairTheRest(match, ra, rb, ia, ib);
+    rowChanges(d, ra, rb, match, kindA, t, out);
     return out;
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 #include "core/workspace/Workspace.h"
 
 namespace cf::history {

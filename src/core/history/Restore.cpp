@@ -4,9 +4,12 @@
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileBatch.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,30 +95,13 @@ std::string firstDifference(const char* name, bool bank2, const std::string& ima
            ") cannot be built together with the rest of the pair";
 }
 
-} // namespace
-
-RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
-                                            const std::string& bank2Bytes) {
-    RestoredConfiguration out;
-    DecodedPair p;
-    if (auto err = Decode_Pair(bankBytes, bank2Bytes, p)) {
-        out.refusal = err->describe();
-        return out;
-    }
-    const BankImage& bank = *p.bank;
-    const Bank2Image& bank2 = *p.bank2;
+// The receive rows: the identifier, the framing, the flags and the time from bank2.bin, the
+// window as bank.bin keeps it (1-based). `singleRows` lists the single-frame rows ("2, 5"),
+// whose window the images do not keep.
+std::vector<ReceiveEntry> restoredRows(const BankImage& bank, const Bank2Image& bank2,
+                                       std::string& singleRows) {
     const size_t rows = bank.rows.size();
-    const uint32_t frames = bank2.params[parameter::FrameCount];
-    if (rows != frames) {
-        out.refusal = "the two images disagree: bank.bin holds " + std::to_string(rows) +
-                      " rows, bank2.bin " + std::to_string(frames) + " frame records";
-        return out;
-    }
-
-    // The receive rows: the identifier, the framing, the flags and the time from bank2.bin, the
-    // window as bank.bin keeps it (1-based).
     std::vector<ReceiveEntry> entries;
-    std::string singleRows;
     for (size_t i = 0; i < rows; ++i) {
         const auto& f = bank2.frames[i];
         const auto& r = bank.rows[i];
@@ -137,30 +123,75 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
         e.OnReq_Time = s32(f[OnReqTime]);
         entries.push_back(std::move(e));
     }
-    out.rCobDef = RCobDef_Bytes(entries);
+    return entries;
+}
+
+// The communication settings of images built with them: bank.bin's block and bank2.bin's
+// parameters.
+ParGenSettings restoredSettings(const BankImage& bank, const Bank2Image& bank2) {
+    const auto& c = *bank.comm;
+    const auto& v = bank2.params;
+    using namespace bank_comm;
+    namespace P = parameter;
+    ParGenSettings s;
+    s.BaudRateCAN = static_cast<int>(c[BaudCode]) - 1;
+    auto seconds = secondsFor(v[P::TimeOutDataMs], c[TimeOut_Data]);
+    s.TimeOut_Data = seconds ? std::to_string(*seconds) : std::to_string(c[TimeOut_Data]);
+    s.Peer_to_Peer = v[P::Options] & P::kOptionPeerToPeer;
+    s.NMEA2000_DEVICE_ID = s32(v[P::DeviceId]);
+    s.Filter_FECA = v[P::Options] & P::kOptionFilterFECA;
+    s.TimeOut_FECA = s32(v[P::TimeOutFECA]);
+    for (int k = 0; k < 4; ++k) {
+        s.IP[k] = std::to_string((v[P::IpAddress] >> (8 * k)) & 0xFF);
+        s.SN[k] = std::to_string((v[P::SubnetMask] >> (8 * k)) & 0xFF);
+        s.GAT[k] = std::to_string((c[Gateway] >> (8 * k)) & 0xFF);
+    }
+    s.EN_GAT = c[EN_GAT] == 1;
+    s.PORT = std::to_string(v[P::Port]);
+    s.Protocol = static_cast<int>(c[Protocol]);
+    return s;
+}
+
+// What the restored files build must be the pair itself: else the refusal names the first
+// difference.
+void checkRebuilt(RestoredConfiguration& out, const std::string& bankBytes,
+                  const std::string& bank2Bytes) {
+    Images rebuilt;
+    if (auto err = Build_Images_From_Bytes(out.parGen, out.rCobDef, rebuilt)) {
+        out.refusal = "the restored files cannot be built: " + err->describe();
+        return;
+    }
+    if (rebuilt.bank != bankBytes)
+        out.refusal = firstDifference("bank.bin", false, bankBytes, rebuilt.bank);
+    else if (rebuilt.bank2 != bank2Bytes)
+        out.refusal = firstDifference("bank2.bin", true, bank2Bytes, rebuilt.bank2);
+}
+
+} // namespace
+
+RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
+                                            const std::string& bank2Bytes) {
+    RestoredConfiguration out;
+    DecodedPair p;
+    if (auto err = Decode_Pair(bankBytes, bank2Bytes, p)) {
+        out.refusal = err->describe();
+        return out;
+    }
+    const BankImage& bank = *p.bank;
+    const Bank2Image& bank2 = *p.bank2;
+    const size_t rows = bank.rows.size();
+    const uint32_t frames = bank2.params[parameter::FrameCount];
+    if (rows != frames) {
+        out.refusal = "the two images disagree: bank.bin holds " + std::to_string(rows) +
+                      " rows, bank2.bin " + std::to_string(frames) + " frame records";
+        return out;
+    }
+
+    std::string singleRows; // the rows without a window in the images
+    out.rCobDef = RCobDef_Bytes(restoredRows(bank, bank2, singleRows));
 
     if (bank.comm) {
-        const auto& c = *bank.comm;
-        const auto& v = bank2.params;
-        using namespace bank_comm;
-        namespace P = parameter;
-        ParGenSettings s;
-        s.BaudRateCAN = static_cast<int>(c[BaudCode]) - 1;
-        auto seconds = secondsFor(v[P::TimeOutDataMs], c[TimeOut_Data]);
-        s.TimeOut_Data = seconds ? std::to_string(*seconds) : std::to_string(c[TimeOut_Data]);
-        s.Peer_to_Peer = v[P::Options] & P::kOptionPeerToPeer;
-        s.NMEA2000_DEVICE_ID = s32(v[P::DeviceId]);
-        s.Filter_FECA = v[P::Options] & P::kOptionFilterFECA;
-        s.TimeOut_FECA = s32(v[P::TimeOutFECA]);
-        for (int k = 0; k < 4; ++k) {
-            s.IP[k] = std::to_string((v[P::IpAddress] >> (8 * k)) & 0xFF);
-            s.SN[k] = std::to_string((v[P::SubnetMask] >> (8 * k)) & 0xFF);
-            s.GAT[k] = std::to_string((c[Gateway] >> (8 * k)) & 0xFF);
-        }
-        s.EN_GAT = c[EN_GAT] == 1;
-        s.PORT = std::to_string(v[P::Port]);
-        s.Protocol = static_cast<int>(c[Protocol]);
-        out.parGen = ParGen_Bytes(s);
+        out.parGen = ParGen_Bytes(restoredSettings(bank, bank2));
         out.defaults.push_back("Device_Type: 0, \"Device till April 2014 (with Jumper)\" (the "
                                "images do not hold the device model)");
     } else {
@@ -172,16 +203,7 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
         out.defaults.push_back("StartByte and NByte of the single-frame rows " + singleRows +
                                ": empty (the images keep no window for them)");
 
-    // What the files build must be the pair itself.
-    Images rebuilt;
-    if (auto err = Build_Images_From_Bytes(out.parGen, out.rCobDef, rebuilt)) {
-        out.refusal = "the restored files cannot be built: " + err->describe();
-        return out;
-    }
-    if (rebuilt.bank != bankBytes)
-        out.refusal = firstDifference("bank.bin", false, bankBytes, rebuilt.bank);
-    else if (rebuilt.bank2 != bank2Bytes)
-        out.refusal = firstDifference("bank2.bin", true, bank2Bytes, rebuilt.bank2);
+    checkRebuilt(out, bankBytes, bank2Bytes);
     return out;
 }
 

@@ -66,12 +66,38 @@ uint32_t low16(int32_t v) {
 
 // The strict reading behind Build_Bank and Bank_Refusals. Each refusal is added to `refusals`;
 // unless `every` is set, the reading ends with the row or section of the first one.
-void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
-               bool every) {
-    uint32_t rowCount = 0;
-    BufferLayout buffer;
+// One row of RCobDef.xml, the `i`th from 0, into the image and the buffer; false when the strict
+// reader refused a value of it.
+bool readRow(StrictReader& rd, pugi::xml_node row, size_t i, BufferLayout& buffer, BankImage& img) {
+    // Only the shortened values count from here on: the data page comes from DataPage
+    // alone, since the PGN keeps its low 16 bits.
+    uint32_t dataPage = low8(rd.attrNumber(row, i, "DataPage"));
+    uint32_t pgn = low16(rd.attrNumber(row, i, "PGN"));
+    uint32_t source = low8(rd.attrNumber(row, i, "ID_DEV"));
+    uint32_t flags = 0;
+    if (Is_Yes_Value(rd.attrText(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
+    if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
+    uint32_t startByte = 0, nByte = 0;
+    if (flags != 0) {
+        startByte = low16(rd.attrNumber(row, i, "StartByte"));
+        nByte = low16(rd.attrNumber(row, i, "NByte"));
+    }
+    bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
+    if (rd.failed()) return false;
 
-    const ConfigDocument& rcob = files.rCobDef;
+    const BufferSlice slice = buffer.Add(flags != 0, nByte);
+    img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte,
+                        static_cast<uint32_t>(slice.offset) & 0xFFFF});
+    img.cobIds.push_back(Cob_Id(static_cast<int32_t>(dataPage), static_cast<int32_t>(pgn),
+                                static_cast<int32_t>(source)));
+    if (cancel) img.deleteMap[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+    return true;
+}
+
+// The rows of RCobDef.xml into the image, `rowCount` set to their number; false when a refused
+// row ends the reading (unless `every`, which reads on to find every refusal).
+bool readRows(const ConfigDocument& rcob, BankImage& img, std::vector<BankRefusal>& refusals,
+              bool every, BufferLayout& buffer, uint32_t& rowCount) {
     const pugi::xml_node root = rcob.exists ? rcob.doc.document_element() : pugi::xml_node();
     const size_t n = Count_Rows(root);
     if (rcob.exists && rcob.error) {
@@ -85,76 +111,67 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
         size_t i = 0;
         for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
-            // Only the shortened values count from here on: the data page comes from DataPage
-            // alone, since the PGN keeps its low 16 bits.
-            uint32_t dataPage = low8(rd.attrNumber(row, i, "DataPage"));
-            uint32_t pgn = low16(rd.attrNumber(row, i, "PGN"));
-            uint32_t source = low8(rd.attrNumber(row, i, "ID_DEV"));
-            uint32_t flags = 0;
-            if (Is_Yes_Value(rd.attrText(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
-            if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
-            uint32_t startByte = 0, nByte = 0;
-            if (flags != 0) {
-                startByte = low16(rd.attrNumber(row, i, "StartByte"));
-                nByte = low16(rd.attrNumber(row, i, "NByte"));
-            }
-            bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
-            if (rd.failed()) {
-                if (!every) return;
-                ++i;
-                continue;
-            }
-
-            const BufferSlice slice = buffer.Add(flags != 0, nByte);
-            img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte,
-                                static_cast<uint32_t>(slice.offset) & 0xFFFF});
-            img.cobIds.push_back(Cob_Id(static_cast<int32_t>(dataPage), static_cast<int32_t>(pgn),
-                                        static_cast<int32_t>(source)));
-            if (cancel) img.deleteMap[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+            if (!readRow(rd, row, i, buffer, img) && !every) return false;
             ++i;
         }
         rowCount = static_cast<uint32_t>(n);
     }
+    return true;
+}
+
+// The communication settings block from ParGen.xml, with the rows' count and buffer size; false
+// when the strict reader refused a value of it.
+bool readSettings(const ConfigDocument& pg, uint32_t rowCount, const BufferLayout& buffer,
+                  BankImage& img, std::vector<BankRefusal>& refusals) {
+    const pugi::xml_node settings = pg.doc.document_element();
+    StrictReader rd(pg.path, refusals);
+    auto num = [&](const char* name) { return rd.elementNumber(settings, name); };
+    Values<bank_comm::Count> c{};
+    using namespace bank_comm;
+    c[BaudCode] = (static_cast<uint32_t>(num("BaudRateCAN")) + 1) & 0xFF;
+    c[TimeOut_Data] = low8(num("TimeOut_Data"));
+    c[Peer_to_Peer] = low8(num("Peer_to_Peer"));
+    c[Filter_FECA] = low8(num("Filter_FECA"));
+    c[TimeOut_FECA] = low16(num("TimeOut_FECA"));
+    static const char* const kIp[] = {"IP1", "IP2", "IP3", "IP4"};
+    static const char* const kSn[] = {"SN1", "SN2", "SN3", "SN4"};
+    static const char* const kGat[] = {"GAT1", "GAT2", "GAT3", "GAT4"};
+    auto address = [&](const char* const names[4]) {
+        uint32_t o[4];
+        for (int k = 0; k < 4; ++k)
+            o[k] = static_cast<uint32_t>(num(names[k]));
+        return Address_Value(o[0], o[1], o[2], o[3]);
+    };
+    c[IpAddress] = address(kIp);
+    c[SubnetMask] = address(kSn);
+    c[Port] = low16(num("PORT"));
+    c[Protocol] = low8(num("Protocol"));
+    c[EN_GAT] = low8(num("EN_GAT"));
+    c[Gateway] = address(kGat);
+    c[RowCount] = rowCount & 0xFFFF;
+    c[TotalDataBytes] = static_cast<uint32_t>(buffer.Total()) & 0xFFFF;
+    if (rd.failed()) return false;
+    img.comm = c;
+
+    // Peer to peer: the device matches on the PGN alone, whatever the source.
+    if (c[Peer_to_Peer] == 1)
+        for (uint32_t& id : img.cobIds)
+            id &= ~uint32_t{0xFF};
+    return true;
+}
+
+void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
+               bool every) {
+    uint32_t rowCount = 0;
+    BufferLayout buffer;
+    if (!readRows(files.rCobDef, img, refusals, every, buffer, rowCount)) return;
     if (!refusals.empty() && !every) return;
 
     const ConfigDocument& pg = files.parGen;
     if (pg.exists && pg.error) {
         refusals.push_back({*pg.error, 0, {}});
     } else if (pg.exists) {
-        const pugi::xml_node settings = pg.doc.document_element();
-        StrictReader rd(pg.path, refusals);
-        auto num = [&](const char* name) { return rd.elementNumber(settings, name); };
-        Values<bank_comm::Count> c{};
-        using namespace bank_comm;
-        c[BaudCode] = (static_cast<uint32_t>(num("BaudRateCAN")) + 1) & 0xFF;
-        c[TimeOut_Data] = low8(num("TimeOut_Data"));
-        c[Peer_to_Peer] = low8(num("Peer_to_Peer"));
-        c[Filter_FECA] = low8(num("Filter_FECA"));
-        c[TimeOut_FECA] = low16(num("TimeOut_FECA"));
-        static const char* const kIp[] = {"IP1", "IP2", "IP3", "IP4"};
-        static const char* const kSn[] = {"SN1", "SN2", "SN3", "SN4"};
-        static const char* const kGat[] = {"GAT1", "GAT2", "GAT3", "GAT4"};
-        auto address = [&](const char* const names[4]) {
-            uint32_t o[4];
-            for (int k = 0; k < 4; ++k)
-                o[k] = static_cast<uint32_t>(num(names[k]));
-            return Address_Value(o[0], o[1], o[2], o[3]);
-        };
-        c[IpAddress] = address(kIp);
-        c[SubnetMask] = address(kSn);
-        c[Port] = low16(num("PORT"));
-        c[Protocol] = low8(num("Protocol"));
-        c[EN_GAT] = low8(num("EN_GAT"));
-        c[Gateway] = address(kGat);
-        c[RowCount] = rowCount & 0xFFFF;
-        c[TotalDataBytes] = static_cast<uint32_t>(buffer.Total()) & 0xFFFF;
-        if (rd.failed()) return;
-        img.comm = c;
-
-        // Peer to peer: the device matches on the PGN alone, whatever the source.
-        if (c[Peer_to_Peer] == 1)
-            for (uint32_t& id : img.cobIds)
-                id &= ~uint32_t{0xFF};
+        if (!readSettings(pg, rowCount, buffer, img, refusals)) return;
     }
 
     std::sort(img.cobIds.begin(), img.cobIds.end());

@@ -3,8 +3,13 @@
 #include "core/image/Bank2Image.h"
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileBatch.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
+#include "core/workspace/TempFiles.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,8 +3,8 @@
 
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/FileBatch.h"
 #include "core/workspace/FileError.h"
-#include "core/workspace/FileIo.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,8 @@
 #include "core/lang/HomePage.h"
 
 #include "core/lang/Version.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 
 #include <filesystem>
 

@@ -1,7 +1,9 @@
 #include "core/lang/LanguageFile.h"
 
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/SettingsFile.h"
 

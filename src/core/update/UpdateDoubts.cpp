@@ -1,6 +1,6 @@
 #include "core/update/UpdateDoubts.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
 #include "core/workspace/RCobDefFile.h"
 
 namespace cf {

@@ -1,5 +1,7 @@
 #include "core/workspace/FileError.h"
 
+#include <cstring>
+
 namespace cf {
 
 std::string FileError::describe() const {
@@ -7,6 +9,10 @@ std::string FileError::describe() const {
     if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
     s += ": " + message;
     return s;
+}
+
+FileError Errno_Error(const std::string& path, const char* what, int err) {
+    return FileError{path, std::string(what) + ": " + std::strerror(err), 0, 0};
 }
 
 } // namespace cf

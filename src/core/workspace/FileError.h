@@ -19,4 +19,8 @@ struct FileError {
 // Success, or the error.
 using FileStatus = std::optional<FileError>;
 
+// The error of a system call that failed with `err`: "cannot open the file: No such file or
+// directory".
+FileError Errno_Error(const std::string& path, const char* what, int err);
+
 } // namespace cf

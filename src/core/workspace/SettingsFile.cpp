@@ -1,6 +1,7 @@
 #include "core/workspace/SettingsFile.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FilePaths.h"
 #include "core/workspace/XmlFile.h"
 
 #include <pugixml.hpp>

@@ -1,6 +1,9 @@
 #include "core/workspace/WorkspaceLocation.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "core/workspace/XmlFile.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FileReader.h"
 
 #include <cstring>
 #include <optional>
@@ -91,126 +93,163 @@ struct Fault {
     std::string reason;
 };
 
+char charAt(const std::string& s, size_t k) {
+    return k < s.size() ? s[k] : '\0';
+}
+
+bool startsWith(const std::string& s, size_t k, const char* p) {
+    return s.compare(k, std::strlen(p), p) == 0;
+}
+
+// Past the first `end` from `from`, or the end of the text.
+size_t skipPast(const std::string& s, size_t from, const char* end) {
+    const size_t j = s.find(end, from);
+    return j == std::string::npos ? s.size() : j + std::strlen(end);
+}
+
+size_t skipBlanks(const std::string& s, size_t j) {
+    while (j < s.size() && isBlank(s[j]))
+        ++j;
+    return j;
+}
+
+size_t skipName(const std::string& s, size_t j) {
+    while (j < s.size() && isNameChar(s[j]))
+        ++j;
+    return j;
+}
+
+// The reference at k (s[k] == '&'): empty when it is one XML defines, else what is wrong.
+std::string badReference(const std::string& s, size_t k) {
+    const size_t n = s.size();
+    size_t j = k + 1;
+    while (j < n && j - k <= 64 && isNameChar(s[j]))
+        ++j;
+    const std::string name = s.substr(k + 1, j - k - 1);
+    if (charAt(s, j) != ';' || name.empty()) return "'&' that does not begin a reference";
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+        return {};
+    if (name[0] == '#') {
+        const bool hex = name.size() > 1 && name[1] == 'x';
+        const std::string digits = name.substr(hex ? 2 : 1);
+        const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+        if (!digits.empty() && digits.find_first_not_of(allowed) == std::string::npos) return {};
+        return "malformed character reference '&" + name + ";'";
+    }
+    return "undefined entity '&" + name + ";'";
+}
+
+// A character of text at i, outside every tag, `depth` elements deep.
+std::optional<Fault> textFault(const std::string& s, size_t i, int depth) {
+    const char c = s[i];
+    if (depth == 0 && !isBlank(c)) return Fault{i, "text outside the root element"};
+    if (c == '&')
+        if (std::string bad = badReference(s, i); !bad.empty()) return Fault{i, bad};
+    return std::nullopt;
+}
+
+// Past a document type declaration at i ("<!"): its closing '>', past any internal subset.
+size_t skipDoctype(const std::string& s, size_t i) {
+    int brackets = 0;
+    char quote = 0;
+    size_t j = i + 2;
+    for (; j < s.size(); ++j) {
+        const char d = s[j];
+        if (quote) {
+            if (d == quote) quote = 0;
+        } else if (d == '"' || d == '\'') {
+            quote = d;
+        } else if (d == '[') {
+            ++brackets;
+        } else if (d == ']') {
+            --brackets;
+        } else if (d == '>' && brackets <= 0) {
+            break;
+        }
+    }
+    return j + 1;
+}
+
+// One attribute of a tag, from its name at j to past its value's closing quote (j is moved
+// there); the fault when it is not name="value" with a value XML allows, or a name seen before.
+std::optional<Fault> scanAttribute(const std::string& s, size_t& j,
+                                   std::unordered_set<std::string>& names) {
+    const size_t nameStart = j;
+    j = skipName(s, j);
+    const std::string name = s.substr(nameStart, j - nameStart);
+    if (name.empty()) return Fault{j, "unexpected character in a tag"};
+    if (!names.insert(name).second)
+        return Fault{nameStart, "the attribute '" + name + "' appears twice"};
+    j = skipBlanks(s, j);
+    if (charAt(s, j) != '=') return Fault{j, "'=' expected after the attribute '" + name + "'"};
+    j = skipBlanks(s, j + 1);
+    const char quote = charAt(s, j);
+    if (quote != '"' && quote != '\'')
+        return Fault{j, "the value of the attribute '" + name + "' is not quoted"};
+    for (++j; j < s.size() && s[j] != quote; ++j) {
+        if (s[j] == '<') return Fault{j, "raw '<' in the value of the attribute '" + name + "'"};
+        if (s[j] == '&')
+            if (std::string bad = badReference(s, j); !bad.empty())
+                return Fault{j, bad + " in the value of the attribute '" + name + "'"};
+    }
+    ++j;
+    return std::nullopt;
+}
+
+// Where a start tag ends: past "/>" (an empty element) or past '>' (an element opened).
+struct TagEnd {
+    size_t next = 0;
+    bool opens = false;
+};
+
+// A start tag at i (s[i] == '<'): its name, then its attributes up to its end.
+std::optional<Fault> scanStartTag(const std::string& s, size_t i, TagEnd& end) {
+    size_t j = skipName(s, i + 1);
+    if (j == i + 1) return Fault{i, "'<' that does not begin a tag"};
+    std::unordered_set<std::string> names;
+    for (;;) {
+        j = skipBlanks(s, j);
+        if (charAt(s, j) == '/' && charAt(s, j + 1) == '>') {
+            end = {j + 2, false};
+            return std::nullopt;
+        }
+        if (charAt(s, j) == '>' || j >= s.size()) {
+            end = {j + 1, true};
+            return std::nullopt;
+        }
+        if (std::optional<Fault> f = scanAttribute(s, j, names)) return f;
+    }
+}
+
 // What pugixml lets pass but XML does not allow, in text the parser has already taken (so tags
 // are balanced and comments, sections and instructions are closed). The first fault, if any.
 std::optional<Fault> findFault(const std::string& s) {
-    const size_t n = s.size();
-    auto at = [&](size_t k) { return k < n ? s[k] : '\0'; };
-    auto startsWith = [&](size_t k, const char* p) { return s.compare(k, std::strlen(p), p) == 0; };
-    auto skipPast = [&](size_t from, const char* end) {
-        size_t j = s.find(end, from);
-        return j == std::string::npos ? n : j + std::strlen(end);
-    };
-    // The reference at k (s[k] == '&'): empty when it is one XML defines.
-    auto badReference = [&](size_t k) -> std::string {
-        size_t j = k + 1;
-        while (j < n && j - k <= 64 && isNameChar(s[j]))
-            ++j;
-        const std::string name = s.substr(k + 1, j - k - 1);
-        if (at(j) != ';' || name.empty()) return "'&' that does not begin a reference";
-        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
-            return {};
-        if (name[0] == '#') {
-            const bool hex = name.size() > 1 && name[1] == 'x';
-            const std::string digits = name.substr(hex ? 2 : 1);
-            const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-            if (!digits.empty() && digits.find_first_not_of(allowed) == std::string::npos)
-                return {};
-            return "malformed character reference '&" + name + ";'";
-        }
-        return "undefined entity '&" + name + ";'";
-    };
-
-    size_t i = 0;
-    if (startsWith(0, "\xEF\xBB\xBF")) i = 3;
+    size_t i = startsWith(s, 0, "\xEF\xBB\xBF") ? 3 : 0;
     int depth = 0;
     bool rootSeen = false;
-    while (i < n) {
-        const char c = s[i];
-        if (c != '<') {
-            if (depth == 0 && !isBlank(c)) return Fault{i, "text outside the root element"};
-            if (c == '&')
-                if (std::string bad = badReference(i); !bad.empty()) return Fault{i, bad};
+    while (i < s.size()) {
+        if (s[i] != '<') {
+            if (std::optional<Fault> f = textFault(s, i, depth)) return f;
             ++i;
-            continue;
-        }
-        if (startsWith(i, "<!--")) {
-            i = skipPast(i + 4, "-->");
-        } else if (startsWith(i, "<![CDATA[")) {
+        } else if (startsWith(s, i, "<!--")) {
+            i = skipPast(s, i + 4, "-->");
+        } else if (startsWith(s, i, "<![CDATA[")) {
             if (depth == 0) return Fault{i, "text outside the root element"};
-            i = skipPast(i + 9, "]]>");
-        } else if (startsWith(i, "<?")) {
-            i = skipPast(i + 2, "?>");
-        } else if (startsWith(i, "<!")) {
-            // A document type declaration: to its closing '>', past any internal subset.
-            int brackets = 0;
-            char quote = 0;
-            size_t j = i + 2;
-            for (; j < n; ++j) {
-                const char d = s[j];
-                if (quote) {
-                    if (d == quote) quote = 0;
-                } else if (d == '"' || d == '\'') {
-                    quote = d;
-                } else if (d == '[') {
-                    ++brackets;
-                } else if (d == ']') {
-                    --brackets;
-                } else if (d == '>' && brackets <= 0) {
-                    break;
-                }
-            }
-            i = j + 1;
-        } else if (at(i + 1) == '/') {
+            i = skipPast(s, i + 9, "]]>");
+        } else if (startsWith(s, i, "<?")) {
+            i = skipPast(s, i + 2, "?>");
+        } else if (startsWith(s, i, "<!")) {
+            i = skipDoctype(s, i);
+        } else if (charAt(s, i + 1) == '/') {
             --depth;
-            i = skipPast(i, ">");
+            i = skipPast(s, i, ">");
         } else {
             if (depth == 0 && rootSeen) return Fault{i, "a second root element"};
-            const bool top = depth == 0;
-            size_t j = i + 1;
-            while (j < n && isNameChar(s[j]))
-                ++j;
-            if (j == i + 1) return Fault{i, "'<' that does not begin a tag"};
-            std::unordered_set<std::string> names;
-            for (;;) {
-                while (j < n && isBlank(s[j]))
-                    ++j;
-                if (at(j) == '/' && at(j + 1) == '>') {
-                    j += 2;
-                    break;
-                }
-                if (at(j) == '>' || j >= n) {
-                    ++j;
-                    ++depth;
-                    break;
-                }
-                const size_t nameStart = j;
-                while (j < n && isNameChar(s[j]))
-                    ++j;
-                const std::string name = s.substr(nameStart, j - nameStart);
-                if (name.empty()) return Fault{j, "unexpected character in a tag"};
-                if (!names.insert(name).second)
-                    return Fault{nameStart, "the attribute '" + name + "' appears twice"};
-                while (j < n && isBlank(s[j]))
-                    ++j;
-                if (at(j) != '=') return Fault{j, "'=' expected after the attribute '" + name + "'"};
-                ++j;
-                while (j < n && isBlank(s[j]))
-                    ++j;
-                const char quote = at(j);
-                if (quote != '"' && quote != '\'')
-                    return Fault{j, "the value of the attribute '" + name + "' is not quoted"};
-                for (++j; j < n && s[j] != quote; ++j) {
-                    if (s[j] == '<')
-                        return Fault{j, "raw '<' in the value of the attribute '" + name + "'"};
-                    if (s[j] == '&')
-                        if (std::string bad = badReference(j); !bad.empty())
-                            return Fault{j, bad + " in the value of the attribute '" + name + "'"};
-                }
-                ++j;
-            }
-            rootSeen = rootSeen || top;
-            i = j;
+            rootSeen = rootSeen || depth == 0;
+            TagEnd end;
+            if (std::optional<Fault> f = scanStartTag(s, i, end)) return f;
+            if (end.opens) ++depth;
+            i = end.next;
         }
     }
     return std::nullopt;

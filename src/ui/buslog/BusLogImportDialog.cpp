@@ -1,5 +1,6 @@
 #include "ui/buslog/BusLogImportDialog.h"
 
+#include "core/buslog/LearnTexts.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/editors/ReceiveChecks.h"
 #include "ui/shared/Icons.h"

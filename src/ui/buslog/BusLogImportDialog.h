@@ -4,7 +4,7 @@
 // user ticks to the editor's table, within the receive buffer and the 250 rows. Nothing is saved
 // here: the editor's OK does that, as with any edit.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/AddLearnedRows.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"

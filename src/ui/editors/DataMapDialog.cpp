@@ -1,7 +1,8 @@
 #include "ui/editors/DataMapDialog.h"
 
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapTexts.h"
 #include "ui/shared/MessageBox.h"

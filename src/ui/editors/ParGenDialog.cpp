@@ -1,7 +1,7 @@
 #include "ui/editors/ParGenDialog.h"
 
 #include "core/editors/ParGenChecks.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
 #include "ui/editors/EditorGuard.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
@@ -90,13 +90,28 @@ TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
 }
 
 void TFParGen::Build_Controls() {
-    // The title strip above the groups.
+    Build_Title();
+    Build_Groups();
+    Build_Device_Group();
+    Build_Nmea2000_Group();
+    Build_Ethernet_Group();
+    Build_Warning_Marks();
+    Build_Buttons();
+    Track_Changes();
+    Set_Tab_Order();
+}
+
+// The title strip above the groups.
+void TFParGen::Build_Title() {
     auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
     title_ = title;
     title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
+}
 
+// The three groups, each with its collapse and expand buttons.
+void TFParGen::Build_Groups() {
     const char* groupNames[] = {"GB_select_Device", "GB_NMEA2000", "GB_Ethernet"};
     const char* collapseNames[] = {"Btn_Select_Device_Collapse", "Btn_NMEA2000_Collapse",
                                    "Btn_Ethernet_Collapse"};
@@ -114,13 +129,15 @@ void TFParGen::Build_Controls() {
                 [this, group] { Btn_GB_Collapse(group); });
         connect(expande_[g], &QToolButton::clicked, this, [this, group] { Btn_GB_Expande(group); });
     }
+}
 
-    // Device.
+void TFParGen::Build_Device_Group() {
     QGroupBox* dev = groups_[kDevice];
     CB_Select_Device = Make<QComboBox>(dev, "CB_Select_Device", kLabelLeft, 28,
                                        kGroupWidth - 2 * kLabelLeft, kRowHeight);
+}
 
-    // NMEA 2000.
+void TFParGen::Build_Nmea2000_Group() {
     QGroupBox* n2k = groups_[kNmea2000];
     L_NMEA2000_Baud = Make<QLabel>(n2k, "L_NMEA2000_Baud", kLabelLeft, 31, 136, 16);
     CB_Baud_NMEA2000 =
@@ -137,8 +154,10 @@ void TFParGen::Build_Controls() {
     L_NMEA2000_DevID = Make<QLabel>(n2k, "L_NMEA2000_DevID", kLabelLeft, kDevIdLabelTop, 136, 16);
     E_NMEA2000_DevID = Make<QLineEdit>(n2k, "E_NMEA2000_DevID", kFieldLeft, kDevIdFieldTop,
                                        kFieldWidth, kRowHeight);
+}
 
-    // Ethernet.
+// The Ethernet group: the three addresses as four octets each, the port and the protocol.
+void TFParGen::Build_Ethernet_Group() {
     QGroupBox* eth = groups_[kEthernet];
     L_Eth_IP = Make<QLabel>(eth, "L_Eth_IP", kLabelLeft, 31, 112, 16);
     L_Eth_SM = Make<QLabel>(eth, "L_Eth_SM", kLabelLeft, 61, 112, 16);
@@ -164,8 +183,12 @@ void TFParGen::Build_Controls() {
         Make<QComboBox>(eth, "CB_Eth_Protocol", kOctetLeft, 148, fieldWidth, kRowHeight);
     for (const char* p : kProtocols)
         CB_Eth_Protocol->addItem(QString::fromLatin1(p));
+}
 
-    // Warning marks, just right of the fields they concern; hidden while there is nothing to say.
+// Warning marks, just right of the fields they concern; hidden while there is nothing to say.
+void TFParGen::Build_Warning_Marks() {
+    QGroupBox* n2k = groups_[kNmea2000];
+    QGroupBox* eth = groups_[kEthernet];
     const struct {
         QWidget* parent;
         const char* name;
@@ -177,7 +200,7 @@ void TFParGen::Build_Controls() {
         {eth, "I_Warn_Eth_SM", octets_[7]->geometry()},
         {eth, "I_Warn_Eth_GAT", octets_[11]->geometry()},
         {eth, "I_Warn_PORT", E_PORT->geometry()},
-        {title, "I_Warn_Other", QRect(kClientWidth - 2 * kGroupLeft - 20, 4, 1, 16)},
+        {title_, "I_Warn_Other", QRect(kClientWidth - 2 * kGroupLeft - 20, 4, 1, 16)},
     };
     const QIcon warnIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (size_t m = 0; m < marks_.size(); ++m) {
@@ -194,7 +217,9 @@ void TFParGen::Build_Controls() {
                 [this, mark] { MessageBox::information(this, mark->toolTip()); });
         marks_[m] = mark;
     }
+}
 
+void TFParGen::Build_Buttons() {
     const int buttonWidth = (kGroupWidth - 8) / 2;
     Btn_OK = Make<QPushButton>(this, "Btn_OK", kGroupLeft, 0, buttonWidth, 28);
     Btn_Cancel =
@@ -204,8 +229,10 @@ void TFParGen::Build_Controls() {
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+}
 
-    // Change tracking.
+// Every edit marks the settings changed and brings the warnings up to date.
+void TFParGen::Track_Changes() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, &TFParGen::On_Change);
     for (QCheckBox* c : {CB_En_Peer_NMEA2000, CB_NMEA2000_FilterFECA, CB_Eth_EN_GAT})
@@ -216,7 +243,9 @@ void TFParGen::Build_Controls() {
         On_Change();
         Move_GroupBoxs();
     });
+}
 
+void TFParGen::Set_Tab_Order() {
     // Tab goes down the fields as they are read, the gateway's check box before its address,
     // then OK and Cancel; the groups' collapse buttons come last, so focus starts in a field.
     std::vector<QWidget*> order = {
@@ -400,22 +429,42 @@ void TFParGen::On_Change() {
     Update_Warnings();
 }
 
-QLineEdit* TFParGen::Field_Of(const std::string& element) const {
-    const QString e = QStr(element);
-    if (e == "TimeOut_Data") return E_TO_NMEA2000;
-    if (e == "TimeOut_FECA") return E_NMEA2000_FilterFECA;
-    if (e == "NMEA2000_DEVICE_ID") return E_NMEA2000_DevID;
-    if (e == "PORT") return E_PORT;
-    const struct {
-        const char* prefix;
-        size_t first;
-    } addresses[] = {{"IP", 0}, {"SN", 4}, {"GAT", 8}};
-    for (const auto& a : addresses)
-        if (e.startsWith(QLatin1String(a.prefix))) {
-            const int n = e.mid(int(qstrlen(a.prefix))).toInt();
-            if (n >= 1 && n <= 4) return octets_[a.first + size_t(n - 1)];
-        }
+QLineEdit* TFParGen::Field_Of(ParGenField field) const {
+    switch (field) {
+    case ParGenField::TimeOutData:
+        return E_TO_NMEA2000;
+    case ParGenField::TimeOutFeca:
+        return E_NMEA2000_FilterFECA;
+    case ParGenField::DeviceId:
+        return E_NMEA2000_DevID;
+    case ParGenField::Port:
+        return E_PORT;
+    default:
+        break;
+    }
+    // The octets lie in the fields' order: the address, the mask, the gateway.
+    const int octet = static_cast<int>(field) - static_cast<int>(ParGenField::Ip1);
+    if (octet >= 0 && octet < static_cast<int>(octets_.size())) return octets_[size_t(octet)];
     return nullptr;
+}
+
+TFParGen::Mark TFParGen::Mark_Of(ParGenField field) {
+    switch (Address_Of(field)) {
+    case ParGenField::TimeOutData:
+        return kMarkTimeOut;
+    case ParGenField::TimeOutFeca:
+        return kMarkFeca;
+    case ParGenField::Ip:
+        return kMarkIp;
+    case ParGenField::SubnetMask:
+        return kMarkMask;
+    case ParGenField::Gateway:
+        return kMarkGateway;
+    case ParGenField::Port:
+        return kMarkPort;
+    default:
+        return kMarkOther;
+    }
 }
 
 void TFParGen::Update_Warnings() {
@@ -424,23 +473,13 @@ void TFParGen::Update_Warnings() {
     for (ConfigWarning& w : Image_Warnings(s))
         warnings_.push_back(std::move(w));
 
-    auto markOf = [](const std::string& element) {
-        const QString e = QStr(element);
-        return e == "TimeOut_Data"   ? kMarkTimeOut
-               : e == "TimeOut_FECA" ? kMarkFeca
-               : e.startsWith("IP")  ? kMarkIp
-               : e.startsWith("SN")  ? kMarkMask
-               : e.startsWith("GAT") ? kMarkGateway
-               : e == "PORT"         ? kMarkPort
-                                     : kMarkOther;
-    };
     std::array<QStringList, 7> texts;
     // A value its check refuses is marked while it is typed, its field tinted, beside the
     // warnings about the others; OK still reports the first of them.
     std::vector<QLineEdit*> refused;
     for (const ParGenFieldError& e : ParGen_Field_Errors(s)) {
-        texts[markOf(e.element)] << Tx(st_, e.message);
-        if (QLineEdit* field = Field_Of(e.element)) {
+        texts[Mark_Of(e.field)] << Tx(st_, e.message);
+        if (QLineEdit* field = Field_Of(e.field)) {
             refused.push_back(field);
             field->setToolTip(Tx(st_, e.message));
         }
@@ -456,7 +495,7 @@ void TFParGen::Update_Warnings() {
         if (!wrong) field->setToolTip(QString());
     }
     for (const ConfigWarning& w : warnings_)
-        texts[markOf(w.element)] << QStr(w.text);
+        texts[Mark_Of(w.field)] << QStr(w.text);
     for (size_t m = 0; m < marks_.size(); ++m) {
         const QString tip = texts[m].join('\n');
         marks_[m]->setToolTip(tip);

@@ -65,7 +65,17 @@ protected:
 private:
     enum Group { kDevice = 0, kNmea2000 = 1, kEthernet = 2 };
 
+    // Builds every control, step by step in the order below.
     void Build_Controls();
+    void Build_Title();
+    void Build_Groups();
+    void Build_Device_Group();
+    void Build_Nmea2000_Group();
+    void Build_Ethernet_Group();
+    void Build_Warning_Marks();
+    void Build_Buttons();
+    void Track_Changes();
+    void Set_Tab_Order();
     void Set_Lang();
     // Widens the caption columns, the groups and the window to the captions of the language.
     void Fit_Texts();
@@ -77,8 +87,8 @@ private:
     void On_Change();
     void Report_Load_Error();
     void Update_Warnings();
-    // The field of a ParGen.xml element ("IP4", "PORT"), or null.
-    QLineEdit* Field_Of(const std::string& element) const;
+    // The line edit of a field, or null for a field without one.
+    QLineEdit* Field_Of(ParGenField field) const;
 
     AppState& st_;
     bool isChange_ = false;
@@ -92,6 +102,7 @@ private:
     // Warning marks: beside the data time-out, the FECA time, the IP address, the mask, the
     // gateway and the port, and one in the title strip for anything else.
     enum Mark { kMarkTimeOut, kMarkFeca, kMarkIp, kMarkMask, kMarkGateway, kMarkPort, kMarkOther };
+    static Mark Mark_Of(ParGenField field);
     std::array<QToolButton*, 7> marks_{};
 
     QLabel* L_SW_Code = nullptr;

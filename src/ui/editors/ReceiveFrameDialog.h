@@ -3,7 +3,7 @@
 // core's ReceiveTable. Created once, shown modally any number of times; every showing reloads
 // the device type and RCobDef.xml, OK checks the rows before writing them.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/AddLearnedRows.h"
 #include "core/editors/FileFingerprint.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"

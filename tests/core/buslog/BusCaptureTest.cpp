@@ -3,6 +3,8 @@
 
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
+#include "core/buslog/LearnProposals.h"
+#include "core/buslog/LearnTexts.h"
 #include "support/BusTraffic.h"
 #include "support/TempDir.h"
 

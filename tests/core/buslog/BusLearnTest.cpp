@@ -1,7 +1,10 @@
 // What a bus log says about every PGN and source, the rows proposed for it, and adding them to a
 // receive table.
 
-#include "core/buslog/BusLearn.h"
+#include "core/buslog/AddLearnedRows.h"
+#include "core/buslog/BusLogLearner.h"
+#include "core/buslog/LearnProposals.h"
+#include "core/buslog/LearnTexts.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "support/ReceiveRows.h"

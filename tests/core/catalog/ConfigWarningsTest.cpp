@@ -348,6 +348,42 @@ TEST(ImageWarnings, SettingsAsTheEditorWritesThem) {
     }
 }
 
+// A warning about the settings names the editor's field it concerns, as its element does; the
+// receive table's name none.
+TEST(SettingsWarnings, CarryTheFieldOfTheirElement) {
+    ParGenSettings s;
+    s.IP = {"192", "168", "0", "0"};
+    s.SN = {"255", "0", "255", "0"};
+    s.EN_GAT = true;
+    s.GAT = {"10", "", "0", "1"};
+    s.Filter_FECA = false;
+    s.TimeOut_FECA = "abc";
+    s.TimeOut_Data = "1000";
+    std::vector<ConfigWarning> all = ParGen_Warnings(s);
+    for (ConfigWarning& w : Image_Warnings(s))
+        all.push_back(std::move(w));
+    std::vector<ParGenField> fields;
+    for (const ConfigWarning& w : all) {
+        SCOPED_TRACE(w.element + ": " + w.text);
+        EXPECT_EQ(w.field, ParGen_Field_Of(w.element));
+        fields.push_back(w.field);
+    }
+    const std::vector<ParGenField> expected = {ParGenField::SubnetMask, ParGenField::Gateway,
+                                               ParGenField::TimeOutFeca, ParGenField::Gateway2,
+                                               ParGenField::TimeOutData};
+    EXPECT_EQ(fields, expected);
+    ReceiveEntry row;
+    row.PGN = "129025";
+    row.ID_DEV = "1";
+    row.MultiFrame = row.FastPacket = "Y";
+    row.StartByte = "1";
+    row.NByte = "8";
+    const std::vector<ConfigWarning> rows = Receive_Warnings(std::vector<ReceiveEntry>{row, row});
+    EXPECT_FALSE(rows.empty());
+    for (const ConfigWarning& w : rows)
+        EXPECT_EQ(w.field, ParGenField::None);
+}
+
 // A new configuration starts with defaults its device type does not warn about.
 TEST(NewConfigurationSettings, WarnAboutNothingForEitherDeviceType) {
     for (int type : {0, 1}) {

@@ -9,7 +9,9 @@
 #include "core/configs/ConfigurationOps.h"
 #include "core/history/History.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileIo.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
+#include "core/workspace/FileReader.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>

@@ -147,6 +147,24 @@ TEST(ParGenFieldErrors, EveryRefusedValueWithItsElementInTheChecksOrder) {
     EXPECT_TRUE(ParGen_Field_Errors(ParGenSettings{}).empty());
 }
 
+// Each refused value names the editor's field that holds it, the one its element goes to.
+TEST(ParGenFieldErrors, CarryTheFieldOfTheirElement) {
+    for (int type : {0, 1}) {
+        ParGenSettings s;
+        s.Device_Type = type;
+        s.TimeOut_Data = s.NMEA2000_DEVICE_ID = s.TimeOut_FECA = s.PORT = "x";
+        s.Filter_FECA = s.EN_GAT = true;
+        s.IP = s.SN = s.GAT = {"x", "x", "x", "x"};
+        const std::vector<ParGenFieldError> errors = ParGen_Field_Errors(s);
+        EXPECT_EQ(errors.size(), type == 1 ? 16u : 15u);
+        for (const ParGenFieldError& e : errors) {
+            SCOPED_TRACE(e.element);
+            EXPECT_NE(e.field, ParGenField::None);
+            EXPECT_EQ(e.field, ParGen_Field_Of(e.element));
+        }
+    }
+}
+
 TEST(SettingsAsShown, ListIndexesOutsideTheirListsTakeTheirDefaults) {
     ParGenSettings s;
     s.Device_Type = 7;

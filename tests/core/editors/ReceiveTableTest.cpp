@@ -1,6 +1,7 @@
 #include "core/editors/ReceiveTable.h"
 
-#include "core/workspace/FileIo.h"
+#include "core/workspace/AtomicWrite.h"
+#include "core/workspace/FileReader.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>

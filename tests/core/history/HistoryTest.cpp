@@ -1,6 +1,8 @@
 // The record of the image pairs written into a configuration's bin folder.
 
 #include "core/history/History.h"
+#include "core/workspace/FileKind.h"
+#include "core/workspace/FilePaths.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 

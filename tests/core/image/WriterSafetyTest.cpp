@@ -5,11 +5,12 @@
 #include "support/TempDir.h"
 
 #include "core/image/Images.h"
+#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileIo.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
+#include "core/workspace/TempFiles.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
