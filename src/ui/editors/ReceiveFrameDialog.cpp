@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 337;
+constexpr int kComfortableHeight = 640;
 constexpr int kColumnWidths[kReceiveColumns + 1] = {40, 65, 95, 115, 75, 65, 66, 75, 75, 65, 225};
 constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidden
 
@@ -169,6 +171,16 @@ void TFReceive_NMEA2000_Frame::Report_Load_Problems() {
 void TFReceive_NMEA2000_Frame::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         FormShow();
+        // Created at the classic size, the grid above the field panel would show two rows: the
+        // first showing grows the window to a height that shows both, as far as the screen
+        // allows. Later showings keep the size the user left.
+        if (!grown_) {
+            grown_ = true;
+            if (QScreen* screen = this->screen())
+                resize(width(),
+                       std::max(height(), std::min(kComfortableHeight,
+                                                   screen->availableGeometry().height() - 64)));
+        }
         Centre_And_Report(
             this,
             loadProblems_.isEmpty() ? std::function<void()>() : [this] { Report_Load_Problems(); });

@@ -79,6 +79,7 @@ private:
     ReceiveTable shownTable_; // the table as loaded, to tell whether anything changed
     FileFingerprint shown_;   // RCobDef.xml as it was when the table was loaded
     ReceiveTableModel* model_ = nullptr;
+    bool grown_ = false; // the first showing grew the window for the grid and the panel
     ReceiveFieldPanel* fieldPanel_ = nullptr; // the fields of the current row, below the grid
     ReceiveRowActions* rowActions_ = nullptr;
     int deviceType_ = 0;

@@ -56,6 +56,8 @@ TEST_F(ReceiveFrameDialogTest, CreatedAt984By337WithTheTextsOfTheTable) {
     st.Texts[kTxColPgn] = "PGN (other language)";
     st.Texts[kTxRecvTitle] = "Caption (other language)";
     Show();
+    // Shown, the window is tall enough for rows of the grid above the field panel.
+    EXPECT_GE(Grid()->viewport()->height(), 6 * Grid()->verticalHeader()->defaultSectionSize());
     EXPECT_EQ(dlg->model()->headerData(1, Qt::Horizontal).toString(), title);
     EXPECT_EQ(dlg->windowTitle(), caption);
 }
