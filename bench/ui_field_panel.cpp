@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,6 +75,25 @@ void BM_FieldPanelRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FieldPanelRefresh)->Unit(benchmark::kMillisecond);
+
+// The panel's own part of that keystroke: its refresh for the last row, Start Byte changed in the
+// table, and the panel repainted.
+void BM_FieldPanelAlone(benchmark::State& state) {
+    cf::ui::ReceiveTableModel* model = fixture->dlg->model();
+    auto* grid = fixture->dlg->findChild<QTableView*>("sga");
+    auto* panel = fixture->dlg->findChild<cf::ui::ReceiveFieldPanel*>("ReceiveFieldPanel");
+    const int last = cf::kReceiveRows - 1;
+    grid->setCurrentIndex(model->index(last, cf::kColStartByte));
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        model->table().set_cell(last + 1, cf::kColStartByte, std::to_string(1 + i % 9));
+        panel->Refresh();
+        panel->repaint();
+        ++i;
+    }
+}
+BENCHMARK(BM_FieldPanelAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,7 +19,8 @@ PAIRS = [
     ("BM_Process_Learn_1M", "BM_Process_LearnFloor_1M", 2.0,
      "cf40718 learn, 1 million frames (process)"),
     ("BM_DataMap250", None, 5.0, "data map of 250 rows built"),
-    ("BM_FieldPanelRefresh", None, 2.0, "field panel refresh per keystroke, 250 rows"),
+    ("BM_FieldPanelRefresh", None, 2.0, "a keystroke in Start Byte: grid, notes and panel, 250 rows"),
+    ("BM_FieldPanelAlone", None, 2.0, "field panel refresh per keystroke (the panel alone), 250 rows"),
     ("BM_Decode1000Fields", None, 0.2, "1000 fields decoded (5 million a second)"),
 ]
 
