@@ -4,10 +4,13 @@
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FileReader.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace cf {
 
@@ -83,9 +86,19 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The characters a name may hold here: all but blanks, the markup characters and NUL.
+struct NameChars {
+    bool in[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c) in[c] = true;
+        for (unsigned char c : std::string_view(" \t\r\n=/><\"'&;", 13)) in[c] = false;
+        in[0] = false;
+    }
+};
+constexpr NameChars kNameChars;
+
 bool isNameChar(char c) {
-    return !isBlank(c) && c != '=' && c != '/' && c != '>' && c != '<' && c != '"' &&
-           c != '\'' && c != '&' && c != ';' && c != '\0';
+    return kNameChars.in[static_cast<unsigned char>(c)];
 }
 
 struct Fault {
@@ -93,63 +106,70 @@ struct Fault {
     std::string reason;
 };
 
-char charAt(const std::string& s, size_t k) {
+char charAt(std::string_view s, size_t k) {
     return k < s.size() ? s[k] : '\0';
 }
 
-bool startsWith(const std::string& s, size_t k, const char* p) {
-    return s.compare(k, std::strlen(p), p) == 0;
+bool startsWith(std::string_view s, size_t k, std::string_view p) {
+    return s.substr(std::min(k, s.size()), p.size()) == p;
 }
 
 // Past the first `end` from `from`, or the end of the text.
-size_t skipPast(const std::string& s, size_t from, const char* end) {
+size_t skipPast(std::string_view s, size_t from, std::string_view end) {
     const size_t j = s.find(end, from);
-    return j == std::string::npos ? s.size() : j + std::strlen(end);
+    return j == std::string_view::npos ? s.size() : j + end.size();
 }
 
-size_t skipBlanks(const std::string& s, size_t j) {
+size_t skipBlanks(std::string_view s, size_t j) {
     while (j < s.size() && isBlank(s[j]))
         ++j;
     return j;
 }
 
-size_t skipName(const std::string& s, size_t j) {
+size_t skipName(std::string_view s, size_t j) {
     while (j < s.size() && isNameChar(s[j]))
         ++j;
     return j;
 }
 
 // The reference at k (s[k] == '&'): empty when it is one XML defines, else what is wrong.
-std::string badReference(const std::string& s, size_t k) {
+std::string badReference(std::string_view s, size_t k) {
     const size_t n = s.size();
     size_t j = k + 1;
     while (j < n && j - k <= 64 && isNameChar(s[j]))
         ++j;
-    const std::string name = s.substr(k + 1, j - k - 1);
+    const std::string_view name = s.substr(k + 1, j - k - 1);
     if (charAt(s, j) != ';' || name.empty()) return "'&' that does not begin a reference";
     if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
         return {};
     if (name[0] == '#') {
         const bool hex = name.size() > 1 && name[1] == 'x';
-        const std::string digits = name.substr(hex ? 2 : 1);
+        const std::string_view digits = name.substr(hex ? 2 : 1);
         const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-        if (!digits.empty() && digits.find_first_not_of(allowed) == std::string::npos) return {};
-        return "malformed character reference '&" + name + ";'";
+        if (!digits.empty() && digits.find_first_not_of(allowed) == std::string_view::npos)
+            return {};
+        return "malformed character reference '&" + std::string(name) + ";'";
     }
-    return "undefined entity '&" + name + ";'";
+    return "undefined entity '&" + std::string(name) + ";'";
 }
 
-// A character of text at i, outside every tag, `depth` elements deep.
-std::optional<Fault> textFault(const std::string& s, size_t i, int depth) {
-    const char c = s[i];
-    if (depth == 0 && !isBlank(c)) return Fault{i, "text outside the root element"};
-    if (c == '&')
-        if (std::string bad = badReference(s, i); !bad.empty()) return Fault{i, bad};
+// The text from i up to the next tag (or the end), `depth` elements deep: its first fault, and
+// `i` moved to the '<' that ends it.
+std::optional<Fault> scanText(std::string_view s, size_t& i, int depth) {
+    size_t lt = s.find('<', i);
+    if (lt == std::string_view::npos) lt = s.size();
+    for (size_t k = i; k < lt; ++k) {
+        const char c = s[k];
+        if (depth == 0 && !isBlank(c)) return Fault{k, "text outside the root element"};
+        if (c == '&')
+            if (std::string bad = badReference(s, k); !bad.empty()) return Fault{k, bad};
+    }
+    i = lt;
     return std::nullopt;
 }
 
 // Past a document type declaration at i ("<!"): its closing '>', past any internal subset.
-size_t skipDoctype(const std::string& s, size_t i) {
+size_t skipDoctype(std::string_view s, size_t i) {
     int brackets = 0;
     char quote = 0;
     size_t j = i + 2;
@@ -170,29 +190,57 @@ size_t skipDoctype(const std::string& s, size_t i) {
     return j + 1;
 }
 
+// The attribute names of one tag seen so far: compared one by one while there are few (as in
+// every file this tool writes), through a hash set beyond that.
+class AttributeNames {
+public:
+    // False when `name` was seen before.
+    bool Insert(std::string_view name) {
+        if (many_.empty()) {
+            for (size_t k = 0; k < count_; ++k)
+                if (few_[k] == name) return false;
+            if (count_ < kFew) {
+                few_[count_++] = name;
+                return true;
+            }
+            many_.insert(few_.begin(), few_.end());
+        }
+        return many_.insert(name).second;
+    }
+
+private:
+    static constexpr size_t kFew = 32;
+    std::array<std::string_view, kFew> few_;
+    size_t count_ = 0;
+    std::unordered_set<std::string_view> many_;
+};
+
 // One attribute of a tag, from its name at j to past its value's closing quote (j is moved
 // there); the fault when it is not name="value" with a value XML allows, or a name seen before.
-std::optional<Fault> scanAttribute(const std::string& s, size_t& j,
-                                   std::unordered_set<std::string>& names) {
+std::optional<Fault> scanAttribute(std::string_view s, size_t& j, AttributeNames& names) {
     const size_t nameStart = j;
     j = skipName(s, j);
-    const std::string name = s.substr(nameStart, j - nameStart);
+    const std::string_view name = s.substr(nameStart, j - nameStart);
     if (name.empty()) return Fault{j, "unexpected character in a tag"};
-    if (!names.insert(name).second)
-        return Fault{nameStart, "the attribute '" + name + "' appears twice"};
+    auto named = [&](const char* before, const char* after = "'") {
+        return std::string(before) + std::string(name) + after;
+    };
+    if (!names.Insert(name)) return Fault{nameStart, named("the attribute '", "' appears twice")};
     j = skipBlanks(s, j);
-    if (charAt(s, j) != '=') return Fault{j, "'=' expected after the attribute '" + name + "'"};
+    if (charAt(s, j) != '=') return Fault{j, named("'=' expected after the attribute '")};
     j = skipBlanks(s, j + 1);
     const char quote = charAt(s, j);
     if (quote != '"' && quote != '\'')
-        return Fault{j, "the value of the attribute '" + name + "' is not quoted"};
-    for (++j; j < s.size() && s[j] != quote; ++j) {
-        if (s[j] == '<') return Fault{j, "raw '<' in the value of the attribute '" + name + "'"};
-        if (s[j] == '&')
-            if (std::string bad = badReference(s, j); !bad.empty())
-                return Fault{j, bad + " in the value of the attribute '" + name + "'"};
+        return Fault{j, named("the value of the attribute '", "' is not quoted")};
+    size_t close = s.find(quote, j + 1);
+    if (close == std::string_view::npos) close = s.size();
+    // Most values hold neither '<' nor '&': one search each for them.
+    for (size_t k = s.find_first_of("<&", j + 1); k < close; k = s.find_first_of("<&", k + 1)) {
+        if (s[k] == '<') return Fault{k, named("raw '<' in the value of the attribute '")};
+        if (std::string bad = badReference(s, k); !bad.empty())
+            return Fault{k, bad + named(" in the value of the attribute '")};
     }
-    ++j;
+    j = close + 1;
     return std::nullopt;
 }
 
@@ -203,10 +251,10 @@ struct TagEnd {
 };
 
 // A start tag at i (s[i] == '<'): its name, then its attributes up to its end.
-std::optional<Fault> scanStartTag(const std::string& s, size_t i, TagEnd& end) {
+std::optional<Fault> scanStartTag(std::string_view s, size_t i, TagEnd& end) {
     size_t j = skipName(s, i + 1);
     if (j == i + 1) return Fault{i, "'<' that does not begin a tag"};
-    std::unordered_set<std::string> names;
+    AttributeNames names;
     for (;;) {
         j = skipBlanks(s, j);
         if (charAt(s, j) == '/' && charAt(s, j + 1) == '>') {
@@ -223,14 +271,13 @@ std::optional<Fault> scanStartTag(const std::string& s, size_t i, TagEnd& end) {
 
 // What pugixml lets pass but XML does not allow, in text the parser has already taken (so tags
 // are balanced and comments, sections and instructions are closed). The first fault, if any.
-std::optional<Fault> findFault(const std::string& s) {
+std::optional<Fault> findFault(std::string_view s) {
     size_t i = startsWith(s, 0, "\xEF\xBB\xBF") ? 3 : 0;
     int depth = 0;
     bool rootSeen = false;
     while (i < s.size()) {
         if (s[i] != '<') {
-            if (std::optional<Fault> f = textFault(s, i, depth)) return f;
-            ++i;
+            if (std::optional<Fault> f = scanText(s, i, depth)) return f;
         } else if (startsWith(s, i, "<!--")) {
             i = skipPast(s, i + 4, "-->");
         } else if (startsWith(s, i, "<![CDATA[")) {

@@ -21,6 +21,14 @@ struct Shape {
     const char* reason;
 };
 
+// a0="" a1="" ... : `n` attributes of one tag.
+std::string Many_Attributes(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += (i ? " a" : "a") + std::to_string(i) + "=\"\"";
+    return out;
+}
+
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> s{
         {"TextBeforeRoot", "junk<COBID/>", 1, 1, "text outside the root element"},
@@ -33,6 +41,9 @@ const std::vector<Shape>& Shapes() {
          "'&' that does not begin a reference"},
         {"DuplicateAttribute", "<COBID><row PGN=\"1\" PGN=\"2\"/></COBID>", 1, 21,
          "the attribute 'PGN' appears twice"},
+        // Past the first 32 names of a tag, duplicates are still found.
+        {"DuplicateAmongManyAttributes", "<COBID><row " + Many_Attributes(40) + " a35=\"\"/></COBID>", 1,
+         283, "the attribute 'a35' appears twice"},
         {"UndefinedEntity", "<COBID><row Mnemonic=\"&nbsp;\"/></COBID>", 1, 23,
          "undefined entity '&nbsp;'"},
         {"UndefinedEntityInText", "<GeneralParameter><PORT>&nbsp;</PORT></GeneralParameter>", 1,
