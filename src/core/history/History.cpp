@@ -346,13 +346,6 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         // entries, and entries they named without the index naming them.
         Remove_Stale_Temp_Folders(dir);
         if (File_Exists(Join_Path(dir, kIndexFile))) removeUnnamedEntries(dir, entries);
-        // Runs of earlier versions, which wrote the files of an entry one by one, may have left
-        // temporary files in entries: gone with the next change of the record.
-        auto removeOldTemps = [&] {
-            for (const fs::directory_entry& d : fs::directory_iterator(dir, ec))
-                if (d.is_directory(ec) && !d.is_symlink(ec))
-                    Remove_Stale_Temp_Files(d.path().string());
-        };
 
         auto latest = [&]() -> std::optional<image::Images> {
             if (entries.empty()) return std::nullopt;
@@ -361,7 +354,6 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         const std::time_t now = std::time(nullptr);
         const std::optional<image::Images> last = latest();
         if (before && !samePair(last, *before) && !samePair(before, images)) {
-            removeOldTemps();
             if (auto err = step.Add(entries, beforeTime ? beforeTime : now, "found in bin", *before,
                                     nullptr, recordFiles))
                 return err;
@@ -371,7 +363,6 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
             outcome.entry = entries.back().folder; // kept already: nothing to write
             return std::nullopt;
         }
-        if (!recordChanged) removeOldTemps();
         if (auto err = step.Add(entries, now, by, images, &files, recordFiles)) return err;
         recordChanged = true;
         outcome.entry = entries.back().folder;
