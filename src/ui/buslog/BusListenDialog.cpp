@@ -188,8 +188,8 @@ void TFListen_Bus::Build_Listen_Controls() {
     Btn_Listen_Stop->setIcon(Glyph_Icon(Glyph::Cancel));
     Btn_Listen_Save = Make_Button(this, "Btn_Listen_Save", Tx(st_, kTxListenSave));
     Btn_Listen_Save->setToolTip(Tx(st_, kTxListenSaveTip));
-    L_Listen_Status = new QLabel(Tx(st_, kTxListenIdle), this);
-    L_Listen_Status->setObjectName("L_Listen_Status");
+    L_Listen_Status = Make_Label(this, "L_Listen_Status");
+    L_Listen_Status->setText(Tx(st_, kTxListenIdle));
     L_Listen_Status->setWordWrap(true);
     L_Listen_Status->setTextFormat(Qt::PlainText);
     connect(Btn_Listen_Start, &QPushButton::clicked, this, &TFListen_Bus::Btn_StartClick);

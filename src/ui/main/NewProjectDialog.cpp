@@ -18,13 +18,10 @@
 namespace cf::ui {
 
 TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st) {
+    : QDialog(parent, kDialogFlags), st_(st) {
     setObjectName("FNew_Project");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    P_Title = new TitlePanel(st_, this);
+    Label1 = Make_Label(this, "Label1");
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName("E_New_Proj");
     Label1->setBuddy(E_New_Proj);
@@ -47,10 +44,7 @@ TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(P_Title);
+    QVBoxLayout* layout = Titled_Column(this, P_Title);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 0);
     body->addWidget(Label1);
@@ -67,8 +61,8 @@ TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
     Install_Keyboard(this);
 }
 
+// The title panel shows the software code already.
 void TFNew_Project::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     setFixedSize(331, 162);
     Set_Lang();
     Follow_Language(this, [this] { Set_Lang(); });

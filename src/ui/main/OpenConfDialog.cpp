@@ -49,9 +49,8 @@ public:
 TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     : QDialog(parent), st_(st), trash_(trash) {
     setObjectName("FOpenConf");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    P_Title = new TitlePanel(st_, this);
+    Label1 = Make_Label(this, "Label1");
     E_Filter = new QLineEdit(this);
     E_Filter->setObjectName("E_Filter");
     E_Filter->setClearButtonEnabled(true);
@@ -97,10 +96,7 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     A_Delete = new QAction(this);
     ListBox1->addActions({A_Rename, A_Duplicate, A_Delete});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(P_Title);
+    QVBoxLayout* layout = Titled_Column(this, P_Title);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 0);
     body->addWidget(Label1);
@@ -128,8 +124,8 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     Install_Keyboard(this);
 }
 
+// The title panel shows the software code already.
 void TFOpenConf::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     // Wide enough for the columns beside the names.
     resize(760, 351);
     Set_Lang();

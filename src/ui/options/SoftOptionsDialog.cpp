@@ -60,7 +60,7 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
                    Qt::MSWindowsFixedSizeDialogHint);
 
     // Title panel: software code and the dialog's description.
-    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    auto* title = new TitlePanel(st_, this);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
 
@@ -101,8 +101,7 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
 QWidget* TFSoftOptions::buildLanguageTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TS_Language"));
-    L_Sel_Lang = new QLabel(page);
-    L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
+    L_Sel_Lang = Make_Label(page, "L_Sel_Lang");
 
     // Slots 1 to 3 down the left half, 4 to 6 down the right half; the flag left of the name.
     auto* slotsGrid = new QGridLayout;
@@ -140,8 +139,7 @@ QWidget* TFSoftOptions::buildLanguageTab() {
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setIcon(Glyph_Icon(Glyph::Next));
     keepPlace(Btn_Next);
-    L_Page_Lang = new QLabel(page);
-    L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
+    L_Page_Lang = Make_Label(page, "L_Page_Lang");
     L_Page_Lang->setAlignment(Qt::AlignCenter);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(false); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(true); });
@@ -171,8 +169,7 @@ QWidget* TFSoftOptions::buildConnectionTab() {
     Btn_Check_Update = new QPushButton(page);
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
     Btn_Check_Update->setIcon(Glyph_Icon(Glyph::Refresh));
-    LL_Check_Update = new QLabel(page);
-    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
+    LL_Check_Update = Make_Label(page, "LL_Check_Update");
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                              Qt::LinksAccessibleByKeyboard);

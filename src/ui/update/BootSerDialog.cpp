@@ -22,32 +22,22 @@
 
 namespace cf::ui {
 
-namespace {
-constexpr int kIndent = 20; // a step or a read-back option sits under its heading
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-} // namespace
+namespace {} // namespace
 
 TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st), services_(services) {
+    : QDialog(parent, kDialogFlags), st_(st), services_(services) {
     setObjectName("FBootSer");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(st_, this);
     Pages = new QStackedWidget(this);
 
     // Page 1: the boot-mode steps with the port choice between steps 3 and 4.
     auto* page1 = new QWidget(Pages);
     page1->setObjectName("P_Page1");
-    L_Steps1 = label(page1, "L_Steps1");
-    L_Steps2 = label(page1, "L_Steps2");
-    L_Steps3 = label(page1, "L_Steps3");
-    L_Steps4 = label(page1, "L_Steps4");
-    L_Steps5 = label(page1, "L_Steps5");
+    L_Steps1 = Make_Label(page1, "L_Steps1");
+    L_Steps2 = Make_Label(page1, "L_Steps2");
+    L_Steps3 = Make_Label(page1, "L_Steps3");
+    L_Steps4 = Make_Label(page1, "L_Steps4");
+    L_Steps5 = Make_Label(page1, "L_Steps5");
     CB_Com = new QComboBox(page1);
     CB_Com->setObjectName("CB_Com");
     CB_Com->setEditable(false);
@@ -60,13 +50,13 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     auto* steps = new QGridLayout(page1);
     steps->setContentsMargins(16, 6, 16, 0);
     steps->setVerticalSpacing(2);
-    steps->setColumnMinimumWidth(0, kIndent);
+    steps->setColumnMinimumWidth(0, kWizardIndent);
     steps->addWidget(L_Steps1, 0, 0, 1, 3);
     steps->addWidget(L_Steps2, 1, 1, 1, 2);
     steps->addWidget(L_Steps3, 2, 1, 1, 2);
     steps->addWidget(L_Steps4, 3, 1, 1, 2);
     auto* port = new QHBoxLayout;
-    port->setContentsMargins(kIndent, 0, 0, 0);
+    port->setContentsMargins(kWizardIndent, 0, 0, 0);
     port->addWidget(CB_Com);
     port->addWidget(Btn_COM_List);
     port->addStretch();
@@ -86,8 +76,8 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     Install_Keyboard(this);
 }
 
+// The title panel shows the software code already.
 void TFBootSer::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
     Follow_Language(this, [this] { Set_Lang(); });
     Show_Page(1);

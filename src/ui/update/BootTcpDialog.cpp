@@ -27,30 +27,21 @@
 namespace cf::ui {
 
 namespace {
-constexpr int kIndent = 20;
 constexpr char kDeviceName[] = " GW40718";
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
 } // namespace
 
 TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st), services_(services) {
+    : QDialog(parent, kDialogFlags), st_(st), services_(services) {
     setObjectName("FBootTCP");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    P_Title = new TitlePanel(st_, this);
     Pages = new QStackedWidget(this);
 
     // Page 1: the address in four fields with dots between them, and the ping test.
     auto* page1 = new QWidget(Pages);
     page1->setObjectName("P_Page1");
-    L_IP_Address = label(page1, "L_IP_Address");
+    L_IP_Address = Make_Label(page1, "L_IP_Address");
     auto* address = new QHBoxLayout;
-    address->setContentsMargins(kIndent, 0, 0, 0);
+    address->setContentsMargins(kWizardIndent, 0, 0, 0);
     address->setSpacing(4);
     const char* fieldNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
     const char* dotNames[] = {"Label2", "Label3", "Label4"};
@@ -61,7 +52,7 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
         address->addWidget(E_IP[i]);
         if (i < 3) {
             E_IP[i]->installEventFilter(this);
-            QLabel* dot = label(page1, dotNames[i]);
+            QLabel* dot = Make_Label(page1, dotNames[i]);
             dot->setText(QStringLiteral("."));
             address->addWidget(dot);
         }
@@ -79,20 +70,17 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
         },
         page1);
     auto* second = new QHBoxLayout;
-    second->setContentsMargins(kIndent, 0, 0, 0);
+    second->setContentsMargins(kWizardIndent, 0, 0, 0);
     second->addWidget(Btn_LastAddress);
     second->addStretch();
-    L_Ping = label(page1, "L_Ping");
+    L_Ping = Make_Label(page1, "L_Ping");
     Btn_Ping = new QPushButton(page1);
     Btn_Ping->setObjectName("Btn_Ping");
     Btn_Ping->setAutoDefault(false);
     Btn_Ping->setMinimumWidth(90);
-    LPing = label(page1, "LPing");
-    QFont bold = LPing->font();
-    bold.setBold(true);
-    LPing->setFont(bold);
+    LPing = Make_Bold_Label(page1, "LPing");
     auto* ping = new QHBoxLayout;
-    ping->setContentsMargins(kIndent, 0, 0, 0);
+    ping->setContentsMargins(kWizardIndent, 0, 0, 0);
     ping->addWidget(Btn_Ping);
     ping->addSpacing(12);
     ping->addWidget(LPing, 1);
@@ -123,8 +111,8 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     Install_Keyboard(this);
 }
 
+// The title panel shows the software code already.
 void TFBootTCP::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     Set_Lang();
     Follow_Language(this, [this] { Set_Lang(); });
     Show_Page(1);

@@ -22,8 +22,6 @@
 namespace cf::ui {
 
 namespace {
-constexpr int kIndent = 20; // a read-back option sits under its heading
-
 QCheckBox* checkBox(QWidget* parent, const char* name) {
     auto* c = new QCheckBox(parent);
     c->setObjectName(name);
@@ -34,8 +32,7 @@ UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
     UpdateOptionsPage p;
     p.page = new QWidget(pages);
     p.page->setObjectName("P_Page2");
-    p.L_Options = new QLabel(p.page);
-    p.L_Options->setObjectName("L_Options");
+    p.L_Options = Make_Label(p.page, "L_Options");
     p.CB_Firmware = checkBox(p.page, "CB_Firmware");
     p.CB_Read_Firm = checkBox(p.page, "CB_Read_Firm");
     p.CB_Conf = checkBox(p.page, "CB_Conf");
@@ -43,15 +40,14 @@ UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
     auto* options = new QGridLayout(p.page);
     options->setContentsMargins(16, 6, 16, 0);
     options->setVerticalSpacing(2);
-    options->setColumnMinimumWidth(0, kIndent);
-    options->setColumnMinimumWidth(1, kIndent);
+    options->setColumnMinimumWidth(0, kWizardIndent);
+    options->setColumnMinimumWidth(1, kWizardIndent);
     options->addWidget(p.L_Options, 0, 0, 1, 3);
     options->addWidget(p.CB_Firmware, 1, 1, 1, 2);
     options->addWidget(p.CB_Read_Firm, 2, 2);
     options->addWidget(p.CB_Conf, 3, 1, 1, 2);
     options->addWidget(p.CB_Read_Conf, 4, 2);
-    p.L_Run = new QLabel(p.page);
-    p.L_Run->setObjectName("L_Run");
+    p.L_Run = Make_Label(p.page, "L_Run");
     p.L_Run->setWordWrap(true);
     p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     options->addWidget(p.L_Run, 5, 0, 1, 3);
@@ -84,10 +80,7 @@ WizardButtons Build_Layout(QDialog* dialog, QWidget* title, QStackedWidget* page
     buttons->addWidget(b.Btn_Cancel);
     buttons->addWidget(b.Btn_Next);
 
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(title);
+    QVBoxLayout* layout = Titled_Column(dialog, title);
     layout->addWidget(pages, 1);
     b.P_Changes = new UpdateChangeLine(dialog);
     layout->addWidget(b.P_Changes);

@@ -24,6 +24,9 @@ namespace cf::ui {
 
 class UpdateChangeLine;
 
+// How far a step or a read-back option sits in under its heading, on either page.
+inline constexpr int kWizardIndent = 20;
+
 struct UpdateOptionsPage {
     QWidget* page = nullptr;
     QLabel* L_Options = nullptr;
