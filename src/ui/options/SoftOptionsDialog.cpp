@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,16 +53,10 @@ QPixmap loadFlag(const std::string& path) {
 } // namespace
 
 TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent), st_(st), services_(services) {
-    setObjectName(QStringLiteral("FSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-
-    // Title panel: software code and the dialog's description.
-    auto* title = new TitlePanel(st_, this);
-    L_SW_Code = title->L_SW_Code;
-    L_SW_Desc = title->L_SW_Desc;
-
+    : TitledDialog("FSoftOptions", st, parent,
+                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint),
+      services_(services) {
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
     TS_Language = buildLanguageTab();
@@ -87,14 +80,13 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
+    layout->addWidget(P_Title);
     layout->addWidget(PC_Options);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate: the software code is in the title panel already.
-    Set_Lang();
-    Follow_Language(this, [this] { Set_Lang(); });
+    Follow_Language_Texts();
     Install_Keyboard(this);
 }
 
@@ -204,8 +196,7 @@ void TFSoftOptions::setChangeLanguage(std::function<void()> changeLanguage) {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(QStr(st_.text(kTxOptTitle)));
-    L_SW_Desc->setText(QStr(st_.text(kTxOptDescription)));
+    Set_Titles(kTxOptTitle, kTxOptDescription);
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), QStr(st_.text(kTxOptLanguageTab)));
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options),
                            QStr(st_.text(kTxOptConnectionTab)));
@@ -218,11 +209,6 @@ void TFSoftOptions::Set_Lang() {
     Btn_Check_Update->setText(QStr(st_.text(kTxOptCheckUpdate)));
     Btn_OK->setText(QStr(st_.text(kTxOptOk)));
     Btn_Cancel->setText(QStr(st_.text(kTxOptCancel)));
-}
-
-void TFSoftOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
 }
 
 void TFSoftOptions::FormShow() {

@@ -1,7 +1,9 @@
-#include "ui/update/UpdateWizardParts.h"
+#include "ui/update/UpdateWizard.h"
 
 #include "ui/shared/Icons.h"
+#include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
+#include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 #include "ui/update/UpdateChangeLine.h"
 #include "ui/update/UpdaterStart.h"
@@ -9,7 +11,6 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,12 +23,15 @@
 namespace cf::ui {
 
 namespace {
+
 QCheckBox* checkBox(QWidget* parent, const char* name) {
     auto* c = new QCheckBox(parent);
     c->setObjectName(name);
     c->setChecked(true);
     return c;
 }
+
+// Page 2: the four options, each read-back box indented under its write box, and the run line.
 UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
     UpdateOptionsPage p;
     p.page = new QWidget(pages);
@@ -87,48 +91,7 @@ WizardButtons Build_Layout(QDialog* dialog, QWidget* title, QStackedWidget* page
     layout->addWidget(b.P_Button);
     return b;
 }
-} // namespace
 
-void Build_Update_Wizard(QDialog* dialog, QWidget* title, QStackedWidget* pages, QWidget* page1,
-                         UpdateOptionsPage& options, WizardButtons& buttons) {
-    options = Build_Options_Page(pages);
-    pages->addWidget(page1);
-    pages->addWidget(options.page);
-    buttons = Build_Layout(dialog, title, pages);
-    QObject::connect(buttons.Btn_Back, &QPushButton::clicked, dialog,
-                     [b = buttons, pages, o = options] { Show_Wizard_Page(b, pages, 1, o); });
-}
-
-void Set_Options_Texts(const UpdateOptionsPage& options, const AppState& st,
-                       const UpdateOptionsTexts& texts) {
-    options.L_Options->setText(Tx(st, texts.options));
-    options.CB_Firmware->setText(Tx(st, texts.firmware));
-    options.CB_Read_Firm->setText(Tx(st, texts.readFirmware));
-    options.CB_Conf->setText(Tx(st, texts.configuration));
-    options.CB_Read_Conf->setText(Tx(st, texts.readConfiguration));
-}
-
-UpdateOptions Chosen_Options(const UpdateOptionsPage& options) {
-    return {options.CB_Firmware->isChecked(), options.CB_Read_Firm->isChecked(),
-            options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()};
-}
-
-void Show_Wizard_Page(const WizardButtons& buttons, QStackedWidget* pages, int page,
-                      const UpdateOptionsPage& options) {
-    pages->setCurrentIndex(page - 1);
-    buttons.Btn_Next->setVisible(page == 1);
-    buttons.Btn_Back->setVisible(page == 2);
-    buttons.Btn_Update->setVisible(page == 2);
-    if (buttons.P_Changes) buttons.P_Changes->setVisible(page == 1);
-    buttons.Btn_Next->setDefault(page == 1);
-    buttons.Btn_Update->setDefault(false); // writing the device is never the default
-    if (page == 2) {
-        options.L_Run->clear();
-        options.CB_Firmware->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-namespace {
 QString outcomeText(const AppState& st, const platform::LaunchResult& r, const QString& program) {
     using Outcome = platform::LaunchResult::Outcome;
     if (r.outcome == Outcome::StillRunning) return Tx(st, kTxUpdLeftRunning).arg(program);
@@ -147,39 +110,97 @@ void showRunLine(QDialog* wizard, QLabel* line, const QString& text) {
         if (wizard->layout()) wizard->layout()->activate();
     }
 }
+
 } // namespace
 
-void Match_Firmware_Option(const UpdateOptionsPage& options, const std::string& firmwareFile) {
-    if (!QFileInfo::exists(QStr(firmwareFile))) options.CB_Firmware->setChecked(false);
+UpdateWizard::UpdateWizard(const char* name, AppState& st, const Services& services,
+                           QWidget* parent)
+    : TitledDialog(name, st, parent, kDialogFlags), services_(services) {
+    Pages = new QStackedWidget(this);
+    P_Page1 = new QWidget(Pages);
+    P_Page1->setObjectName("P_Page1");
 }
 
-bool Confirm_Firmware(QWidget* wizard, const UpdateOptionsPage& options, const AppState& st,
-                      const std::string& firmwareFile) {
-    if (!options.CB_Firmware->isChecked() || QFileInfo::exists(QStr(firmwareFile))) return true;
-    return MessageBox::question(wizard, Tx(st, kTxUpdNoFirmwareFile, {QStr(firmwareFile)}));
+void UpdateWizard::Finish_Wizard(std::function<void()> next, std::function<void()> execute) {
+    options_ = Build_Options_Page(Pages);
+    Pages->addWidget(P_Page1);
+    Pages->addWidget(options_.page);
+    buttons_ = Build_Layout(this, P_Title, Pages);
+    connect(buttons_.Btn_Back, &QPushButton::clicked, this, [this] { Show_Page(1); });
+    connect(buttons_.Btn_Next, &QPushButton::clicked, this, std::move(next));
+    connect(buttons_.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.Btn_Update, &QPushButton::clicked, this, std::move(execute));
+    FormCreate();
+    Install_Keyboard(this);
 }
 
-void Execute_Update(QDialog* wizard, const UpdateOptionsPage& options,
-                    platform::ProcessLauncher* launcher, const AppState& st,
-                    const std::string& program, const std::string& parameters) {
+// The title panel shows the software code already.
+void UpdateWizard::FormCreate() {
+    Follow_Language_Texts();
+    Show_Page(1);
+}
+
+void UpdateWizard::Set_Wizard_Texts(const UpdateWizardTexts& texts) {
+    Set_Titles(texts.title, texts.description);
+    options_.L_Options->setText(Tx(st_, texts.options.options));
+    options_.CB_Firmware->setText(Tx(st_, texts.options.firmware));
+    options_.CB_Read_Firm->setText(Tx(st_, texts.options.readFirmware));
+    options_.CB_Conf->setText(Tx(st_, texts.options.configuration));
+    options_.CB_Read_Conf->setText(Tx(st_, texts.options.readConfiguration));
+    buttons_.Btn_Cancel->setText(Tx(st_, texts.cancel));
+    buttons_.Btn_Next->setText(Tx(st_, texts.next));
+    buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
+    buttons_.Btn_Update->setText(Tx(st_, texts.execute));
+}
+
+void UpdateWizard::Fit_Size() {
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+}
+
+UpdateOptions UpdateWizard::Options() const {
+    return {options_.CB_Firmware->isChecked(), options_.CB_Read_Firm->isChecked(),
+            options_.CB_Conf->isChecked(), options_.CB_Read_Conf->isChecked()};
+}
+
+void UpdateWizard::Show_Page(int page) {
+    Pages->setCurrentIndex(page - 1);
+    buttons_.Btn_Next->setVisible(page == 1);
+    buttons_.Btn_Back->setVisible(page == 2);
+    buttons_.Btn_Update->setVisible(page == 2);
+    if (buttons_.P_Changes) buttons_.P_Changes->setVisible(page == 1);
+    buttons_.Btn_Next->setDefault(page == 1);
+    buttons_.Btn_Update->setDefault(false); // writing the device is never the default
+    if (page == 2) {
+        options_.L_Run->clear();
+        options_.CB_Firmware->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void UpdateWizard::Show_First_Page(const std::string& firmwareFile) {
+    Show_Page(1);
+    if (!QFileInfo::exists(QStr(firmwareFile))) options_.CB_Firmware->setChecked(false);
+}
+
+bool UpdateWizard::Firmware_Confirmed(const std::string& firmwareFile) {
+    if (!options_.CB_Firmware->isChecked() || QFileInfo::exists(QStr(firmwareFile))) return true;
+    return MessageBox::question(this, Tx(st_, kTxUpdNoFirmwareFile, {QStr(firmwareFile)}));
+}
+
+void UpdateWizard::Run_Updater(const std::string& program, const std::string& parameters) {
     // The run line names the program by its file name, the question by its full path.
     const QString path = QStr(program);
     const QString name = QFileInfo(path).fileName();
-    showRunLine(wizard, options.L_Run, Tx(st, kTxUpdRunning).arg(name));
-    platform::LaunchResult r = Start_Program(wizard, launcher, st, program, parameters, 0);
-    if (auto* changes = wizard->findChild<UpdateChangeLine*>())
-        changes->Record_Run(program,
-                            {options.CB_Firmware->isChecked(), options.CB_Read_Firm->isChecked(),
-                             options.CB_Conf->isChecked(), options.CB_Read_Conf->isChecked()},
-                            r);
+    showRunLine(this, options_.L_Run, Tx(st_, kTxUpdRunning).arg(name));
+    platform::LaunchResult r = Start_Program(this, services_.launcher, st_, program, parameters, 0);
+    if (buttons_.P_Changes) buttons_.P_Changes->Record_Run(program, Options(), r);
     if (r.outcome == platform::LaunchResult::Outcome::NotStarted) {
-        showRunLine(wizard, options.L_Run, Tx(st, kTxUpdNotStarted).arg(name)); // the box said why
+        showRunLine(this, options_.L_Run, Tx(st_, kTxUpdNotStarted).arg(name)); // the box said why
         return;
     }
-    showRunLine(wizard, options.L_Run, outcomeText(st, r, name));
-    if (MessageBox::question(wizard, outcomeText(st, r, path) + QStringLiteral("\n\n") +
-                                         Tx(st, kTxUpdCloseWizard)))
-        wizard->accept();
+    showRunLine(this, options_.L_Run, outcomeText(st_, r, name));
+    if (MessageBox::question(this, outcomeText(st_, r, path) + QStringLiteral("\n\n") +
+                                       Tx(st_, kTxUpdCloseWizard)))
+        accept();
 }
 
 } // namespace cf::ui
