@@ -197,18 +197,17 @@ void TFSoftOptions::setChangeLanguage(std::function<void()> changeLanguage) {
 
 void TFSoftOptions::Set_Lang() {
     Set_Titles(kTxOptTitle, kTxOptDescription);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), QStr(st_.text(kTxOptLanguageTab)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options),
-                           QStr(st_.text(kTxOptConnectionTab)));
-    L_Sel_Lang->setText(QStr(st_.text(kTxOptSelectedLanguage)));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), Tx(st_, kTxOptLanguageTab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), Tx(st_, kTxOptConnectionTab));
+    L_Sel_Lang->setText(Tx(st_, kTxOptSelectedLanguage));
     L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + "1" + st_.text(kTxOptPageOf) + "1"));
-    Btn_Prev->setText(QStr(st_.text(kTxOptPrevious)));
-    Btn_Next->setText(QStr(st_.text(kTxOptNext)));
-    CB_En_Con->setText(QStr(st_.text(kTxOptEnableInternet)));
-    CB_Update->setText(QStr(st_.text(kTxOptCheckUpdateAtStart)));
-    Btn_Check_Update->setText(QStr(st_.text(kTxOptCheckUpdate)));
-    Btn_OK->setText(QStr(st_.text(kTxOptOk)));
-    Btn_Cancel->setText(QStr(st_.text(kTxOptCancel)));
+    Btn_Prev->setText(Tx(st_, kTxOptPrevious));
+    Btn_Next->setText(Tx(st_, kTxOptNext));
+    CB_En_Con->setText(Tx(st_, kTxOptEnableInternet));
+    CB_Update->setText(Tx(st_, kTxOptCheckUpdateAtStart));
+    Btn_Check_Update->setText(Tx(st_, kTxOptCheckUpdate));
+    Btn_OK->setText(Tx(st_, kTxOptOk));
+    Btn_Cancel->setText(Tx(st_, kTxOptCancel));
 }
 
 void TFSoftOptions::FormShow() {
@@ -344,10 +343,10 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(url.toHtmlEscaped(), QStr(st_.text(kTxOptNewVersion)).toHtmlEscaped()));
+                .arg(url.toHtmlEscaped(), Tx(st_, kTxOptNewVersion).toHtmlEscaped()));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(QStr(st_.text(kTxOptNoUpdate)));
+        LL_Check_Update->setText(Tx(st_, kTxOptNoUpdate));
     }
     LL_Check_Update->setVisible(true);
 }
