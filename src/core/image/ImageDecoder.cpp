@@ -7,19 +7,25 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 
 namespace cf::image {
 
 namespace {
 
+// printf into a string; a line of the report never needs more than 255 characters.
+std::string vformat(const char* fmt, va_list ap) {
+    char buf[256];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    return buf;
+}
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
-    char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    std::string s = vformat(fmt, ap);
     va_end(ap);
-    return buf;
+    return s;
 }
 
 struct FlagName {
@@ -83,8 +89,8 @@ std::string valueText(const Field& f, uint32_t v) {
 class Decoder {
 public:
     Decoder(std::string_view bytes, bool report)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()),
-          report_(report) {}
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()), report_(report) {
+    }
 
     Inspection run() {
         uint32_t first = size_ >= 4 ? word(0) : 0;
@@ -99,17 +105,26 @@ public:
     }
 
 private:
+    using BankHeader = Values<bank_header::Count>;
+    using BankRow = Values<bank_row::Count>;
+    using Parameters = Values<parameter::Count>;
+    using FrameRecord = Values<frame::Count>;
+
+    // What the rows tell the later sections: their identifiers and the bytes they take.
+    struct BankRowsSeen {
+        std::vector<uint32_t> ids;
+        uint32_t total = 0;
+    };
+
     // ---- output ----
     void line(const std::string& s) {
         if (report_) out_.report += s + "\n";
     }
     void problem(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-        char buf[256];
         va_list ap;
         va_start(ap, fmt);
-        std::vsnprintf(buf, sizeof buf, fmt, ap);
+        out_.problems.push_back(vformat(fmt, ap));
         va_end(ap);
-        out_.problems.emplace_back(buf);
     }
 
     // One field a line, for the records that occur once.
@@ -134,7 +149,7 @@ private:
 
     // A bank.bin row: its PGN as a number with the data page in it (129029), then the two
     // fields it is stored in, then the other fields.
-    std::string bankRowText(const Values<bank_row::Count>& r) {
+    std::string bankRowText(const BankRow& r) {
         using namespace bank_row;
         const uint32_t id = Cob_Id(static_cast<int32_t>(r[DataPage]), static_cast<int32_t>(r[PGN]),
                                    static_cast<int32_t>(r[ID_DEV]));
@@ -186,113 +201,150 @@ private:
             problem("length %zu is shorter than the 16-byte header", size_);
             return;
         }
-        auto h = record<bank_header::Count>(kBankHeader, 0);
+        const auto h = record<bank_header::Count>(kBankHeader, 0);
         fieldsByLine(kBankHeader, 0, h.data());
+        const std::optional<size_t> rows = bankRowCount(h);
+        if (!rows) return;
 
+        BankImage decoded;
+        const BankRowsSeen seen = bankRows(*rows, decoded);
+        const bool peerToPeer = bankComm(h, *rows, seen.total, decoded);
+        deleteMap(h, *rows, decoded);
+        cobIdList(h, *rows, seen.ids, peerToPeer, decoded);
+        out_.bank = std::move(decoded);
+    }
+
+    // The number of rows the header gives, when its sections follow each other as they must and
+    // the file's length agrees with them; none, and the problem said, when they do not. The
+    // header's RowsOffset is checked either way.
+    std::optional<size_t> bankRowCount(const BankHeader& h) {
+        std::optional<size_t> rows = sectionRowCount(h);
+        using namespace bank_header;
+        if (h[RowsOffset] != kSize) problem("header: RowsOffset %u is not 16", h[RowsOffset]);
+        return rows;
+    }
+    std::optional<size_t> sectionRowCount(const BankHeader& h) {
         using namespace bank_header;
         const uint32_t rowsBytes = h[CommOffset] - kSize;
-        bool ok = true;
         if (h[CommOffset] < kSize || rowsBytes % bank_row::kSize != 0) {
             problem("header: CommOffset %u is not 16 plus a multiple of 11", h[CommOffset]);
-            ok = false;
-        } else if (rowsBytes / bank_row::kSize > kMaxRows) {
+            return std::nullopt;
+        }
+        if (rowsBytes / bank_row::kSize > kMaxRows) {
             problem("header: CommOffset %u means %u rows, more than %zu", h[CommOffset],
                     rowsBytes / bank_row::kSize, kMaxRows);
-            ok = false;
+            return std::nullopt;
         }
-        if (ok && h[DeleteMapOffset] != h[CommOffset] &&
+        if (h[DeleteMapOffset] != h[CommOffset] &&
             h[DeleteMapOffset] != h[CommOffset] + bank_comm::kSize) {
             problem("header: DeleteMapOffset %u is neither CommOffset %u nor CommOffset + 26",
                     h[DeleteMapOffset], h[CommOffset]);
-            ok = false;
+            return std::nullopt;
         }
-        if (ok && h[CobIdListOffset] != h[DeleteMapOffset] + kDeleteMapSize) {
+        if (h[CobIdListOffset] != h[DeleteMapOffset] + kDeleteMapSize) {
             problem("header: CobIdListOffset %u is not DeleteMapOffset %u + 32", h[CobIdListOffset],
                     h[DeleteMapOffset]);
-            ok = false;
+            return std::nullopt;
         }
-        const size_t rows = ok ? rowsBytes / bank_row::kSize : 0;
-        const size_t expected = ok ? h[CobIdListOffset] + size_t{cob_id::kSize} * rows : 0;
-        if (ok && size_ != expected) {
+        const size_t rows = rowsBytes / bank_row::kSize;
+        const size_t expected = h[CobIdListOffset] + size_t{cob_id::kSize} * rows;
+        if (size_ != expected) {
             problem("length %zu, but the header gives %zu rows and so %zu bytes", size_, rows,
                     expected);
-            ok = false;
+            return std::nullopt;
         }
-        if (h[RowsOffset] != kSize) problem("header: RowsOffset %u is not 16", h[RowsOffset]);
-        if (!ok) return;
+        return rows;
+    }
 
-        // The rows, and what the other sections must agree with.
-        BankImage decoded;
-        std::vector<uint32_t> ids;
-        uint32_t total = 0;
+    // The rows, each checked on its own.
+    BankRowsSeen bankRows(size_t rows, BankImage& decoded) {
+        BankRowsSeen seen;
         line(format("rows: %zu", rows));
         for (size_t i = 0; i < rows; ++i) {
-            size_t at = kSize + bank_row::kSize * i;
-            auto r = record<bank_row::Count>(kBankRow, at);
+            const auto r =
+                record<bank_row::Count>(kBankRow, bank_header::kSize + bank_row::kSize * i);
             if (report_) line(format("  BankRow %zu: ", i) + bankRowText(r));
             decoded.rows.push_back(r);
+            checkBankRow(i, r, seen.total);
             using namespace bank_row;
-            if (unknownBits(r[Flags], kRowFlags))
-                problem("BankRow %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
-            if (r[Flags] == 0 && (r[StartByte] != 0 || r[NByte] != 0))
-                problem("BankRow %zu: a single-frame row with StartByte %u and NByte %u", i,
-                        r[StartByte], r[NByte]);
-            if (r[DataOffset] != (total & 0xFFFF))
-                problem("BankRow %zu: DataOffset %u, but the rows before it take %u bytes", i,
-                        r[DataOffset], total);
-            total += static_cast<uint32_t>(Buffer_Slice_Size(r[Flags] != 0, r[NByte]));
-            ids.push_back(Cob_Id(static_cast<int32_t>(r[DataPage]), static_cast<int32_t>(r[PGN]),
-                                 static_cast<int32_t>(r[ID_DEV])));
+            seen.total += static_cast<uint32_t>(Buffer_Slice_Size(r[Flags] != 0, r[NByte]));
+            seen.ids.push_back(Cob_Id(static_cast<int32_t>(r[DataPage]),
+                                      static_cast<int32_t>(r[PGN]),
+                                      static_cast<int32_t>(r[ID_DEV])));
         }
+        return seen;
+    }
+    // `before`: the bytes the rows before this one take.
+    void checkBankRow(size_t i, const BankRow& r, uint32_t before) {
+        using namespace bank_row;
+        if (unknownBits(r[Flags], kRowFlags))
+            problem("BankRow %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
+        if (r[Flags] == 0 && (r[StartByte] != 0 || r[NByte] != 0))
+            problem("BankRow %zu: a single-frame row with StartByte %u and NByte %u", i,
+                    r[StartByte], r[NByte]);
+        if (r[DataOffset] != (before & 0xFFFF))
+            problem("BankRow %zu: DataOffset %u, but the rows before it take %u bytes", i,
+                    r[DataOffset], before);
+    }
 
-        bool peerToPeer = false;
-        if (h[DeleteMapOffset] != h[CommOffset]) {
-            auto c = record<bank_comm::Count>(kBankComm, h[CommOffset]);
-            fieldsByLine(kBankComm, h[CommOffset], c.data());
-            decoded.comm = c;
-            using namespace bank_comm;
-            if (c[RowCount] != rows)
-                problem("BankComm: RowCount %u, but the image holds %zu rows", c[RowCount], rows);
-            if (c[TotalDataBytes] != (total & 0xFFFF))
-                problem("BankComm: TotalDataBytes %u, but the rows take %u bytes",
-                        c[TotalDataBytes], total);
-            peerToPeer = c[Peer_to_Peer] == 1;
-        } else {
+    // The communication settings, when the image has them; true when they ask for Peer_to_Peer.
+    bool bankComm(const BankHeader& h, size_t rows, uint32_t total, BankImage& decoded) {
+        using bank_header::CommOffset;
+        using bank_header::DeleteMapOffset;
+        if (h[DeleteMapOffset] == h[CommOffset]) {
             line("BankComm: none (the configuration has no ParGen.xml)");
+            return false;
         }
+        auto c = record<bank_comm::Count>(kBankComm, h[CommOffset]);
+        fieldsByLine(kBankComm, h[CommOffset], c.data());
+        decoded.comm = c;
+        using namespace bank_comm;
+        if (c[RowCount] != rows)
+            problem("BankComm: RowCount %u, but the image holds %zu rows", c[RowCount], rows);
+        if (c[TotalDataBytes] != (total & 0xFFFF))
+            problem("BankComm: TotalDataBytes %u, but the rows take %u bytes", c[TotalDataBytes],
+                    total);
+        return c[Peer_to_Peer] == 1;
+    }
 
-        std::copy(p_ + h[DeleteMapOffset], p_ + h[DeleteMapOffset] + kDeleteMapSize,
-                  decoded.deleteMap.begin());
+    // The rows marked Delete, one bit a row.
+    void deleteMap(const BankHeader& h, size_t rows, BankImage& decoded) {
+        const uint32_t at = h[bank_header::DeleteMapOffset];
+        std::copy(p_ + at, p_ + at + kDeleteMapSize, decoded.deleteMap.begin());
         std::string cancelled;
         for (size_t i = 0; i < size_t{kDeleteMapSize} * 8; ++i) {
-            if (!(p_[h[DeleteMapOffset] + i / 8] & (1u << (i % 8)))) continue;
+            if (!(p_[at + i / 8] & (1u << (i % 8)))) continue;
             if (i >= rows) {
                 problem("DeleteMap: bit of row %zu is set, but there are %zu rows", i, rows);
                 continue;
             }
             cancelled += (cancelled.empty() ? "" : ", ") + std::to_string(i);
         }
-        line(format("DeleteMap at 0x%03X: rows with Delete: %s", h[DeleteMapOffset],
+        line(format("DeleteMap at 0x%03X: rows with Delete: %s", at,
                     cancelled.empty() ? "none" : cancelled.c_str()));
+    }
 
-        line(format("CobIdList at 0x%03X:", h[CobIdListOffset]));
+    // The identifiers as stored, which must be the rows' own in ascending order (their source
+    // addresses cleared for Peer_to_Peer).
+    void cobIdList(const BankHeader& h, size_t rows, std::vector<uint32_t> ids, bool peerToPeer,
+                   BankImage& decoded) {
+        const uint32_t at = h[bank_header::CobIdListOffset];
+        line(format("CobIdList at 0x%03X:", at));
         std::vector<uint32_t> listed;
         for (size_t i = 0; i < rows; ++i) {
-            uint32_t id = word(h[CobIdListOffset] + cob_id::kSize * i);
+            uint32_t id = word(at + cob_id::kSize * i);
             listed.push_back(id);
             if (report_) line(format("  %3zu: ", i) + Describe_Cob_Id(id));
         }
         decoded.cobIds = listed;
-        out_.bank = std::move(decoded);
         if (!std::is_sorted(listed.begin(), listed.end()))
             problem("CobIdList: the identifiers are not in ascending order");
         if (peerToPeer)
             for (uint32_t& id : ids)
                 id &= ~uint32_t{0xFF};
         std::sort(ids.begin(), ids.end());
-        std::vector<uint32_t> sortedListed = listed;
-        std::sort(sortedListed.begin(), sortedListed.end());
-        if (ids != sortedListed)
+        std::sort(listed.begin(), listed.end());
+        if (ids != listed)
             problem("CobIdList: the identifiers do not match the rows%s",
                     peerToPeer ? " (source addresses cleared for Peer_to_Peer)" : "");
     }
@@ -306,10 +358,15 @@ private:
             problem("too short for the %u-byte ParameterRecord", parameter::kSize);
             return;
         }
-        auto v = record<parameter::Count>(kParameterRecord, 0);
+        const auto v = record<parameter::Count>(kParameterRecord, 0);
         fieldsByLine(kParameterRecord, 0, v.data());
-        Bank2Image decoded;
-        decoded.params = v;
+        checkParameterRecord(v);
+        if (size_ < kParameterBlockSize) return;
+        checkParameterBlock();
+        frameTable(v);
+    }
+
+    void checkParameterRecord(const Parameters& v) {
         for (size_t i = 0; i < parameter::Count; ++i) {
             const Field& f = parameter::kFields[i];
             if (f.fixed >= 0 && v[i] != static_cast<uint32_t>(f.fixed))
@@ -328,9 +385,12 @@ private:
         if (size_t n = reservedNonZero(kParameterRecord, 0, &firstBad))
             problem("ParameterRecord: %zu reserved bytes are not 0, the first at 0x%03zX", n,
                     firstBad);
-        if (size_ < kParameterBlockSize) return;
+    }
 
-        size_t fill = 0;
+    // The rest of the parameter block: zeros up to the checksum of the bytes before it.
+    void checkParameterBlock() {
+        using parameter::kSize;
+        size_t fill = 0, firstBad = 0;
         for (size_t o = kSize; o < kChecksumOffset; ++o)
             if (p_[o] != 0 && fill++ == 0) firstBad = o;
         if (fill)
@@ -343,40 +403,32 @@ private:
         if (stored != sum)
             problem("checksum: stored 0x%08X, but the bytes 0 to 2043 add up to 0x%08X", stored,
                     sum);
+    }
 
+    // The frame records the file holds, the first FrameCount of them in use and the others zero.
+    void frameTable(const Parameters& v) {
+        using namespace parameter;
         const size_t records =
             std::min(kFrameRecords, (size_ - kParameterBlockSize) / frame::kSize);
         const size_t inUse = v[FrameCount];
         if (inUse > kMaxRows)
             problem("ParameterRecord: FrameCount %zu is more than %zu", inUse, kMaxRows);
         line(format("frame records in use: %zu", inUse));
+        Bank2Image decoded;
+        decoded.params = v;
         uint32_t total = 0;
         for (size_t i = 0; i < records; ++i) {
             const size_t at = kParameterBlockSize + frame::kSize * i;
-            auto r = record<frame::Count>(kFrameRecord, at);
+            const auto r = record<frame::Count>(kFrameRecord, at);
             decoded.frames[i] = r;
-            size_t reserved = reservedNonZero(kFrameRecord, at, &firstBad);
             if (i >= inUse) {
-                bool zero =
-                    std::all_of(p_ + at, p_ + at + frame::kSize, [](uint8_t b) { return b == 0; });
-                if (!zero) problem("FrameRecord %zu: not in use, yet not all zero", i);
+                checkUnusedFrame(i, at);
                 continue;
             }
             if (report_)
                 line(format("  FrameRecord %zu: ", i) + fieldsInline(kFrameRecord, r.data()));
-            using namespace frame;
-            if (unknownBits(r[Flags], kFrameFlags))
-                problem("FrameRecord %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
-            if (!(r[Flags] & (kFlagMultiFrame | kFlagFastPacket)) &&
-                (r[StartIndex] != 0 || r[ByteCount] != 8))
-                problem("FrameRecord %zu: a single-frame record with StartIndex %u and "
-                        "ByteCount %u",
-                        i, r[StartIndex], r[ByteCount]);
-            if (r[DataOffset] != (total & 0xFFFF))
-                problem("FrameRecord %zu: DataOffset %u, but the records before it take %u bytes",
-                        i, r[DataOffset], total);
-            if (reserved) problem("FrameRecord %zu: %zu reserved bytes are not 0", i, reserved);
-            total += r[ByteCount];
+            checkFrameRecord(i, at, r, total);
+            total += r[frame::ByteCount];
         }
         if (size_ == kBank2Size) out_.bank2 = decoded;
         if (inUse > records)
@@ -385,6 +437,27 @@ private:
         else if (v[TotalDataBytes] != total)
             problem("ParameterRecord: TotalDataBytes %u, but the records take %u bytes",
                     v[TotalDataBytes], total);
+    }
+    void checkUnusedFrame(size_t i, size_t at) {
+        bool zero = std::all_of(p_ + at, p_ + at + frame::kSize, [](uint8_t b) { return b == 0; });
+        if (!zero) problem("FrameRecord %zu: not in use, yet not all zero", i);
+    }
+    // `before`: the bytes the records before this one take.
+    void checkFrameRecord(size_t i, size_t at, const FrameRecord& r, uint32_t before) {
+        using namespace frame;
+        if (unknownBits(r[Flags], kFrameFlags))
+            problem("FrameRecord %zu: Flags 0x%02X has unknown bits", i, r[Flags]);
+        if (!(r[Flags] & (kFlagMultiFrame | kFlagFastPacket)) &&
+            (r[StartIndex] != 0 || r[ByteCount] != 8))
+            problem("FrameRecord %zu: a single-frame record with StartIndex %u and "
+                    "ByteCount %u",
+                    i, r[StartIndex], r[ByteCount]);
+        if (r[DataOffset] != (before & 0xFFFF))
+            problem("FrameRecord %zu: DataOffset %u, but the records before it take %u bytes", i,
+                    r[DataOffset], before);
+        size_t firstBad = 0;
+        if (size_t reserved = reservedNonZero(kFrameRecord, at, &firstBad))
+            problem("FrameRecord %zu: %zu reserved bytes are not 0", i, reserved);
     }
 
     const uint8_t* p_;

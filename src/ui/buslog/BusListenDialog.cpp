@@ -111,7 +111,20 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     : TFImport_Bus_Log(table, st, parent), st_(st) {
     setObjectName("TFListen_Bus");
     setWindowTitle(Tx(st_, kTxListenTitle));
+    Build_Source_Fields();
+    Build_Source_Pages();
+    Build_Listen_Controls();
+    Place_Listen_Rows();
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, [this] { Refresh(false); });
+    Fill_From_Settings();
+    Set_Listening_Look();
+    // The base class named its own controls; the source fields are named by their labels.
+    Name_Controls(this);
+}
 
+// The list of source kinds and the fields of every kind.
+void TFListen_Bus::Build_Source_Fields() {
     CB_Listen_Kind = Combo(this, "CB_Listen_Kind", false);
     CB_Listen_Kind->addItems({Tx(st_, kTxListenKindCan), Tx(st_, kTxListenKindTcp),
                               Tx(st_, kTxListenKindUdp), Tx(st_, kTxListenKindSerial)});
@@ -125,7 +138,11 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     CB_Listen_Baud = Combo(this, "CB_Listen_Baud", true);
     for (int b : kBaudRates)
         CB_Listen_Baud->addItem(QString::number(b));
+    List_Adapters_And_Ports();
+}
 
+// The CAN adapters' plugins, each offering its interfaces, and the serial ports present.
+void TFListen_Bus::List_Adapters_And_Ports() {
     for (const platform::CanAdapterPlugin& p : platform::List_Can_Adapters()) {
         QStringList interfaces;
         for (const std::string& i : p.interfaces)
@@ -140,7 +157,10 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     });
     for (const std::string& port : platform::List_Serial_Ports())
         CB_Listen_SerialPort->addItem(QStr(port));
+}
 
+// SW_Listen_Source: one page of fields for each kind, in the order of the kind list.
+void TFListen_Bus::Build_Source_Pages() {
     SW_Listen_Source = new QStackedWidget(this);
     SW_Listen_Source->setObjectName("SW_Listen_Source");
     SW_Listen_Source->addWidget(Page({{Tx(st_, kTxListenPlugin), CB_Listen_Plugin},
@@ -157,7 +177,10 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
                                       {Tx(st_, kTxListenBaud), CB_Listen_Baud}}));
     connect(CB_Listen_Kind, &QComboBox::currentIndexChanged, SW_Listen_Source,
             &QStackedWidget::setCurrentIndex);
+}
 
+// Start, Stop and Save, and the status line beside them.
+void TFListen_Bus::Build_Listen_Controls() {
     Btn_Listen_Start = Make_Button(this, "Btn_Listen_Start", Tx(st_, kTxListenStart));
     Btn_Listen_Start->setIcon(Glyph_Icon(Glyph::Next));
     Btn_Listen_Start->setToolTip(Tx(st_, kTxListenStartTip));
@@ -165,14 +188,17 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
     Btn_Listen_Stop->setIcon(Glyph_Icon(Glyph::Cancel));
     Btn_Listen_Save = Make_Button(this, "Btn_Listen_Save", Tx(st_, kTxListenSave));
     Btn_Listen_Save->setToolTip(Tx(st_, kTxListenSaveTip));
-    L_Listen_Status = new QLabel(Tx(st_, kTxListenIdle), this);
-    L_Listen_Status->setObjectName("L_Listen_Status");
+    L_Listen_Status = Make_Label(this, "L_Listen_Status");
+    L_Listen_Status->setText(Tx(st_, kTxListenIdle));
     L_Listen_Status->setWordWrap(true);
     L_Listen_Status->setTextFormat(Qt::PlainText);
     connect(Btn_Listen_Start, &QPushButton::clicked, this, &TFListen_Bus::Btn_StartClick);
     connect(Btn_Listen_Stop, &QPushButton::clicked, this, &TFListen_Bus::Btn_StopClick);
     connect(Btn_Listen_Save, &QPushButton::clicked, this, &TFListen_Bus::Btn_SaveClick);
+}
 
+// Two rows above the import dialog's list: the source, then the controls and the status.
+void TFListen_Bus::Place_Listen_Rows() {
     auto* source = new QHBoxLayout;
     source->addWidget(new QLabel(Tx(st_, kTxListenSource), this));
     source->addWidget(CB_Listen_Kind);
@@ -186,14 +212,6 @@ TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
         column->insertLayout(0, source);
         column->insertLayout(1, controls);
     }
-
-    refresh_.setInterval(kRefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, [this] { Refresh(false); });
-
-    Fill_From_Settings();
-    Set_Listening_Look();
-    // The base class named its own controls; the source fields are named by their labels.
-    Name_Controls(this);
 }
 
 TFListen_Bus::~TFListen_Bus() {

@@ -65,6 +65,13 @@ protected:
     bool Adding_Allowed() const override { return !Listening(); }
 
 private:
+    // The steps of building the window.
+    void Build_Source_Fields();
+    void List_Adapters_And_Ports();
+    void Build_Source_Pages();
+    void Build_Listen_Controls();
+    void Place_Listen_Rows();
+
     void Fill_From_Settings();
     void Keep_In_Settings() const;
     void Refresh(bool fit);

@@ -262,11 +262,9 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     : QDialog(parent), table_(table), st_(st) {
     setObjectName("TFImport_Bus_Log");
     setWindowTitle(Tx(st_, kTxLogTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kDialogFlags | Qt::WindowMaximizeButtonHint);
 
-    L_BusLog_File = new QLabel(this);
-    L_BusLog_File->setObjectName("L_BusLog_File");
+    L_BusLog_File = Make_Label(this, "L_BusLog_File");
     L_BusLog_File->setWordWrap(true);
     L_BusLog_File->setTextFormat(Qt::PlainText);
 
@@ -289,8 +287,7 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     connect(model_, &QAbstractItemModel::dataChanged, this, &TFImport_Bus_Log::Update_Total);
     connect(model_, &QAbstractItemModel::modelReset, this, &TFImport_Bus_Log::Update_Total);
 
-    L_BusLog_Total = new QLabel(this);
-    L_BusLog_Total->setObjectName("L_BusLog_Total");
+    L_BusLog_Total = Make_Label(this, "L_BusLog_Total");
     L_BusLog_Total->setWordWrap(true);
 
     Btn_BusLog_Add = Make_Button(this, "Btn_BusLog_Add", Glyph::InsertRow, Tx(st_, kTxLogAddRows));

@@ -73,12 +73,10 @@ template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int 
 TFParGen::TFParGen(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
     setObjectName("TFParGen");
     groupWidth_ = kGroupWidth;
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kDialogFlags | Qt::MSWindowsFixedSizeDialogHint);
     Build_Controls();
 
-    // FormCreate.
-    L_SW_Code->setText(QStr(st_.SoftwareCode));
+    // FormCreate (the title panel shows the software code already).
     for (QGroupBox* g : groups_)
         g->hide();
     CB_Select_Device->setCurrentIndex(0);
@@ -103,7 +101,7 @@ void TFParGen::Build_Controls() {
 
 // The title strip above the groups.
 void TFParGen::Build_Title() {
-    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    auto* title = new TitlePanel(st_, this);
     title_ = title;
     title->setGeometry(0, 0, kClientWidth, kDeviceGroupTop - kGroupGap);
     L_SW_Code = title->L_SW_Code;

@@ -30,8 +30,7 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
                                            QTableView* view, QBoxLayout* buttons, QBoxLayout* main,
                                            QWidget* dialog)
     : QObject(dialog), table_(table), model_(model), view_(view) {
-    L_Pgn_Status = new QLabel(dialog);
-    L_Pgn_Status->setObjectName("L_Pgn_Status");
+    L_Pgn_Status = Make_Label(dialog, "L_Pgn_Status");
     L_Pgn_Status->setTextFormat(Qt::RichText);
     L_Pgn_Status->setWordWrap(true);
     L_Pgn_Status->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
@@ -55,8 +54,7 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     PB_Buffer->setMinimumWidth(kMeterMinWidth);
     PB_Buffer->setToolTip(Tx(st, kTxBufferMeterTip));
 
-    L_Warnings = new QLabel(dialog);
-    L_Warnings->setObjectName("L_Warnings");
+    L_Warnings = Make_Label(dialog, "L_Warnings");
 
     // Before the stretch that pushes OK and Cancel to the right.
     int at = buttons->count();

@@ -48,8 +48,7 @@ ReceiveFieldPanel::ReceiveFieldPanel(AppState& st, ReceiveTableModel* model, QTa
                                      QWidget* parent)
     : QWidget(parent), st_(st), model_(model), grid_(grid) {
     setObjectName("ReceiveFieldPanel");
-    L_Fields_Header = new QLabel(this);
-    L_Fields_Header->setObjectName("L_Fields_Header");
+    L_Fields_Header = Make_Label(this, "L_Fields_Header");
     TW_Fields = new QTableWidget(0, kColumns, this);
     TW_Fields->setObjectName("TW_Fields");
     TW_Fields->setEditTriggers(QAbstractItemView::NoEditTriggers);

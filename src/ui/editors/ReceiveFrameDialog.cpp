@@ -44,10 +44,9 @@ constexpr int kMnemonicWideWidth = 365; // while the on-request columns are hidd
 TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent)
     : QDialog(parent), st_(st) {
     setObjectName("TFReceive_NMEA2000_Frame");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kDialogFlags | Qt::WindowMaximizeButtonHint);
 
-    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
+    auto* title = new TitlePanel(st_, this);
     L_SW_Code = title->L_SW_Code;
     L_SW_Desc = title->L_SW_Desc;
 
@@ -102,8 +101,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     layout->insertWidget(layout->indexOf(sga) + 2, fieldPanel_, 1);
     layout->setStretchFactor(sga, 2);
 
-    // FormCreate.
-    L_SW_Code->setText(QStr(st_.SoftwareCode));
+    // FormCreate (the title panel shows the software code already).
     resize(kClientWidth, kClientHeight);
     Set_Lang();
     Follow_Language(this, [this] { Set_Lang(); });

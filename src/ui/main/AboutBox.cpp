@@ -20,23 +20,10 @@ namespace {
 
 inline constexpr char kDocumentCode[] = "UM40718";
 
-QLabel* label(QWidget* parent, const char* name, bool bold = false) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
 } // namespace
 
 TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st), urls_(urls) {
+    : QDialog(parent, kDialogFlags), st_(st), urls_(urls) {
     setObjectName("FAbout");
 
     I_Logo = new QToolButton(this);
@@ -47,20 +34,20 @@ TFAbout::TFAbout(const AppState& st, platform::UrlOpener* urls, QWidget* parent)
     I_Logo->setIconSize(QSize(81, 81));
     I_Logo->setFixedSize(85, 85);
 
-    L_Software = label(this, "L_Software", true);
-    L_SW_Desc = label(this, "L_SW_Desc", true);
-    L_SW_Code_Caption = label(this, "L_SW_Code_Caption");
-    L_SW_Code = label(this, "L_SW_Code");
-    L_Version_Caption = label(this, "L_Version_Caption");
-    L_Version = label(this, "L_Version");
-    L_Doc_Code_Caption = label(this, "L_Doc_Code_Caption");
-    L_Doc_Code = label(this, "L_Doc_Code");
+    L_Software = Make_Bold_Label(this, "L_Software");
+    L_SW_Desc = Make_Bold_Label(this, "L_SW_Desc");
+    L_SW_Code_Caption = Make_Label(this, "L_SW_Code_Caption");
+    L_SW_Code = Make_Label(this, "L_SW_Code");
+    L_Version_Caption = Make_Label(this, "L_Version_Caption");
+    L_Version = Make_Label(this, "L_Version");
+    L_Doc_Code_Caption = Make_Label(this, "L_Doc_Code_Caption");
+    L_Doc_Code = Make_Label(this, "L_Doc_Code");
     // The user guide beside the document code it names.
-    L_Guide = label(this, "L_Guide");
+    L_Guide = Make_Label(this, "L_Guide");
     L_Guide->setTextFormat(Qt::RichText);
     L_Guide->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
-    L_Web = label(this, "L_Web");
+    L_Web = Make_Label(this, "L_Web");
     L_Web->setTextFormat(Qt::RichText);
     L_Web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 

@@ -4,23 +4,18 @@
 #include "platform/Trash.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
-#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace cf::ui {
 
@@ -47,11 +42,7 @@ public:
 } // namespace
 
 TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
-    : QDialog(parent), st_(st), trash_(trash) {
-    setObjectName("FOpenConf");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    : OkCancelDialog("FOpenConf", st, parent, {}), trash_(trash) {
     E_Filter = new QLineEdit(this);
     E_Filter->setObjectName("E_Filter");
     E_Filter->setClearButtonEnabled(true);
@@ -70,44 +61,21 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     ListBox1->installEventFilter(this);
     Label1->setBuddy(ListBox1);
 
-    auto* P_Button = new QFrame(this);
-    P_Button->setObjectName("P_Button");
-    Btn_Rename = Make_Button(P_Button, "Btn_Rename");
-    Btn_Duplicate = Make_Button(P_Button, "Btn_Duplicate");
-    Btn_Delete = Make_Button(P_Button, "Btn_Delete", Glyph::DeleteRow);
-    Btn_OK = new QPushButton(Glyph_Icon(Glyph::Ok), QString(), P_Button);
-    Btn_OK->setObjectName("Btn_OK");
+    Build_Button_Strip([this](QWidget* strip) {
+        Btn_Rename = Make_Button(strip, "Btn_Rename");
+        Btn_Duplicate = Make_Button(strip, "Btn_Duplicate");
+        Btn_Delete = Make_Button(strip, "Btn_Delete", Glyph::DeleteRow);
+        return std::vector<QPushButton*>{Btn_Rename, Btn_Duplicate, Btn_Delete};
+    });
     Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(Glyph_Icon(Glyph::Cancel), QString(), P_Button);
-    Btn_Cancel->setObjectName("Btn_Cancel");
     Btn_Cancel->setAutoDefault(false);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel})
-        b->setMinimumWidth(90);
-    auto* buttons = new QHBoxLayout(P_Button);
-    buttons->setContentsMargins(10, 6, 10, 8);
-    buttons->addWidget(Btn_Rename);
-    buttons->addWidget(Btn_Duplicate);
-    buttons->addWidget(Btn_Delete);
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
 
     A_Rename = new QAction(this);
     A_Duplicate = new QAction(this);
     A_Delete = new QAction(this);
     ListBox1->addActions({A_Rename, A_Duplicate, A_Delete});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(P_Title);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 6, 12, 0);
-    body->addWidget(Label1);
-    body->addWidget(E_Filter);
-    body->addWidget(ListBox1, 1);
-    layout->addLayout(body, 1);
-    layout->addWidget(P_Button);
+    Lay_Out({E_Filter, ListBox1}, ListBox1);
 
     connect(ListBox1, &QTreeWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QTreeWidget::currentItemChanged, this, &TFOpenConf::ListBox1Click);
@@ -123,25 +91,20 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     connect(A_Duplicate, &QAction::triggered, this, &TFOpenConf::Btn_DuplicateClick);
     connect(A_Delete, &QAction::triggered, this, &TFOpenConf::Btn_DeleteClick);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
     Install_Keyboard(this);
 }
 
+// The title panel shows the software code already.
 void TFOpenConf::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
     // Wide enough for the columns beside the names.
     resize(760, 351);
-    Set_Lang();
-    Follow_Language(this, [this] { Set_Lang(); });
+    Follow_Language_Texts();
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(Tx(st_, kTxOpenTitle));
-    P_Title->L_SW_Desc->setText(Tx(st_, kTxOpenDescription));
-    Label1->setText(Tx(st_, kTxOpenListLabel));
-    Btn_OK->setText(Tx(st_, kTxOpenOk));
-    Btn_Cancel->setText(Tx(st_, kTxOpenCancel));
+    Set_Dialog_Texts(
+        {kTxOpenTitle, kTxOpenDescription, kTxOpenListLabel, kTxOpenOk, kTxOpenCancel});
     E_Filter->setPlaceholderText(Tx(st_, kTxConfFilterHint));
     E_Filter->setAccessibleName(Tx(st_, kTxConfFilterHint)); // it has no label of its own
     ListBox1->setHeaderLabels({Tx(st_, kTxConfColName), Tx(st_, kTxConfColChanged),
@@ -156,11 +119,6 @@ void TFOpenConf::Set_Lang() {
     for (QPushButton* b : {Btn_Rename, Btn_Duplicate, Btn_Delete})
         b->setMinimumWidth(std::max(90, b->sizeHint().width()));
     if (!infos_.empty()) Fill_List(Selected_Name());
-}
-
-void TFOpenConf::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
 }
 
 void TFOpenConf::FormShow() {
@@ -341,44 +299,44 @@ void TFOpenConf::Report(const std::string& name, const ManageStatus& r) {
         MessageBox::error(this, QStr(r.error->describe()));
 }
 
-void TFOpenConf::Btn_RenameClick() {
-    const std::string from = Selected_Name();
-    if (from.empty()) return;
-    QString name = QStr(from);
-    // Asked again with the name as typed until it is taken or the user gives up.
+void TFOpenConf::Ask_Name_Until_Taken(
+    int title, int prompt, const std::string& from, QString name,
+    const std::function<std::optional<ManageStatus>(const std::string&)>& apply) {
     for (;;) {
-        if (!Ask_Name(Tx(st_, kTxConfRenameTitle), Tx(st_, kTxConfRenamePrompt, {QStr(from)}),
-                      name))
-            return;
-        if (name.toStdString() == from) return;
-        const std::string before = st_.ProjectName + '\n' + st_.ProjectDir;
-        const ManageStatus r = Rename_Configuration(st_, from, name.toStdString());
-        if (r.ok()) {
-            stateChanged_ |= before != st_.ProjectName + '\n' + st_.ProjectDir;
+        if (!Ask_Name(Tx(st_, title), Tx(st_, prompt, {QStr(from)}), name)) return;
+        const std::optional<ManageStatus> r = apply(name.toStdString());
+        if (!r) return;
+        if (r->ok()) {
             Fill_List(name.toStdString());
             return;
         }
-        Report(from, r);
-        if (!r.nameText) return;
+        Report(from, *r);
+        if (!r->nameText) return;
     }
+}
+
+void TFOpenConf::Btn_RenameClick() {
+    const std::string from = Selected_Name();
+    if (from.empty()) return;
+    Ask_Name_Until_Taken(kTxConfRenameTitle, kTxConfRenamePrompt, from, QStr(from),
+                         [&](const std::string& to) -> std::optional<ManageStatus> {
+                             if (to == from) return std::nullopt;
+                             const std::string before = st_.ProjectName + '\n' + st_.ProjectDir;
+                             const ManageStatus r = Rename_Configuration(st_, from, to);
+                             if (r.ok())
+                                 stateChanged_ |= before != st_.ProjectName + '\n' + st_.ProjectDir;
+                             return r;
+                         });
 }
 
 void TFOpenConf::Btn_DuplicateClick() {
     const std::string from = Selected_Name();
     if (from.empty()) return;
-    QString name = QStr(Duplicate_Name_Proposal(st_, from));
-    for (;;) {
-        if (!Ask_Name(Tx(st_, kTxConfDuplicateTitle), Tx(st_, kTxConfDuplicatePrompt, {QStr(from)}),
-                      name))
-            return;
-        const ManageStatus r = Duplicate_Configuration(st_, from, name.toStdString());
-        if (r.ok()) {
-            Fill_List(name.toStdString());
-            return;
-        }
-        Report(from, r);
-        if (!r.nameText) return;
-    }
+    Ask_Name_Until_Taken(kTxConfDuplicateTitle, kTxConfDuplicatePrompt, from,
+                         QStr(Duplicate_Name_Proposal(st_, from)),
+                         [&](const std::string& to) -> std::optional<ManageStatus> {
+                             return Duplicate_Configuration(st_, from, to);
+                         });
 }
 
 void TFOpenConf::Btn_DeleteClick() {

@@ -6,8 +6,10 @@
 #include "core/configs/ConfigurationList.h"
 #include "core/configs/ConfigurationOps.h"
 #include "core/workspace/AppState.h"
+#include "ui/shared/OkCancelDialog.h"
 
-#include <QDialog>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,7 @@ class Trash;
 
 namespace cf::ui {
 
-class TitlePanel;
-
-class TFOpenConf : public QDialog {
+class TFOpenConf : public OkCancelDialog {
     Q_OBJECT
 public:
     // `trash`: where Delete moves a configuration; none asks again and removes it for good.
@@ -34,9 +34,9 @@ public:
 
     // Rebuilds the list and preselects the active configuration (ignoring ASCII case), else the
     // first line; empties the filter; runs at every showing.
-    void FormShow();
+    void FormShow() override;
     void ListBox1Click();
-    void Set_Lang();
+    void Set_Lang() override;
 
     // Rename, Duplicate and Delete of the selected configuration (buttons, context menu). Each
     // asks what it needs, reports a refusal and rebuilds the list.
@@ -54,7 +54,6 @@ public:
     bool State_Changed() const { return stateChanged_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,25 +64,27 @@ private:
     std::string Selected_Name() const;
     // Asks for a name in a small modal box; false when cancelled.
     bool Ask_Name(const QString& title, const QString& prompt, QString& name);
+    // Rename and Duplicate of `from`: asks for a name (title and prompt text entries, `name`
+    // offered first) and hands it to `apply`, until the name is taken (the list is then rebuilt
+    // and shows it), the user cancels or `apply` gives no status. A refusal is shown; one about
+    // the name is asked again with the name as typed.
+    void Ask_Name_Until_Taken(
+        int title, int prompt, const std::string& from, QString name,
+        const std::function<std::optional<ManageStatus>(const std::string&)>& apply);
     // Shows why an operation was refused.
     void Report(const std::string& name, const ManageStatus& r);
     void Update_Buttons();
 
-    AppState& st_;
     platform::Trash* trash_;
     std::vector<std::string> SL_;
     std::vector<ConfigurationInfo> infos_;
     std::string Name_Conf_;
     bool stateChanged_ = false;
-    TitlePanel* P_Title;
-    QLabel* Label1;
     QLineEdit* E_Filter;
     QTreeWidget* ListBox1;
     QPushButton* Btn_Rename;
     QPushButton* Btn_Duplicate;
     QPushButton* Btn_Delete;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
     QAction* A_Rename;
     QAction* A_Duplicate;
     QAction* A_Delete;

@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,16 +53,10 @@ QPixmap loadFlag(const std::string& path) {
 } // namespace
 
 TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent), st_(st), services_(services) {
-    setObjectName(QStringLiteral("FSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-
-    // Title panel: software code and the dialog's description.
-    auto* title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    L_SW_Code = title->L_SW_Code;
-    L_SW_Desc = title->L_SW_Desc;
-
+    : TitledDialog("FSoftOptions", st, parent,
+                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint),
+      services_(services) {
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
     TS_Language = buildLanguageTab();
@@ -87,22 +80,20 @@ TFSoftOptions::TFSoftOptions(AppState& st, const Services& services, QWidget* pa
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
+    layout->addWidget(P_Title);
     layout->addWidget(PC_Options);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate: the software code is in the title panel already.
-    Set_Lang();
-    Follow_Language(this, [this] { Set_Lang(); });
+    Follow_Language_Texts();
     Install_Keyboard(this);
 }
 
 QWidget* TFSoftOptions::buildLanguageTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TS_Language"));
-    L_Sel_Lang = new QLabel(page);
-    L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
+    L_Sel_Lang = Make_Label(page, "L_Sel_Lang");
 
     // Slots 1 to 3 down the left half, 4 to 6 down the right half; the flag left of the name.
     auto* slotsGrid = new QGridLayout;
@@ -140,8 +131,7 @@ QWidget* TFSoftOptions::buildLanguageTab() {
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setIcon(Glyph_Icon(Glyph::Next));
     keepPlace(Btn_Next);
-    L_Page_Lang = new QLabel(page);
-    L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
+    L_Page_Lang = Make_Label(page, "L_Page_Lang");
     L_Page_Lang->setAlignment(Qt::AlignCenter);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(false); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(true); });
@@ -171,8 +161,7 @@ QWidget* TFSoftOptions::buildConnectionTab() {
     Btn_Check_Update = new QPushButton(page);
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
     Btn_Check_Update->setIcon(Glyph_Icon(Glyph::Refresh));
-    LL_Check_Update = new QLabel(page);
-    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
+    LL_Check_Update = Make_Label(page, "LL_Check_Update");
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                              Qt::LinksAccessibleByKeyboard);
@@ -207,25 +196,18 @@ void TFSoftOptions::setChangeLanguage(std::function<void()> changeLanguage) {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(QStr(st_.text(kTxOptTitle)));
-    L_SW_Desc->setText(QStr(st_.text(kTxOptDescription)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), QStr(st_.text(kTxOptLanguageTab)));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options),
-                           QStr(st_.text(kTxOptConnectionTab)));
-    L_Sel_Lang->setText(QStr(st_.text(kTxOptSelectedLanguage)));
+    Set_Titles(kTxOptTitle, kTxOptDescription);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), Tx(st_, kTxOptLanguageTab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), Tx(st_, kTxOptConnectionTab));
+    L_Sel_Lang->setText(Tx(st_, kTxOptSelectedLanguage));
     L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + "1" + st_.text(kTxOptPageOf) + "1"));
-    Btn_Prev->setText(QStr(st_.text(kTxOptPrevious)));
-    Btn_Next->setText(QStr(st_.text(kTxOptNext)));
-    CB_En_Con->setText(QStr(st_.text(kTxOptEnableInternet)));
-    CB_Update->setText(QStr(st_.text(kTxOptCheckUpdateAtStart)));
-    Btn_Check_Update->setText(QStr(st_.text(kTxOptCheckUpdate)));
-    Btn_OK->setText(QStr(st_.text(kTxOptOk)));
-    Btn_Cancel->setText(QStr(st_.text(kTxOptCancel)));
-}
-
-void TFSoftOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    Btn_Prev->setText(Tx(st_, kTxOptPrevious));
+    Btn_Next->setText(Tx(st_, kTxOptNext));
+    CB_En_Con->setText(Tx(st_, kTxOptEnableInternet));
+    CB_Update->setText(Tx(st_, kTxOptCheckUpdateAtStart));
+    Btn_Check_Update->setText(Tx(st_, kTxOptCheckUpdate));
+    Btn_OK->setText(Tx(st_, kTxOptOk));
+    Btn_Cancel->setText(Tx(st_, kTxOptCancel));
 }
 
 void TFSoftOptions::FormShow() {
@@ -361,10 +343,10 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(url.toHtmlEscaped(), QStr(st_.text(kTxOptNewVersion)).toHtmlEscaped()));
+                .arg(url.toHtmlEscaped(), Tx(st_, kTxOptNewVersion).toHtmlEscaped()));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(QStr(st_.text(kTxOptNoUpdate)));
+        LL_Check_Update->setText(Tx(st_, kTxOptNoUpdate));
     }
     LL_Check_Update->setVisible(true);
 }

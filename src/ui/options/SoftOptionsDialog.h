@@ -4,8 +4,7 @@
 
 #include "core/workspace/AppState.h"
 #include "ui/shared/Services.h"
-
-#include <QDialog>
+#include "ui/shared/TitledDialog.h"
 
 #include <array>
 #include <functional>
@@ -22,7 +21,7 @@ namespace cf::ui {
 
 class UpdateTimer;
 
-class TFSoftOptions : public QDialog {
+class TFSoftOptions : public TitledDialog {
     Q_OBJECT
 public:
     TFSoftOptions(AppState& st, const Services& services, QWidget* parent = nullptr);
@@ -34,7 +33,7 @@ public:
     void setUpdateTimer(UpdateTimer* timer) { timer_ = timer; }
 
     // Puts the texts of the table into the window.
-    void Set_Lang();
+    void Set_Lang() override;
     // Asks the maker's web server for its version: true when it is newer than this program's.
     // Every failure counts as false.
     bool Check_Version();
@@ -54,11 +53,10 @@ public:
     const std::string& languageInUse() const { return Language_In_Use; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void Btn_NextClick(bool next);
     void Btn_Check_UpdateClick();
     void LL_Check_UpdateLinkClick(const QString& link);
@@ -67,7 +65,6 @@ private:
     QWidget* buildLanguageTab();
     QWidget* buildConnectionTab();
 
-    AppState& st_;
     Services services_;
     std::function<void()> changeLanguage_;
     UpdateTimer* timer_ = nullptr;
@@ -76,8 +73,6 @@ private:
     int Show_Page = 1;
     std::string Language_In_Use;
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
     QTabWidget* PC_Options = nullptr;
     QWidget* TS_Language = nullptr;
     QWidget* TS_Con_Options = nullptr;

@@ -2,6 +2,8 @@
 // The title strip across the top of a dialog: the software code in large grey type and the
 // dialog's description under it.
 
+#include "core/workspace/AppState.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -10,8 +12,8 @@ namespace cf::ui {
 
 class TitlePanel : public QFrame {
 public:
-    // Named P_Title, with the labels L_SW_Code (showing `softwareCode`) and L_SW_Desc.
-    TitlePanel(const QString& softwareCode, QWidget* parent);
+    // Named P_Title, with the labels L_SW_Code (showing the software code of `st`) and L_SW_Desc.
+    TitlePanel(const AppState& st, QWidget* parent);
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -2,11 +2,27 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace cf::ui {
+
+QLabel* Make_Label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLabel* Make_Bold_Label(QWidget* parent, const char* name) {
+    QLabel* l = Make_Label(parent, name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
 
 QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
@@ -20,6 +36,14 @@ QPushButton* Make_Button(QWidget* parent, const char* name, Glyph glyph, const Q
     QPushButton* b = Make_Button(parent, name, text);
     b->setIcon(Glyph_Icon(glyph));
     return b;
+}
+
+QVBoxLayout* Titled_Column(QWidget* dialog, QWidget* title) {
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(title);
+    return column;
 }
 
 void Centre_And_Report(QWidget* window, std::function<void()> report) {

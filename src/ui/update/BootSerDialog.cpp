@@ -2,71 +2,44 @@
 
 #include "platform/PortProbe.h"
 #include "ui/shared/Icons.h"
-#include "ui/shared/Keyboard.h"
-#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
-#include "ui/update/UpdateWizardParts.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace cf::ui {
 
-namespace {
-constexpr int kIndent = 20; // a step or a read-back option sits under its heading
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-} // namespace
-
 TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st), services_(services) {
-    setObjectName("FBootSer");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    Pages = new QStackedWidget(this);
-
+    : UpdateWizard("FBootSer", st, services, parent) {
     // Page 1: the boot-mode steps with the port choice between steps 3 and 4.
-    auto* page1 = new QWidget(Pages);
-    page1->setObjectName("P_Page1");
-    L_Steps1 = label(page1, "L_Steps1");
-    L_Steps2 = label(page1, "L_Steps2");
-    L_Steps3 = label(page1, "L_Steps3");
-    L_Steps4 = label(page1, "L_Steps4");
-    L_Steps5 = label(page1, "L_Steps5");
-    CB_Com = new QComboBox(page1);
+    L_Steps1 = Make_Label(P_Page1, "L_Steps1");
+    L_Steps2 = Make_Label(P_Page1, "L_Steps2");
+    L_Steps3 = Make_Label(P_Page1, "L_Steps3");
+    L_Steps4 = Make_Label(P_Page1, "L_Steps4");
+    L_Steps5 = Make_Label(P_Page1, "L_Steps5");
+    CB_Com = new QComboBox(P_Page1);
     CB_Com->setObjectName("CB_Com");
     CB_Com->setEditable(false);
     CB_Com->setMinimumWidth(140);
     L_Steps4->setBuddy(CB_Com);
-    Btn_COM_List = new QToolButton(page1);
+    Btn_COM_List = new QToolButton(P_Page1);
     Btn_COM_List->setObjectName("Btn_COM_List");
     Btn_COM_List->setIcon(Glyph_Icon(Glyph::Refresh));
     Btn_COM_List->setAutoRaise(true);
-    auto* steps = new QGridLayout(page1);
+    auto* steps = new QGridLayout(P_Page1);
     steps->setContentsMargins(16, 6, 16, 0);
     steps->setVerticalSpacing(2);
-    steps->setColumnMinimumWidth(0, kIndent);
+    steps->setColumnMinimumWidth(0, kWizardIndent);
     steps->addWidget(L_Steps1, 0, 0, 1, 3);
     steps->addWidget(L_Steps2, 1, 1, 1, 2);
     steps->addWidget(L_Steps3, 2, 1, 1, 2);
     steps->addWidget(L_Steps4, 3, 1, 1, 2);
     auto* port = new QHBoxLayout;
-    port->setContentsMargins(kIndent, 0, 0, 0);
+    port->setContentsMargins(kWizardIndent, 0, 0, 0);
     port->addWidget(CB_Com);
     port->addWidget(Btn_COM_List);
     port->addStretch();
@@ -75,57 +48,30 @@ TFBootSer::TFBootSer(AppState& st, const Services& services, QWidget* parent)
     steps->setRowStretch(6, 1);
     steps->setColumnStretch(2, 1);
 
-    // Page 2: the four options, each read-back box indented under its write box.
-    Build_Update_Wizard(this, P_Title, Pages, page1, options_, buttons_);
-
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
-    connect(buttons_.Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
-    connect(buttons_.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buttons_.Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
-    FormCreate();
-    Install_Keyboard(this);
-}
-
-void TFBootSer::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
-    Set_Lang();
-    Follow_Language(this, [this] { Set_Lang(); });
-    Show_Page(1);
+    Finish_Wizard([this] { Btn_NextClick(); }, [this] { Btn_UpdateClick(); });
 }
 
 void TFBootSer::Set_Lang() {
-    setWindowTitle(Tx(st_, kTxSerTitle));
-    P_Title->L_SW_Desc->setText(Tx(st_, kTxSerDescription));
+    Set_Wizard_Texts({.title = kTxSerTitle,
+                      .description = kTxSerDescription,
+                      .options = {kTxSerOptions, kTxSerFirmware, kTxSerReadFirmware,
+                                  kTxSerConfiguration, kTxSerReadConfiguration},
+                      .cancel = kTxSerCancel,
+                      .next = kTxSerNext,
+                      .execute = kTxSerExecute});
     L_Steps1->setText(Tx(st_, kTxSerStepsIntro));
     L_Steps2->setText(Tx(st_, kTxSerStepTurnOff));
     L_Steps3->setText(Tx(st_, kTxSerStepBootMode));
     L_Steps4->setText(Tx(st_, kTxSerStepSelectPort));
     L_Steps5->setText(Tx(st_, kTxSerStepTurnOn));
     Btn_COM_List->setToolTip(Tx(st_, kTxSerRefreshPortsTip));
-    Set_Options_Texts(options_, st_,
-                      {kTxSerOptions, kTxSerFirmware, kTxSerReadFirmware, kTxSerConfiguration,
-                       kTxSerReadConfiguration});
-    buttons_.Btn_Cancel->setText(Tx(st_, kTxSerCancel));
-    buttons_.Btn_Next->setText(Tx(st_, kTxSerNext));
-    buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
-    buttons_.Btn_Update->setText(Tx(st_, kTxSerExecute));
-    // 350 by 233 unless the texts of the language need more.
-    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
-}
-
-void TFBootSer::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
-}
-
-void TFBootSer::Show_Page(int page) {
-    Show_Wizard_Page(buttons_, Pages, page, options_);
+    Fit_Size();
 }
 
 void TFBootSer::FormShow() {
     update_ComPort();
-    Show_Page(1);
-    Match_Firmware_Option(options_, Serial_Firmware_Path(st_));
+    Show_First_Page(Serial_Firmware_Path(st_));
 }
 
 std::vector<int> TFBootSer::EnumPorts() {
@@ -196,14 +142,10 @@ void TFBootSer::Btn_NextClick() {
     Show_Page(2);
 }
 
-UpdateOptions TFBootSer::Options() const {
-    return Chosen_Options(options_);
-}
-
 void TFBootSer::Btn_UpdateClick() {
-    if (!Confirm_Firmware(this, options_, st_, Serial_Firmware_Path(st_))) return;
-    Execute_Update(this, options_, services_.launcher, st_, Serial_Updater_Path(st_),
-                   Serial_Parameters(st_, Com_Name(Chosen_Port().com), Options()));
+    if (!Firmware_Confirmed(Serial_Firmware_Path(st_))) return;
+    Run_Updater(Serial_Updater_Path(st_),
+                Serial_Parameters(st_, Com_Name(Chosen_Port().com), Options()));
 }
 
 } // namespace cf::ui

@@ -3,40 +3,31 @@
 // page 2 chooses the update options and runs the serial updater.
 
 #include "core/update/SerialPorts.h"
-#include "core/update/UpdaterCommand.h"
 #include "core/workspace/AppState.h"
 #include "ui/shared/Services.h"
-#include "ui/update/UpdateWizardParts.h"
+#include "ui/update/UpdateWizard.h"
 
-#include <QDialog>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace cf::ui {
 
-class TitlePanel;
-class UpdateChangeLine;
-
-class TFBootSer : public QDialog {
+class TFBootSer : public UpdateWizard {
     Q_OBJECT
 public:
     TFBootSer(AppState& st, const Services& services, QWidget* parent = nullptr);
 
     // Every showing: the port list is rebuilt and page 1 shown.
-    void FormShow();
+    void FormShow() override;
     void Btn_COM_ListClick();
     // Page 2, or kTxSerNoPortSelected when no port is chosen. A USB serial adapter without a COM
     // name is given one first (and the user told which); where it cannot be, the wizard stays on
     // page 1.
     void Btn_NextClick();
-    // Runs the serial updater with the chosen port's COM name and the options (see
-    // Execute_Update).
+    // Runs the serial updater with the chosen port's COM name and the options (see Run_Updater).
     void Btn_UpdateClick();
     // The numbers of the COM ports present, ascending.
     std::vector<int> EnumPorts();
@@ -45,30 +36,15 @@ public:
     void update_ComPort();
     // The port of the chosen item (COM 0 and no device when none is chosen).
     SerialPort Chosen_Port() const;
-    void Set_Lang();
-
-    UpdateOptions Options() const;
-    // Page 1's line of what the update changes on the device.
-    UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void Set_Lang() override;
 
 private:
-    void FormCreate();
-    void Show_Page(int page);
     bool Name_Chosen_Adapter();
     // Why `port` cannot be opened and how to join the group that may.
     QString Port_Denied_Help(const SerialPort& port) const;
 
-    AppState& st_;
-    Services services_;
     std::vector<SerialPort> ports_; // the items of CB_Com, in order
-    UpdateOptionsPage options_;
-    WizardButtons buttons_;
 
-    TitlePanel* P_Title;
-    QStackedWidget* Pages;
     QLabel* L_Steps1;
     QLabel* L_Steps2;
     QLabel* L_Steps3;

@@ -4,64 +4,40 @@
 #include "core/update/UpdaterCommand.h"
 #include "platform/Pinger.h"
 #include "ui/shared/AddressChoice.h"
-#include "ui/shared/Icons.h"
-#include "ui/shared/Keyboard.h"
-#include "ui/shared/LanguageSwitch.h"
 #include "ui/shared/MessageBox.h"
-#include "ui/shared/TitlePanel.h"
 #include "ui/shared/WindowKit.h"
-#include "ui/update/UpdateWizardParts.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace cf::ui {
 
 namespace {
-constexpr int kIndent = 20;
 constexpr char kDeviceName[] = " GW40718";
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
 } // namespace
 
 TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      st_(st), services_(services) {
-    setObjectName("FBootTCP");
-    P_Title = new TitlePanel(QStr(st_.SoftwareCode), this);
-    Pages = new QStackedWidget(this);
-
+    : UpdateWizard("FBootTCP", st, services, parent) {
     // Page 1: the address in four fields with dots between them, and the ping test.
-    auto* page1 = new QWidget(Pages);
-    page1->setObjectName("P_Page1");
-    L_IP_Address = label(page1, "L_IP_Address");
+    L_IP_Address = Make_Label(P_Page1, "L_IP_Address");
     auto* address = new QHBoxLayout;
-    address->setContentsMargins(kIndent, 0, 0, 0);
+    address->setContentsMargins(kWizardIndent, 0, 0, 0);
     address->setSpacing(4);
     const char* fieldNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
     const char* dotNames[] = {"Label2", "Label3", "Label4"};
     for (int i = 0; i < 4; ++i) {
-        E_IP[i] = new QLineEdit(QStringLiteral("0"), page1);
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), P_Page1);
         E_IP[i]->setObjectName(fieldNames[i]);
         E_IP[i]->setFixedWidth(48);
         address->addWidget(E_IP[i]);
         if (i < 3) {
             E_IP[i]->installEventFilter(this);
-            QLabel* dot = label(page1, dotNames[i]);
+            QLabel* dot = Make_Label(P_Page1, dotNames[i]);
             dot->setText(QStringLiteral("."));
             address->addWidget(dot);
         }
@@ -77,27 +53,24 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
                 E_IP[i]->setText(QStr(f[i]));
             E_IP[0]->setFocus(Qt::OtherFocusReason);
         },
-        page1);
+        P_Page1);
     auto* second = new QHBoxLayout;
-    second->setContentsMargins(kIndent, 0, 0, 0);
+    second->setContentsMargins(kWizardIndent, 0, 0, 0);
     second->addWidget(Btn_LastAddress);
     second->addStretch();
-    L_Ping = label(page1, "L_Ping");
-    Btn_Ping = new QPushButton(page1);
+    L_Ping = Make_Label(P_Page1, "L_Ping");
+    Btn_Ping = new QPushButton(P_Page1);
     Btn_Ping->setObjectName("Btn_Ping");
     Btn_Ping->setAutoDefault(false);
     Btn_Ping->setMinimumWidth(90);
-    LPing = label(page1, "LPing");
-    QFont bold = LPing->font();
-    bold.setBold(true);
-    LPing->setFont(bold);
+    LPing = Make_Bold_Label(P_Page1, "LPing");
     auto* ping = new QHBoxLayout;
-    ping->setContentsMargins(kIndent, 0, 0, 0);
+    ping->setContentsMargins(kWizardIndent, 0, 0, 0);
     ping->addWidget(Btn_Ping);
     ping->addSpacing(12);
     ping->addWidget(LPing, 1);
 
-    auto* p1 = new QVBoxLayout(page1);
+    auto* p1 = new QVBoxLayout(P_Page1);
     p1->setContentsMargins(16, 6, 16, 0);
     p1->setSpacing(4);
     p1->addWidget(L_IP_Address);
@@ -108,56 +81,25 @@ TFBootTCP::TFBootTCP(AppState& st, const Services& services, QWidget* parent)
     p1->addLayout(ping);
     p1->addStretch();
 
-    // Page 2: the four options, laid out as in the serial wizard.
-    Build_Update_Wizard(this, P_Title, Pages, page1, options_, buttons_);
-
     // The address that answered is the address used: any edit of a field clears the success.
     for (QLineEdit* field : E_IP)
         connect(field, &QLineEdit::textChanged, this, &TFBootTCP::Address_Changed);
-
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
-    connect(buttons_.Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
-    connect(buttons_.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buttons_.Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
-    FormCreate();
-    Install_Keyboard(this);
-}
-
-void TFBootTCP::FormCreate() {
-    P_Title->L_SW_Code->setText(QStr(st_.SoftwareCode));
-    Set_Lang();
-    Follow_Language(this, [this] { Set_Lang(); });
-    Show_Page(1);
+    Finish_Wizard([this] { LbButton2Click(); }, [this] { LbButton4Click(); });
 }
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(Tx(st_, kTxTcpTitle));
-    P_Title->L_SW_Desc->setText(Tx(st_, kTxTcpTitle));
+    Set_Wizard_Texts({.title = kTxTcpTitle,
+                      .description = kTxTcpTitle,
+                      .options = {kTxTcpOptions, kTxTcpFirmware, kTxTcpReadFirmware,
+                                  kTxTcpConfiguration, kTxTcpReadConfiguration},
+                      .cancel = kTxTcpCancel,
+                      .next = kTxTcpNext,
+                      .execute = kTxTcpExecute});
     L_Ping->setText(Tx(st_, kTxTcpPingLabel));
     Btn_Ping->setText(Tx(st_, kTxTcpPing));
-    buttons_.Btn_Cancel->setText(Tx(st_, kTxTcpCancel));
-    buttons_.Btn_Next->setText(Tx(st_, kTxTcpNext));
-    buttons_.Btn_Back->setText(Tx(st_, kTxUpdBack));
-    Set_Options_Texts(options_, st_,
-                      {kTxTcpOptions, kTxTcpFirmware, kTxTcpReadFirmware, kTxTcpConfiguration,
-                       kTxTcpReadConfiguration});
-    buttons_.Btn_Update->setText(Tx(st_, kTxTcpExecute));
     Btn_LastAddress->Offer(Btn_LastAddress->Address().toStdString());
     Fit_Size();
-}
-
-void TFBootTCP::Fit_Size() {
-    // 350 by 233 unless the texts of the language need more.
-    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
-}
-
-void TFBootTCP::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
-}
-
-void TFBootTCP::Show_Page(int page) {
-    Show_Wizard_Page(buttons_, Pages, page, options_);
 }
 
 void TFBootTCP::Address_Changed() {
@@ -168,8 +110,7 @@ void TFBootTCP::Address_Changed() {
 }
 
 void TFBootTCP::FormShow() {
-    Show_Page(1);
-    Match_Firmware_Option(options_, Tcp_Firmware_Path(st_));
+    Show_First_Page(Tcp_Firmware_Path(st_));
     LPing->clear();
     // This configuration's converter first; the address used last when it has none.
     const std::string address = Converter_Address(st_, st_.LastIpAddress);
@@ -259,14 +200,9 @@ void TFBootTCP::LbButton2Click() {
     st_.LastIpAddress = Join_Ip(Ip_Fields());
 }
 
-UpdateOptions TFBootTCP::Options() const {
-    return Chosen_Options(options_);
-}
-
 void TFBootTCP::LbButton4Click() {
-    if (!Confirm_Firmware(this, options_, st_, Tcp_Firmware_Path(st_))) return;
-    Execute_Update(this, options_, services_.launcher, st_, Tcp_Updater_Path(st_),
-                   Tcp_Parameters(st_, Ip_Fields(), Options()));
+    if (!Firmware_Confirmed(Tcp_Firmware_Path(st_))) return;
+    Run_Updater(Tcp_Updater_Path(st_), Tcp_Parameters(st_, Ip_Fields(), Options()));
 }
 
 } // namespace cf::ui

@@ -3,35 +3,29 @@
 // page 2 chooses the update options and runs the Ethernet updater.
 
 #include "core/update/PingTest.h"
-#include "core/update/UpdaterCommand.h"
 #include "core/workspace/AppState.h"
 #include "ui/shared/Services.h"
-#include "ui/update/UpdateWizardParts.h"
+#include "ui/update/UpdateWizard.h"
 
-#include <QDialog>
 #include <array>
 #include <string>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace cf::ui {
 
 class LastAddressButton;
-class TitlePanel;
-class UpdateChangeLine;
 
-class TFBootTCP : public QDialog {
+class TFBootTCP : public UpdateWizard {
     Q_OBJECT
 public:
     TFBootTCP(AppState& st, const Services& services, QWidget* parent = nullptr);
 
     // Every showing: page 1, the fields filled from LastIpAddress when it is a valid address,
     // no verdict shown and none held.
-    void FormShow();
+    void FormShow() override;
     // The ping test of the address in the four fields; shows kTxDeviceFound, kTxDeviceNotFound or
     // kTxCheckIpAddress. A field edited during the test leaves no verdict: the answer was for the
     // address before the edit.
@@ -39,15 +33,12 @@ public:
     // Next: page 2 and LastIpAddress remembered after a successful test of the address now in
     // the fields, else kTxDeviceNotInNetwork.
     void LbButton2Click();
-    // Execute: runs the Ethernet updater with the fields and the options (see Execute_Update).
+    // Execute: runs the Ethernet updater with the fields and the options (see Run_Updater).
     void LbButton4Click();
-    void Set_Lang();
+    void Set_Lang() override;
 
     // True when the latest ping test found the device and no field was edited since.
     bool Esegui_Ping() const { return Esegui_Ping_; }
-    UpdateOptions Options() const;
-    // Page 1's line of what the update changes on the device.
-    UpdateChangeLine* Change_Line() const { return buttons_.P_Changes; }
     std::array<std::string, 4> Ip_Fields() const;
     // The address offered second (hidden when there is none).
     LastAddressButton* Last_Address() const { return Btn_LastAddress; }
@@ -56,27 +47,17 @@ public:
     void Set_Clock(TickClock* clock) { clock_ = clock ? clock : &steady_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    void Show_Page(int page);
     void Show_Verdict(int text, bool found);
     void Address_Changed();
-    void Fit_Size();
 
-    AppState& st_;
-    Services services_;
     SteadyClock steady_;
     TickClock* clock_ = &steady_;
     bool Esegui_Ping_ = false;
     bool pinging_ = false;
-    UpdateOptionsPage options_;
-    WizardButtons buttons_;
 
-    TitlePanel* P_Title;
-    QStackedWidget* Pages;
     QLabel* L_IP_Address;
     std::array<QLineEdit*, 4> E_IP{};
     LastAddressButton* Btn_LastAddress;

@@ -11,12 +11,9 @@
 
 namespace cf::ui {
 
-namespace {} // namespace
-
 UpdateChangeLine::UpdateChangeLine(QWidget* parent) : QWidget(parent) {
     setObjectName("P_Changes");
-    L_Changes = new QLabel(this);
-    L_Changes->setObjectName("L_Changes");
+    L_Changes = Make_Label(this, "L_Changes");
     L_Changes->setWordWrap(true);
     // Room for the longest summary from the start, so the wizard's fixed size holds it.
     L_Changes->setMinimumHeight(3 * L_Changes->fontMetrics().lineSpacing());
