@@ -9,6 +9,7 @@
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/FileReader.h"
+#include "core/workspace/FileSystemCommit.h"
 #include "core/workspace/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
@@ -328,7 +329,7 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
     // The images and the record are written, then flushed together, then named together.
     FileBatch pairFiles, recordFiles;
     image::PairWrite pair;
-    if (auto err = pair.Prepare(projectDir, images, pairFiles)) return err;
+    if (auto err = pair.Prepare(projectDir, images, pairFiles, &before)) return err;
     outcome.unchanged = pair.Unchanged();
 
     RecordStep step;
@@ -370,20 +371,26 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         return step.Stage_Index(entries, recordFiles);
     }();
 
-    // One commit of the file system for every file of both, where it can: all of them are
-    // started before the first flush waits.
+    // Every file of both on disk before anything is named: one commit of the file system where
+    // it can; else every file is started before the first flush waits, so that the file system
+    // writes them together.
     const bool record = recordChanged && !outcome.historyError;
-    pairFiles.Start();
-    if (record) recordFiles.Start();
+    const bool committed = record ? FileBatch::Commit_Together({&pairFiles, &recordFiles}, projectDir)
+                                  : FileBatch::Commit_Together({&pairFiles}, projectDir);
+    if (!committed) {
+        pairFiles.Start();
+        if (record) recordFiles.Start();
+    }
     if (auto err = pairFiles.Flush()) return pair.In_Bin(err);
     if (record) outcome.historyError = recordFiles.Flush();
     // The switch and the names of the record, then both folders flushed once.
     if (auto err = pair.Put_In_Place(false)) return err;
     const bool named = record && !outcome.historyError && !(outcome.historyError = step.Commit());
-    pair.Flush_Switch();
-    if (named) Sync_Folder(step.dir_);
-    outcome.flushes =
-        pairFiles.Flushed() + recordFiles.Flushed() + pair.Flushed() + (named ? 1 : 0);
+    // The new names on disk before the old files go.
+    std::vector<std::string> renamed;
+    if (std::string f = pair.Switched_Folder(); !f.empty()) renamed.push_back(std::move(f));
+    if (named) renamed.push_back(step.dir_);
+    Flush_Folders(renamed);
     pair.Finish();
     if (outcome.historyError) {
         step.Discard();

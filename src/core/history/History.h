@@ -55,7 +55,6 @@ struct RecordOutcome {
     std::string entry;        // the folder of the entry that holds the pair now in bin
     FileStatus historyError;  // the record could not be written; the images were written
     bool unchanged = false;   // bin held the pair already: the images were not written again
-    size_t flushes = 0;       // files and folders flushed to disk (for the benchmarks)
 };
 
 // Writes the images into bin (Write_Images; a pair equal to bin's is not written again) and keeps

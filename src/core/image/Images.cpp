@@ -190,7 +190,7 @@ PairWrite::~PairWrite() {
 }
 
 FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& images,
-                              FileBatch& batch) {
+                              FileBatch& batch, const std::optional<Images>* inBin) {
     if (projectDir.empty()) return FileError{"", "no configuration is active", 0, 0};
     projectDir_ = projectDir;
     bin_ = Join_Path(projectDir, kBinFolder);
@@ -200,7 +200,8 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     Remove_Stale_Temp_Folders(projectDir);
     const std::string bankPath = Join_Path(bin_, kBankFile),
                       bank2Path = Join_Path(bin_, kBank2File);
-    unchanged_ = sameBytes(bankPath, images.bank) && sameBytes(bank2Path, images.bank2);
+    unchanged_ = inBin ? *inBin && (*inBin)->bank == images.bank && (*inBin)->bank2 == images.bank2
+                       : sameBytes(bankPath, images.bank) && sameBytes(bank2Path, images.bank2);
     prepared_ = true;
     if (unchanged_) return std::nullopt;
 
@@ -284,7 +285,6 @@ FileStatus PairWrite::writeWithRecord() {
     }
     Forget_Temp_File(bank.temp);
     Forget_Temp_File(bank2.temp);
-    flushed_ += 5;
     return image::Put_In_Place(record, entries);
 }
 
@@ -301,16 +301,9 @@ FileStatus PairWrite::Put_In_Place(bool flush) {
     }
     old_ = fresh_;
     fresh_.clear();
-    switched_ = true;
-    if (flush) Flush_Switch();
+    switched_ = !flush;
+    if (flush) Sync_Folder(projectDir_);
     return std::nullopt;
-}
-
-void PairWrite::Flush_Switch() {
-    if (!switched_) return;
-    switched_ = false;
-    Sync_Folder(projectDir_);
-    ++flushed_;
 }
 
 void PairWrite::Finish() {

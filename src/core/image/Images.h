@@ -70,21 +70,22 @@ public:
     PairWrite(const PairWrite&) = delete;
     PairWrite& operator=(const PairWrite&) = delete;
 
-    // Compares `images` with the pair in bin; when they differ, writes the new pair beside bin,
-    // its files in `batch` to be flushed.
-    FileStatus Prepare(const std::string& projectDir, const Images& images, FileBatch& batch);
+    // Compares `images` with the pair in bin (`inBin`, when the caller has read it already:
+    // nothing for a pair that is missing or unreadable); when they differ, writes the new pair
+    // beside bin, its files in `batch` to be flushed.
+    FileStatus Prepare(const std::string& projectDir, const Images& images, FileBatch& batch,
+                       const std::optional<Images>* inBin = nullptr);
     bool Unchanged() const { return unchanged_; }
     // Switches the new pair into bin (nothing when unchanged); with `flush` false the caller
-    // flushes the project folder (Flush_Switch) after renames of its own.
+    // flushes Switched_Folder after renames of its own.
     FileStatus Put_In_Place(bool flush = true);
-    // Flushes the switch to disk, when there was one still to flush.
-    void Flush_Switch();
+    // The folder whose names the switch changed and that is still to be flushed to disk; empty
+    // when there is none (unchanged, or the switch flushed itself).
+    std::string Switched_Folder() const { return switched_ ? projectDir_ : std::string(); }
     // Removes the old pair's folder after the switch.
     void Finish();
     // An error about a file of the new folder, named as the file of bin it replaces.
     FileStatus In_Bin(FileStatus err) const;
-    // How many files and folders the switch flushed itself (for the benchmarks).
-    size_t Flushed() const { return flushed_; }
 
 private:
     FileStatus writeWithRecord();
@@ -93,7 +94,6 @@ private:
     std::vector<std::string> carried_;     // names of bin linked into the new folder
     const Images* images_ = nullptr;
     bool unchanged_ = false, prepared_ = false, switched_ = false;
-    size_t flushed_ = 0;
 };
 
 // Update Device's step: under the configuration's lock, finishes an interrupted pair, builds

@@ -1,6 +1,7 @@
 #include "core/workspace/FileBatch.h"
 
 #include "core/workspace/FilePaths.h"
+#include "core/workspace/FileSystemCommit.h"
 #include "core/workspace/TempFiles.h"
 
 #include <algorithm>
@@ -58,26 +59,49 @@ void FileBatch::Start() {
     }
 }
 
+bool FileBatch::Commit_Together(std::initializer_list<FileBatch*> batches,
+                                const std::string& folder) {
+    bool any = false;
+    for (FileBatch* b : batches) {
+        any = any || !b->files_.empty() || !b->folders_.empty();
+        b->commitTried_ = true; // whatever comes of it, one try is enough
+    }
+    const long long device = any ? Device_Of(folder) : -1;
+    if (device < 0) return false;
+    for (FileBatch* b : batches) {
+        for (Item& f : b->files_) {
+            if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (f.fd < 0 || Device_Of(f.fd) != device) return false;
+        }
+        for (const std::string& d : b->folders_)
+            if (Device_Of(d) != device) return false;
+    }
+    if (!Commit_File_System(folder)) return false;
+    for (FileBatch* b : batches)
+        b->committed_ = true;
+    return true;
+}
+
 FileStatus FileBatch::Flush() {
     FileStatus first;
-    Start();
+    if (!commitTried_ && !files_.empty()) Commit_Together({this}, Folder_Of(files_.front().path));
+    if (!committed_) Start();
     for (Item& f : files_) {
-        if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (f.fd < 0 || ::fsync(f.fd) != 0) {
-            if (!first) first = Errno_Error(f.path, "cannot write the file", errno);
-        } else {
-            ++flushed_;
+        if (!committed_) {
+            if (f.fd < 0) f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if ((f.fd < 0 || ::fsync(f.fd) != 0) && !first)
+                first = Errno_Error(f.path, "cannot write the file", errno);
         }
         if (f.fd >= 0 && ::close(f.fd) != 0 && !first)
             first = Errno_Error(f.path, "cannot write the file", errno);
         f.fd = -1;
     }
-    for (const std::string& d : folders_) {
-        Sync_Folder(d);
-        ++flushed_;
-    }
+    if (!committed_)
+        for (const std::string& d : folders_)
+            Sync_Folder(d);
     files_.clear();
     folders_.clear();
+    committed_ = commitTried_ = false;
     return first;
 }
 

@@ -4,6 +4,7 @@
 #include "core/workspace/FileError.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,9 @@ struct stat;
 
 namespace cf {
 
-// Files written now and flushed to disk later, all at once: every file first, then each folder
-// that received a new name, once. Files still open when it goes are closed (not removed).
+// Files written now and flushed to disk later, all at once: in one commit of their file system
+// where that can be had, else every file first, then each folder that received a new name, once.
+// Files still open when it goes are closed (not removed).
 class FileBatch {
 public:
     FileBatch() = default;
@@ -32,10 +34,16 @@ public:
     // Starts writing every file out without waiting: a batch started before another batch's
     // Flush is committed with it.
     void Start();
-    // Flushes every file, then every folder; the first error is returned.
+    // Puts every file and folder on disk: one commit of their file system where it can
+    // (Commit_Together), else every file, then every folder, flushed; the first error is
+    // returned. After Commit_Together it only closes the files.
     FileStatus Flush();
-    // How many files and folders Flush flushed (for the benchmarks).
-    size_t Flushed() const { return flushed_; }
+    // Puts every file and folder of all `batches` on disk with one commit of their file system
+    // (Commit_File_System), when they all lie on the one of `folder` and it can; true when it
+    // did. Otherwise (or when there is nothing to flush) nothing changes and each batch flushes
+    // its own files.
+    static bool Commit_Together(std::initializer_list<FileBatch*> batches,
+                                const std::string& folder);
 
 private:
     struct Item {
@@ -44,7 +52,7 @@ private:
     };
     std::vector<Item> files_;
     std::vector<std::string> folders_;
-    size_t flushed_ = 0;
+    bool committed_ = false, commitTried_ = false;
 };
 
 } // namespace cf
