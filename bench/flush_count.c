@@ -1,6 +1,7 @@
 /* Counts the flushes to disk a program makes, for the benchmark table: loaded with LD_PRELOAD,
- * it passes every fsync and fdatasync on and, as the program ends, writes "FILES FOLDERS" (how
- * many of them were of files and how many of folders) to the file named by CF_FLUSH_COUNT_OUT.
+ * it passes every fsync, fdatasync and syncfs on and, as the program ends, writes "FILES FOLDERS
+ * COMMITS" (how many flushes were of files, how many of folders, and how many commits of a whole
+ * file system) to the file named by CF_FLUSH_COUNT_OUT.
  * Not a benchmark itself; never part of the installed programs. */
 
 #define _GNU_SOURCE
@@ -11,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static long files, folders;
+static long files, folders, commits;
 
 static void count(int fd) {
     struct stat st;
@@ -35,11 +36,18 @@ int fdatasync(int fd) {
     return real(fd);
 }
 
+int syncfs(int fd) {
+    static int (*real)(int);
+    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "syncfs");
+    ++commits;
+    return real(fd);
+}
+
 __attribute__((destructor)) static void report(void) {
     const char* out = getenv("CF_FLUSH_COUNT_OUT");
     if (!out) return;
     FILE* f = fopen(out, "w");
     if (!f) return;
-    fprintf(f, "%ld %ld\n", files, folders);
+    fprintf(f, "%ld %ld %ld\n", files, folders, commits);
     fclose(f);
 }

@@ -115,8 +115,15 @@ BENCHMARK(BM_EncodeOnly_250Rows)->Unit(benchmark::kMicrosecond);
 
 // ---- whole processes ----
 
+// A process's time moves with the disk and the machine: each is timed in several runs and the
+// median counts.
+void Medians(benchmark::internal::Benchmark* b) {
+    b->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
 // The flushes to disk of one run of a program: files and folders, through flush_count.
-bool Count_Flushes(const std::vector<std::string>& args, long& files, long& folders) {
+bool Count_Flushes(const std::vector<std::string>& args, long& files, long& folders,
+                   long& commits) {
     const std::string out = g_scratch + "/flushes";
     ::setenv("LD_PRELOAD", CF_FLUSH_COUNT_LIB, 1);
     ::setenv("CF_FLUSH_COUNT_OUT", out.c_str(), 1);
@@ -125,16 +132,17 @@ bool Count_Flushes(const std::vector<std::string>& args, long& files, long& fold
     ::unsetenv("CF_FLUSH_COUNT_OUT");
     FILE* f = std::fopen(out.c_str(), "r");
     if (!f) return false;
-    const bool read = std::fscanf(f, "%ld %ld", &files, &folders) == 2;
+    const bool read = std::fscanf(f, "%ld %ld %ld", &files, &folders, &commits) == 3;
     std::fclose(f);
     return ok && read;
 }
 
 void Set_Flush_Counters(benchmark::State& state, const std::vector<std::string>& args) {
-    long files = 0, folders = 0;
-    if (!Count_Flushes(args, files, folders)) return;
+    long files = 0, folders = 0, commits = 0;
+    if (!Count_Flushes(args, files, folders, commits)) return;
     state.counters["flushes_files"] = static_cast<double>(files);
     state.counters["flushes_folders"] = static_cast<double>(folders);
+    state.counters["flushes_commits"] = static_cast<double>(commits);
 }
 
 // Two tables of 250 rows that differ in one row, each build-images finding the other's pair in
@@ -160,7 +168,7 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
     flip();
     Run_Process(args);
 }
-BENCHMARK(BM_Process_BuildImages_Changed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_BuildImages_Changed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 void BM_Process_BuildImages(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};
@@ -168,7 +176,7 @@ void BM_Process_BuildImages(benchmark::State& state) {
         if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
     Set_Flush_Counters(state, args);
 }
-BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 void BM_Process_CFloor(benchmark::State& state) {
     // Its own folder, so that the images of the configuration stay as built.
@@ -177,7 +185,7 @@ void BM_Process_CFloor(benchmark::State& state) {
         if (!Run_Process(args)) state.SkipWithError("floor_write failed");
     Set_Flush_Counters(state, args);
 }
-BENCHMARK(BM_Process_CFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_CFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The checks of both editors over the same folder: what build-images on an unchanged table
 // is held to. The table's windows pass the device's 2000 bytes at row 192, so check stops there
@@ -187,7 +195,7 @@ void BM_Process_Check(benchmark::State& state) {
     for (auto _ : state)
         if (!Run_Process(args, true)) state.SkipWithError("cf40718 check did not run");
 }
-BENCHMARK(BM_Process_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The configuration built in memory against the bin folder: both sides decoded and compared.
 void BM_Process_Diff(benchmark::State& state) {
@@ -195,7 +203,7 @@ void BM_Process_Diff(benchmark::State& state) {
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("cf40718 diff failed");
 }
-BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The pair of bin decoded, given back, built again in memory, and the two files written.
 void BM_Process_Restore(benchmark::State& state) {
@@ -216,7 +224,7 @@ void BM_Process_Restore(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(into, ec);
 }
-BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The start of cf40718 alone.
 void BM_Process_StartCf40718(benchmark::State& state) {
@@ -224,7 +232,7 @@ void BM_Process_StartCf40718(benchmark::State& state) {
     for (auto _ : state)
         Run_Process(args);
 }
-BENCHMARK(BM_Process_StartCf40718)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_StartCf40718)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // Keeps each benchmark's time per iteration, for the ratio at the end.
 class Collecting : public benchmark::ConsoleReporter {
@@ -259,6 +267,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // What the build and the programs before this one left to write goes to disk first, so that
+    // each flush timed here writes only what its process wrote.
+    ::sync();
     benchmark::Initialize(&argc, argv);
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -51,10 +51,18 @@ def load(paths):
     for path in paths:
         with open(path) as f:
             data = json.load(f)
+        medians = {b["run_name"].split("/")[0] for b in data.get("benchmarks", [])
+                   if b.get("aggregate_name") == "median"}
         for b in data.get("benchmarks", []):
-            if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+            if b.get("error_occurred"):
                 continue
             name = b["name"].split("/")[0]
+            # A benchmark timed in several runs counts by its median, otherwise by its one run.
+            if name in medians:
+                if b.get("aggregate_name") != "median":
+                    continue
+            elif b.get("run_type", "iteration") != "iteration":
+                continue
             runs[name] = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
             counters[name] = {k: v for k, v in b.items() if k.endswith("_MB")}
             ALL_COUNTERS[name] = b
@@ -66,7 +74,11 @@ def FLUSHES(name):
     b = ALL_COUNTERS.get(name, {})
     if "flushes_files" not in b:
         return ""
-    return f"{b['flushes_files']:.0f} files + {b.get('flushes_folders', 0):.0f} folders"
+    parts = [(b.get("flushes_files", 0), "file", "files"),
+             (b.get("flushes_folders", 0), "folder", "folders"),
+             (b.get("flushes_commits", 0), "file-system commit", "file-system commits")]
+    said = [f"{n:.0f} {one if n == 1 else many}" for n, one, many in parts if n]
+    return " + ".join(said) if said else "none"
 
 
 def fmt_ms(v):
