@@ -109,7 +109,6 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
     QApplication::setWindowIcon(App_Icon());
     setWindowIcon(App_Icon());
     FormCreate(executablePath);
-    Create_Dialogs();
     Follow_Language(this, [this] {
         Set_Lang();
         Show_Configuration_Lines();
@@ -119,18 +118,57 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
 
 TFQuillmarcheFirmWare::~TFQuillmarcheFirmWare() = default;
 
-void TFQuillmarcheFirmWare::Create_Dialogs() {
-    // In the order of the program entry; each takes the software code and its texts now.
-    FNew_Project = new TFNew_Project(st_, this);
-    FOpenConf = new TFOpenConf(st_, this, services_.trash);
-    FBootSer = new TFBootSer(st_, services_, this);
-    FBootTCP = new TFBootTCP(st_, services_, this);
-    FAbout = new TFAbout(st_, services_.urls, this);
-    FSoftOptions = new TFSoftOptions(st_, services_, this);
-    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
-    FSoftOptions->setUpdateTimer(Timer_Update_);
-    FParGen = new TFParGen(st_, this);
-    FReceive_NMEA2000_Frame = new TFReceive_NMEA2000_Frame(st_, this);
+namespace {
+
+// The dialog in `slot`, made by `make` the first time.
+template <class Dialog, class Make> Dialog* Once(Dialog*& slot, Make make) {
+    if (!slot) slot = make();
+    return slot;
+}
+
+} // namespace
+
+TFNew_Project* TFQuillmarcheFirmWare::FNew_Project() {
+    return Once(FNew_Project_, [this] { return new TFNew_Project(st_, this); });
+}
+
+TFOpenConf* TFQuillmarcheFirmWare::FOpenConf() {
+    return Once(FOpenConf_, [this] { return new TFOpenConf(st_, this, services_.trash); });
+}
+
+TFBootSer* TFQuillmarcheFirmWare::FBootSer() {
+    return Once(FBootSer_, [this] { return new TFBootSer(st_, services_, this); });
+}
+
+TFBootTCP* TFQuillmarcheFirmWare::FBootTCP() {
+    return Once(FBootTCP_, [this] { return new TFBootTCP(st_, services_, this); });
+}
+
+TFAbout* TFQuillmarcheFirmWare::FAbout() {
+    return Once(FAbout_, [this] { return new TFAbout(st_, services_.urls, this); });
+}
+
+TFSoftOptions* TFQuillmarcheFirmWare::FSoftOptions() {
+    return Once(FSoftOptions_, [this] {
+        auto* options = new TFSoftOptions(st_, services_, this);
+        options->setChangeLanguage([this] { Change_Language(); });
+        options->setUpdateTimer(Timer_Update_);
+        return options;
+    });
+}
+
+TFParGen* TFQuillmarcheFirmWare::FParGen() {
+    return Once(FParGen_, [this] { return new TFParGen(st_, this); });
+}
+
+TFReceive_NMEA2000_Frame* TFQuillmarcheFirmWare::FReceive_NMEA2000_Frame() {
+    return Once(FReceive_NMEA2000_Frame_,
+                [this] { return new TFReceive_NMEA2000_Frame(st_, this); });
+}
+
+std::vector<QDialog*> TFQuillmarcheFirmWare::All_Dialogs() {
+    return {FNew_Project(), FOpenConf(),    FBootSer(), FBootTCP(),
+            FAbout(),       FSoftOptions(), FParGen(),  FReceive_NMEA2000_Frame()};
 }
 
 void TFQuillmarcheFirmWare::Build_Layout() {
@@ -218,7 +256,7 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     LL_Update_->hide();
 
     Timer_Update_ = new UpdateTimer(this);
-    Timer_Update_->setCheck([this] { return FSoftOptions && FSoftOptions->Check_Version(); });
+    Timer_Update_->setCheck([this] { return FSoftOptions()->Check_Version(); });
 
     setFixedSize(kClientWidth, binTop + kClientBelow);
 
@@ -374,15 +412,15 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
     } else if (button == Btn_Close) {
         close();
     } else if (button == Btn_Info) {
-        FAbout->exec();
+        FAbout()->exec();
     } else if (button == Btn_Opz) {
         Show_Options();
     } else if (!Has_Active_Configuration(st_)) {
         MessageBox::error(this, Tx(st_, kTxMainProjectInvalid));
     } else if (button == Btn_Prm_Gen) {
-        FParGen->exec();
+        FParGen()->exec();
     } else if (button == Btn_Receive_NMEA) {
-        FReceive_NMEA2000_Frame->exec();
+        FReceive_NMEA2000_Frame()->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
@@ -390,23 +428,23 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
 }
 
 void TFQuillmarcheFirmWare::Show_Options() {
-    if (FSoftOptions->exec() != QDialog::Accepted) return;
+    if (FSoftOptions()->exec() != QDialog::Accepted) return;
     Save_Setting();
     Set_Update_Timer();
 }
 
 void TFQuillmarcheFirmWare::Create_New_Project() {
-    if (FNew_Project->exec() != QDialog::Accepted) return;
+    if (FNew_Project()->exec() != QDialog::Accepted) return;
     Show_Configuration_Lines();
     Show_Steps();
 }
 
 void TFQuillmarcheFirmWare::Open_Project() {
-    const bool accepted = FOpenConf->exec() == QDialog::Accepted;
-    if (accepted) Open_Configuration(st_, FOpenConf->Name_Conf());
+    const bool accepted = FOpenConf()->exec() == QDialog::Accepted;
+    if (accepted) Open_Configuration(st_, FOpenConf()->Name_Conf());
     // A rename or delete in the dialog may have moved the active or remembered configuration,
     // even when it was then cancelled.
-    if (FOpenConf->State_Changed()) Save_Setting();
+    if (FOpenConf()->State_Changed()) Save_Setting();
     Show_Configuration_Lines();
     Show_Steps();
 }
@@ -441,7 +479,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
         MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,
                                                         {record.historyError->describe()})));
     const int type = Select_Type();
-    (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
+    (type == kEthernetDeviceType ? FBootTCP()->Change_Line() : FBootSer()->Change_Line())
         ->Set_Report(report);
     Open_Update_Wizard(type);
 }
@@ -465,9 +503,9 @@ int TFQuillmarcheFirmWare::Select_Type() const {
 
 void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
     if (deviceType == kEthernetDeviceType) {
-        FBootTCP->exec();
+        FBootTCP()->exec();
     } else {
-        FBootSer->exec();
+        FBootSer()->exec();
     }
 }
 

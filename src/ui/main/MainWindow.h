@@ -9,8 +9,10 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
+class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -30,8 +32,8 @@ class TFReceive_NMEA2000_Frame;
 class TFQuillmarcheFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // Runs the start-up sequence with the workspace beside `executablePath`, then creates every
-    // dialog once, in the order of the program entry.
+    // Runs the start-up sequence with the workspace beside `executablePath`. The dialogs come
+    // later, each at its first use (see below).
     TFQuillmarcheFirmWare(AppState& st, const Services& services, const std::string& executablePath,
                           QWidget* parent = nullptr);
     ~TFQuillmarcheFirmWare() override;
@@ -66,22 +68,29 @@ public:
     UpdateTimer* Timer_Update() const { return Timer_Update_; }
     QLabel* LL_Update() const { return LL_Update_; }
 
-    // The dialogs, created once each by Create_Dialogs in this order and shown modally.
-    TFNew_Project* FNew_Project = nullptr;
-    TFOpenConf* FOpenConf = nullptr;
-    TFBootSer* FBootSer = nullptr; // serial update wizard (device types other than 1)
-    TFBootTCP* FBootTCP = nullptr; // Ethernet update wizard (device type 1)
-    TFAbout* FAbout = nullptr;
-    TFSoftOptions* FSoftOptions = nullptr;
-    TFParGen* FParGen = nullptr;                                 // communication settings editor
-    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame = nullptr; // receive frame editor
+    // The dialogs, shown modally. Each is created at its first use and kept for the rest of the
+    // run, so the main window shows without waiting for them. Created late, a dialog still takes
+    // the software code and the texts of the language in use then, and follows every later change
+    // of language as the others do.
+    TFNew_Project* FNew_Project();
+    TFOpenConf* FOpenConf();
+    TFBootSer* FBootSer(); // serial update wizard (device types other than 1)
+    TFBootTCP* FBootTCP(); // Ethernet update wizard (device type 1)
+    TFAbout* FAbout();
+    // Wired when created: its language pick runs Change_Language, its OK arms Timer_Update. Each
+    // tick of Timer_Update runs its Check_Version.
+    TFSoftOptions* FSoftOptions();
+    TFParGen* FParGen();                                 // communication settings editor
+    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame(); // receive frame editor
+    // All eight, in the order of the program entry, each created now if it was not yet (for
+    // what looks at every window: screenshots, the walks of the tests).
+    std::vector<QDialog*> All_Dialogs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate(const std::string& executablePath);
-    void Create_Dialogs();
     void Build_Layout();
     void FormClose();
     void Show_Configuration_Lines();
@@ -124,6 +133,15 @@ private:
     QFrame* Shape1;
     QLabel* LL_Update_;
     UpdateTimer* Timer_Update_;
+
+    TFNew_Project* FNew_Project_ = nullptr;
+    TFOpenConf* FOpenConf_ = nullptr;
+    TFBootSer* FBootSer_ = nullptr;
+    TFBootTCP* FBootTCP_ = nullptr;
+    TFAbout* FAbout_ = nullptr;
+    TFSoftOptions* FSoftOptions_ = nullptr;
+    TFParGen* FParGen_ = nullptr;
+    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame_ = nullptr;
 };
 
 } // namespace cf::ui
