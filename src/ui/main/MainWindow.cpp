@@ -106,8 +106,9 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
       st_(st), services_(services) {
     setObjectName("FQuillmarcheFirmWare");
     // The program's own picture, for this window, every dialog and the desktop's task list.
-    QApplication::setWindowIcon(App_Icon());
-    setWindowIcon(App_Icon());
+    const QIcon icon = App_Icon();
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
     FormCreate(executablePath);
     Follow_Language(this, [this] {
         Set_Lang();
@@ -298,9 +299,9 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
     Restore_Configuration(st_);
     Show_Configuration_Lines();
-    Set_Lang();
+    Put_Texts();
     Set_Files();
-    Show_Steps();
+    Show_Step_States(); // from the files Set_Files names
     Install_Keyboard(this);
     if (workspaceProblem)
         MessageBox::error(this,
@@ -325,6 +326,11 @@ void TFQuillmarcheFirmWare::Show_Configuration_Lines() {
 }
 
 void TFQuillmarcheFirmWare::Set_Lang() {
+    Put_Texts();
+    Show_Steps();
+}
+
+void TFQuillmarcheFirmWare::Put_Texts() {
     L_Begin->setText(Tx(st_, kTxMainBegin));
     L_Begin->adjustSize();
     constexpr int kStepTexts[] = {kTxStep1, kTxStep2, kTxStep3, kTxStep4,
@@ -347,11 +353,14 @@ void TFQuillmarcheFirmWare::Set_Lang() {
     Btn_Open->move(std::max(kOpenButtonX, Btn_New->geometry().right() + 1 + kOpenButtonX -
                                               kStepButtonX - kStepButtonWidth),
                    Btn_Open->y());
-    Show_Steps();
-    Assign_Access_Keys(this); // the letters follow the new captions
 }
 
 void TFQuillmarcheFirmWare::Show_Steps() {
+    Show_Step_States();
+    Assign_Access_Keys(this); // the letters follow the captions, the tooltips name them again
+}
+
+void TFQuillmarcheFirmWare::Show_Step_States() {
     const bool active = Has_Active_Configuration(st_);
     const std::array<QPushButton*, 3> steps = {Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin};
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -369,7 +378,6 @@ void TFQuillmarcheFirmWare::Show_Steps() {
         l->setToolTip(l->text());
         l->setVisible(!l->text().isEmpty());
     }
-    Assign_Access_Keys(this); // the buttons' tooltips name their keys again
 }
 
 void TFQuillmarcheFirmWare::Change_Language() {

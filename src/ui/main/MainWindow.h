@@ -94,9 +94,14 @@ private:
     void Build_Layout();
     void FormClose();
     void Show_Configuration_Lines();
+    // Set_Lang without the step lines: the texts of the table into the controls.
+    void Put_Texts();
     // Steps 2 to 4 answer only with a configuration active (a tooltip says why otherwise), and
-    // each shows its state in the line beside its button.
+    // each shows its state in the line beside its button; then the access keys follow the
+    // captions and tooltips.
     void Show_Steps();
+    // Show_Steps without the access keys.
+    void Show_Step_States();
     void Show_Options();
     // The questions before images that carry the defaults or forward nothing; true to go on.
     bool Confirm_Update();
