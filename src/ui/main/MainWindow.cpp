@@ -173,21 +173,41 @@ std::vector<QDialog*> TFQuillmarcheFirmWare::All_Dialogs() {
 }
 
 void TFQuillmarcheFirmWare::Build_Layout() {
+    // In the order of creation, which the access letters follow (Btn_New's first).
+    Place_Title_Area();
+    Place_Picture_Buttons();
+    Place_Configuration_Box();
+    Place_Step_Labels();
+    Place_Step_Buttons();
+    Show_Used_Step_Labels();
+    Place_Step_State_Lines();
+    Place_Maker_Link();
+    Place_Separator_And_Update_Link();
+    Create_Update_Timer();
+    setFixedSize(kClientWidth, Btn_CreateBin->y() + kClientBelow);
+    Connect_Controls();
+}
+
+void TFQuillmarcheFirmWare::Place_Title_Area() {
     L_SW_Code = new QLabel(this);
     L_SW_Code->setObjectName("L_SW_Code");
     Style_Code_Label(L_SW_Code, 20);
     L_SW_Code->move(kStepX, 6);
     L_SW_Desc = boldLabel(this, "L_SW_Desc");
     L_SW_Desc->move(kStepX, 40);
+}
 
+void TFQuillmarcheFirmWare::Place_Picture_Buttons() {
+    // Information, Options, Close, left to right at the top right.
     Btn_Info = glyphButton(this, "Btn_Info", Glyph::Info, false);
     Btn_Opz = glyphButton(this, "Btn_Opz", Glyph::Options, false);
     Btn_Close = glyphButton(this, "Btn_Close", Glyph::Close, false);
     Btn_Info->move(kClientWidth - 3 * 42 - 6, 8);
     Btn_Opz->move(kClientWidth - 2 * 42 - 6, 8);
     Btn_Close->move(kClientWidth - 42 - 6, 8);
+}
 
-    // The configuration box.
+void TFQuillmarcheFirmWare::Place_Configuration_Box() {
     L_Begin = boldLabel(this, "L_Begin");
     L_Begin->move(kStepX, 76);
     Shape2 = new QFrame(this);
@@ -199,30 +219,41 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     L_Name_Conf->move(kStepButtonX + 4, 66);
     L_Name_Conf_L2 = boldLabel(this, "L_Name_Conf_L2");
     L_Name_Conf_L2->move(kStepButtonX + 4, 85);
+}
 
-    // Eight step rows; the labels are placed hidden, the buttons placed and shown.
+void TFQuillmarcheFirmWare::Place_Step_Labels() {
+    // All eight rows, hidden; Show_Used_Step_Labels shows the four in use.
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = boldLabel(this, QString("L_Step_%1").arg(i + 1).toLatin1().constData());
         L_Step[i]->move(kStepX, stepY(i + 1));
         L_Step[i]->hide();
     }
+}
+
+void TFQuillmarcheFirmWare::Place_Step_Buttons() {
     Btn_New = glyphButton(this, "Btn_New", Glyph::New, true);
     Btn_Open = glyphButton(this, "Btn_Open", Glyph::Open, true);
     Btn_Prm_Gen = glyphButton(this, "Btn_Prm_Gen", Glyph::Settings, true);
     Btn_Receive_NMEA = glyphButton(this, "Btn_Receive_NMEA", Glyph::Receive, true);
     Btn_CreateBin = glyphButton(this, "Btn_CreateBin", Glyph::Update, true);
-    Btn_New->setGeometry(kStepButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
-                         kStepButtonHeight);
-    Btn_Open->setGeometry(kOpenButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
-                          kStepButtonHeight);
-    Btn_Prm_Gen->setGeometry(kStepButtonX, stepY(2) - kButtonAboveLabel, kStepButtonWidth,
-                             kStepButtonHeight);
-    Btn_Receive_NMEA->setGeometry(kStepButtonX, stepY(3) - kButtonAboveLabel, kStepButtonWidth,
-                                  kStepButtonHeight);
-    Btn_CreateBin->setGeometry(kStepButtonX, stepY(4) - kButtonAboveLabel, kStepButtonWidth,
-                               kStepButtonHeight);
+    // Each row's buttons sit above its label: New and Open in step 1, one button in each other.
+    const auto place = [](QPushButton* b, int x, int step) {
+        b->setGeometry(x, stepY(step) - kButtonAboveLabel, kStepButtonWidth, kStepButtonHeight);
+    };
+    place(Btn_New, kStepButtonX, 1);
+    place(Btn_Open, kOpenButtonX, 1);
+    place(Btn_Prm_Gen, kStepButtonX, 2);
+    place(Btn_Receive_NMEA, kStepButtonX, 3);
+    place(Btn_CreateBin, kStepButtonX, 4);
+}
+
+void TFQuillmarcheFirmWare::Show_Used_Step_Labels() {
     for (int i = 0; i < 4; ++i)
         L_Step[i]->show();
+}
+
+void TFQuillmarcheFirmWare::Place_Step_State_Lines() {
+    // Placed beside their buttons by Show_Step_States; smaller and greyer than the captions.
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QString("L_Step_%1_State").arg(i + 2));
@@ -235,13 +266,19 @@ void TFQuillmarcheFirmWare::Build_Layout() {
         l->setForegroundRole(QPalette::PlaceholderText);
         L_Step_State[i] = l;
     }
+}
 
+void TFQuillmarcheFirmWare::Place_Maker_Link() {
+    // At the height of step 4; its text and final place come with the maker's address.
     L_Tarnwick = new QLabel(this);
     L_Tarnwick->setObjectName("L_Tarnwick");
     L_Tarnwick->setTextFormat(Qt::RichText);
     L_Tarnwick->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     L_Tarnwick->move(kTarnwickX, stepY(4));
+}
 
+void TFQuillmarcheFirmWare::Place_Separator_And_Update_Link() {
+    // Both below step 4: the line under the steps, the new-version notice (hidden) under it.
     const int binTop = Btn_CreateBin->y();
     Shape1 = new QFrame(this);
     Shape1->setObjectName("Shape1");
@@ -255,12 +292,14 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     LL_Update_->setOpenExternalLinks(false);
     LL_Update_->move(kStepX, binTop + kShape1Below + 12);
     LL_Update_->hide();
+}
 
+void TFQuillmarcheFirmWare::Create_Update_Timer() {
     Timer_Update_ = new UpdateTimer(this);
     Timer_Update_->setCheck([this] { return FSoftOptions()->Check_Version(); });
+}
 
-    setFixedSize(kClientWidth, binTop + kClientBelow);
-
+void TFQuillmarcheFirmWare::Connect_Controls() {
     for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin,
                            Btn_Info, Btn_Opz, Btn_Close})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
@@ -277,7 +316,20 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     st_.ProjectName.clear();
     Load_Setting(st_); // an unreadable file gives the defaults; start-up goes on
     Set_Update_Timer();
+    Set_Titles();
+    Load_Language(st_); // a language file that cannot be used leaves the English texts
+    Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
+    Restore_Configuration(st_);
+    Show_Configuration_Lines();
+    Put_Texts();
+    Set_Files();
+    Show_Step_States(); // from the files Set_Files names
+    Install_Keyboard(this);
+    if (workspaceProblem) Report_Workspace_Problem(*workspaceProblem);
+    Centre_On_Screen();
+}
 
+void TFQuillmarcheFirmWare::Set_Titles() {
     st_.SoftwareCode = kSoftwareCode;
     st_.ProductDescription = kProductDescription;
     std::string title =
@@ -294,21 +346,15 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     L_Tarnwick->adjustSize();
     // A host name too long for its place moves left rather than leaving the window.
     L_Tarnwick->move(std::min(kTarnwickX, kClientWidth - 10 - L_Tarnwick->width()), stepY(4));
+}
 
-    Load_Language(st_); // a language file that cannot be used leaves the English texts
-    Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
-    Restore_Configuration(st_);
-    Show_Configuration_Lines();
-    Put_Texts();
-    Set_Files();
-    Show_Step_States(); // from the files Set_Files names
-    Install_Keyboard(this);
-    if (workspaceProblem)
-        MessageBox::error(this,
-                          Tx(st_, kTxWorkspaceNotCreated,
-                             {QStr(workspaceProblem->folder), QStr(workspaceProblem->reason)}) +
-                              QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+void TFQuillmarcheFirmWare::Report_Workspace_Problem(const WorkspaceProblem& problem) {
+    MessageBox::error(
+        this, Tx(st_, kTxWorkspaceNotCreated, {QStr(problem.folder), QStr(problem.reason)}) +
+                  QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+}
 
+void TFQuillmarcheFirmWare::Centre_On_Screen() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

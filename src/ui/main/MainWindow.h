@@ -18,6 +18,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace cf {
+struct WorkspaceProblem;
+} // namespace cf
+
 namespace cf::ui {
 
 class TFNew_Project;
@@ -90,8 +94,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start-up sequence: the text table emptied, the window laid out, the workspace, the
+    // settings, the update timer, the titles, the language, the remembered configuration, the
+    // texts, the configuration's files, the step lines and the keyboard; then a workspace folder
+    // that could not be made is reported, and the window centred on the screen.
     void FormCreate(const std::string& executablePath);
+    // The controls at their places, as steps in the order of creation.
     void Build_Layout();
+    void Place_Title_Area();
+    void Place_Picture_Buttons();
+    void Place_Configuration_Box();
+    void Place_Step_Labels();
+    void Place_Step_Buttons();
+    void Show_Used_Step_Labels();
+    void Place_Step_State_Lines();
+    void Place_Maker_Link();
+    void Place_Separator_And_Update_Link();
+    void Create_Update_Timer();
+    void Connect_Controls();
+    // WindowTitle, SoftwareCode and ProductDescription, and what shows them: the caption, the
+    // title area and the maker's link.
+    void Set_Titles();
+    // A workspace folder that could not be created: said once, start-up goes on.
+    void Report_Workspace_Problem(const WorkspaceProblem& problem);
+    void Centre_On_Screen();
     void FormClose();
     void Show_Configuration_Lines();
     // Set_Lang without the step lines: the texts of the table into the controls.
