@@ -1,7 +1,8 @@
 // Start-up of the configurator: a process that runs the whole start-up sequence up to the main
-// window shown (every dialog created), offscreen, against a process that shows a minimal Qt
-// Widgets window (a label and a button, so that both load the fonts). Each run starts a fresh
-// process of this program in one of the two modes and measures its wall time and peak memory.
+// window shown and painted, offscreen, against a process that shows a minimal Qt Widgets window
+// (a label and a button, so that both load the fonts). The dialogs are not part of it: each comes
+// at its first use, after the window is up. Each run starts a fresh process of this program in
+// one of the two modes and measures its wall time and peak memory.
 // Target: the configurator within 1.3 times the minimal window's time and memory.
 
 #include "core/workspace/AppState.h"

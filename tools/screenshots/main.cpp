@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         cf::ui::TFQuillmarcheFirmWare window(st, services, ws + "/Quillmarch_NMEA2000_Ethernet");
         window.show();
         if (!save(&window, out.filePath("main-window.png"))) ++failures;
-        for (QDialog* dlg : window.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QDialog* dlg : window.All_Dialogs()) {
             dlg->show();
             if (!save(dlg, out.filePath(dlg->objectName() + ".png"))) ++failures;
             dlg->hide();

@@ -106,10 +106,10 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
       st_(st), services_(services) {
     setObjectName("FQuillmarcheFirmWare");
     // The program's own picture, for this window, every dialog and the desktop's task list.
-    QApplication::setWindowIcon(App_Icon());
-    setWindowIcon(App_Icon());
+    const QIcon icon = App_Icon();
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
     FormCreate(executablePath);
-    Create_Dialogs();
     Follow_Language(this, [this] {
         Set_Lang();
         Show_Configuration_Lines();
@@ -119,36 +119,95 @@ TFQuillmarcheFirmWare::TFQuillmarcheFirmWare(AppState& st, const Services& servi
 
 TFQuillmarcheFirmWare::~TFQuillmarcheFirmWare() = default;
 
-void TFQuillmarcheFirmWare::Create_Dialogs() {
-    // In the order of the program entry; each takes the software code and its texts now.
-    FNew_Project = new TFNew_Project(st_, this);
-    FOpenConf = new TFOpenConf(st_, this, services_.trash);
-    FBootSer = new TFBootSer(st_, services_, this);
-    FBootTCP = new TFBootTCP(st_, services_, this);
-    FAbout = new TFAbout(st_, services_.urls, this);
-    FSoftOptions = new TFSoftOptions(st_, services_, this);
-    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
-    FSoftOptions->setUpdateTimer(Timer_Update_);
-    FParGen = new TFParGen(st_, this);
-    FReceive_NMEA2000_Frame = new TFReceive_NMEA2000_Frame(st_, this);
+namespace {
+
+// The dialog in `slot`, made by `make` the first time.
+template <class Dialog, class Make> Dialog* Once(Dialog*& slot, Make make) {
+    if (!slot) slot = make();
+    return slot;
+}
+
+} // namespace
+
+TFNew_Project* TFQuillmarcheFirmWare::FNew_Project() {
+    return Once(FNew_Project_, [this] { return new TFNew_Project(st_, this); });
+}
+
+TFOpenConf* TFQuillmarcheFirmWare::FOpenConf() {
+    return Once(FOpenConf_, [this] { return new TFOpenConf(st_, this, services_.trash); });
+}
+
+TFBootSer* TFQuillmarcheFirmWare::FBootSer() {
+    return Once(FBootSer_, [this] { return new TFBootSer(st_, services_, this); });
+}
+
+TFBootTCP* TFQuillmarcheFirmWare::FBootTCP() {
+    return Once(FBootTCP_, [this] { return new TFBootTCP(st_, services_, this); });
+}
+
+TFAbout* TFQuillmarcheFirmWare::FAbout() {
+    return Once(FAbout_, [this] { return new TFAbout(st_, services_.urls, this); });
+}
+
+TFSoftOptions* TFQuillmarcheFirmWare::FSoftOptions() {
+    return Once(FSoftOptions_, [this] {
+        auto* options = new TFSoftOptions(st_, services_, this);
+        options->setChangeLanguage([this] { Change_Language(); });
+        options->setUpdateTimer(Timer_Update_);
+        return options;
+    });
+}
+
+TFParGen* TFQuillmarcheFirmWare::FParGen() {
+    return Once(FParGen_, [this] { return new TFParGen(st_, this); });
+}
+
+TFReceive_NMEA2000_Frame* TFQuillmarcheFirmWare::FReceive_NMEA2000_Frame() {
+    return Once(FReceive_NMEA2000_Frame_,
+                [this] { return new TFReceive_NMEA2000_Frame(st_, this); });
+}
+
+std::vector<QDialog*> TFQuillmarcheFirmWare::All_Dialogs() {
+    return {FNew_Project(), FOpenConf(),    FBootSer(), FBootTCP(),
+            FAbout(),       FSoftOptions(), FParGen(),  FReceive_NMEA2000_Frame()};
 }
 
 void TFQuillmarcheFirmWare::Build_Layout() {
+    // In the order of creation, which the access letters follow (Btn_New's first).
+    Place_Title_Area();
+    Place_Picture_Buttons();
+    Place_Configuration_Box();
+    Place_Step_Labels();
+    Place_Step_Buttons();
+    Show_Used_Step_Labels();
+    Place_Step_State_Lines();
+    Place_Maker_Link();
+    Place_Separator_And_Update_Link();
+    Create_Update_Timer();
+    setFixedSize(kClientWidth, Btn_CreateBin->y() + kClientBelow);
+    Connect_Controls();
+}
+
+void TFQuillmarcheFirmWare::Place_Title_Area() {
     L_SW_Code = new QLabel(this);
     L_SW_Code->setObjectName("L_SW_Code");
     Style_Code_Label(L_SW_Code, 20);
     L_SW_Code->move(kStepX, 6);
     L_SW_Desc = boldLabel(this, "L_SW_Desc");
     L_SW_Desc->move(kStepX, 40);
+}
 
+void TFQuillmarcheFirmWare::Place_Picture_Buttons() {
+    // Information, Options, Close, left to right at the top right.
     Btn_Info = glyphButton(this, "Btn_Info", Glyph::Info, false);
     Btn_Opz = glyphButton(this, "Btn_Opz", Glyph::Options, false);
     Btn_Close = glyphButton(this, "Btn_Close", Glyph::Close, false);
     Btn_Info->move(kClientWidth - 3 * 42 - 6, 8);
     Btn_Opz->move(kClientWidth - 2 * 42 - 6, 8);
     Btn_Close->move(kClientWidth - 42 - 6, 8);
+}
 
-    // The configuration box.
+void TFQuillmarcheFirmWare::Place_Configuration_Box() {
     L_Begin = boldLabel(this, "L_Begin");
     L_Begin->move(kStepX, 76);
     Shape2 = new QFrame(this);
@@ -160,30 +219,41 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     L_Name_Conf->move(kStepButtonX + 4, 66);
     L_Name_Conf_L2 = boldLabel(this, "L_Name_Conf_L2");
     L_Name_Conf_L2->move(kStepButtonX + 4, 85);
+}
 
-    // Eight step rows; the labels are placed hidden, the buttons placed and shown.
+void TFQuillmarcheFirmWare::Place_Step_Labels() {
+    // All eight rows, hidden; Show_Used_Step_Labels shows the four in use.
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = boldLabel(this, QString("L_Step_%1").arg(i + 1).toLatin1().constData());
         L_Step[i]->move(kStepX, stepY(i + 1));
         L_Step[i]->hide();
     }
+}
+
+void TFQuillmarcheFirmWare::Place_Step_Buttons() {
     Btn_New = glyphButton(this, "Btn_New", Glyph::New, true);
     Btn_Open = glyphButton(this, "Btn_Open", Glyph::Open, true);
     Btn_Prm_Gen = glyphButton(this, "Btn_Prm_Gen", Glyph::Settings, true);
     Btn_Receive_NMEA = glyphButton(this, "Btn_Receive_NMEA", Glyph::Receive, true);
     Btn_CreateBin = glyphButton(this, "Btn_CreateBin", Glyph::Update, true);
-    Btn_New->setGeometry(kStepButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
-                         kStepButtonHeight);
-    Btn_Open->setGeometry(kOpenButtonX, stepY(1) - kButtonAboveLabel, kStepButtonWidth,
-                          kStepButtonHeight);
-    Btn_Prm_Gen->setGeometry(kStepButtonX, stepY(2) - kButtonAboveLabel, kStepButtonWidth,
-                             kStepButtonHeight);
-    Btn_Receive_NMEA->setGeometry(kStepButtonX, stepY(3) - kButtonAboveLabel, kStepButtonWidth,
-                                  kStepButtonHeight);
-    Btn_CreateBin->setGeometry(kStepButtonX, stepY(4) - kButtonAboveLabel, kStepButtonWidth,
-                               kStepButtonHeight);
+    // Each row's buttons sit above its label: New and Open in step 1, one button in each other.
+    const auto place = [](QPushButton* b, int x, int step) {
+        b->setGeometry(x, stepY(step) - kButtonAboveLabel, kStepButtonWidth, kStepButtonHeight);
+    };
+    place(Btn_New, kStepButtonX, 1);
+    place(Btn_Open, kOpenButtonX, 1);
+    place(Btn_Prm_Gen, kStepButtonX, 2);
+    place(Btn_Receive_NMEA, kStepButtonX, 3);
+    place(Btn_CreateBin, kStepButtonX, 4);
+}
+
+void TFQuillmarcheFirmWare::Show_Used_Step_Labels() {
     for (int i = 0; i < 4; ++i)
         L_Step[i]->show();
+}
+
+void TFQuillmarcheFirmWare::Place_Step_State_Lines() {
+    // Placed beside their buttons by Show_Step_States; smaller and greyer than the captions.
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QString("L_Step_%1_State").arg(i + 2));
@@ -196,13 +266,19 @@ void TFQuillmarcheFirmWare::Build_Layout() {
         l->setForegroundRole(QPalette::PlaceholderText);
         L_Step_State[i] = l;
     }
+}
 
+void TFQuillmarcheFirmWare::Place_Maker_Link() {
+    // At the height of step 4; its text and final place come with the maker's address.
     L_Tarnwick = new QLabel(this);
     L_Tarnwick->setObjectName("L_Tarnwick");
     L_Tarnwick->setTextFormat(Qt::RichText);
     L_Tarnwick->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     L_Tarnwick->move(kTarnwickX, stepY(4));
+}
 
+void TFQuillmarcheFirmWare::Place_Separator_And_Update_Link() {
+    // Both below step 4: the line under the steps, the new-version notice (hidden) under it.
     const int binTop = Btn_CreateBin->y();
     Shape1 = new QFrame(this);
     Shape1->setObjectName("Shape1");
@@ -216,12 +292,14 @@ void TFQuillmarcheFirmWare::Build_Layout() {
     LL_Update_->setOpenExternalLinks(false);
     LL_Update_->move(kStepX, binTop + kShape1Below + 12);
     LL_Update_->hide();
+}
 
+void TFQuillmarcheFirmWare::Create_Update_Timer() {
     Timer_Update_ = new UpdateTimer(this);
-    Timer_Update_->setCheck([this] { return FSoftOptions && FSoftOptions->Check_Version(); });
+    Timer_Update_->setCheck([this] { return FSoftOptions()->Check_Version(); });
+}
 
-    setFixedSize(kClientWidth, binTop + kClientBelow);
-
+void TFQuillmarcheFirmWare::Connect_Controls() {
     for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin,
                            Btn_Info, Btn_Opz, Btn_Close})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
@@ -238,7 +316,20 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     st_.ProjectName.clear();
     Load_Setting(st_); // an unreadable file gives the defaults; start-up goes on
     Set_Update_Timer();
+    Set_Titles();
+    Load_Language(st_); // a language file that cannot be used leaves the English texts
+    Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
+    Restore_Configuration(st_);
+    Show_Configuration_Lines();
+    Put_Texts();
+    Set_Files();
+    Show_Step_States(); // from the files Set_Files names
+    Install_Keyboard(this);
+    if (workspaceProblem) Report_Workspace_Problem(*workspaceProblem);
+    Centre_On_Screen();
+}
 
+void TFQuillmarcheFirmWare::Set_Titles() {
     st_.SoftwareCode = kSoftwareCode;
     st_.ProductDescription = kProductDescription;
     std::string title =
@@ -255,21 +346,15 @@ void TFQuillmarcheFirmWare::FormCreate(const std::string& executablePath) {
     L_Tarnwick->adjustSize();
     // A host name too long for its place moves left rather than leaving the window.
     L_Tarnwick->move(std::min(kTarnwickX, kClientWidth - 10 - L_Tarnwick->width()), stepY(4));
+}
 
-    Load_Language(st_); // a language file that cannot be used leaves the English texts
-    Load_Toolkit_Translation(st_.LanguageName); // without it Qt's own texts stay English
-    Restore_Configuration(st_);
-    Show_Configuration_Lines();
-    Set_Lang();
-    Set_Files();
-    Show_Steps();
-    Install_Keyboard(this);
-    if (workspaceProblem)
-        MessageBox::error(this,
-                          Tx(st_, kTxWorkspaceNotCreated,
-                             {QStr(workspaceProblem->folder), QStr(workspaceProblem->reason)}) +
-                              QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+void TFQuillmarcheFirmWare::Report_Workspace_Problem(const WorkspaceProblem& problem) {
+    MessageBox::error(
+        this, Tx(st_, kTxWorkspaceNotCreated, {QStr(problem.folder), QStr(problem.reason)}) +
+                  QLatin1Char('\n') + Tx(st_, kTxWorkspaceNotCreatedEffect));
+}
 
+void TFQuillmarcheFirmWare::Centre_On_Screen() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -287,6 +372,11 @@ void TFQuillmarcheFirmWare::Show_Configuration_Lines() {
 }
 
 void TFQuillmarcheFirmWare::Set_Lang() {
+    Put_Texts();
+    Show_Steps();
+}
+
+void TFQuillmarcheFirmWare::Put_Texts() {
     L_Begin->setText(Tx(st_, kTxMainBegin));
     L_Begin->adjustSize();
     constexpr int kStepTexts[] = {kTxStep1, kTxStep2, kTxStep3, kTxStep4,
@@ -309,11 +399,14 @@ void TFQuillmarcheFirmWare::Set_Lang() {
     Btn_Open->move(std::max(kOpenButtonX, Btn_New->geometry().right() + 1 + kOpenButtonX -
                                               kStepButtonX - kStepButtonWidth),
                    Btn_Open->y());
-    Show_Steps();
-    Assign_Access_Keys(this); // the letters follow the new captions
 }
 
 void TFQuillmarcheFirmWare::Show_Steps() {
+    Show_Step_States();
+    Assign_Access_Keys(this); // the letters follow the captions, the tooltips name them again
+}
+
+void TFQuillmarcheFirmWare::Show_Step_States() {
     const bool active = Has_Active_Configuration(st_);
     const std::array<QPushButton*, 3> steps = {Btn_Prm_Gen, Btn_Receive_NMEA, Btn_CreateBin};
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -331,7 +424,6 @@ void TFQuillmarcheFirmWare::Show_Steps() {
         l->setToolTip(l->text());
         l->setVisible(!l->text().isEmpty());
     }
-    Assign_Access_Keys(this); // the buttons' tooltips name their keys again
 }
 
 void TFQuillmarcheFirmWare::Change_Language() {
@@ -374,15 +466,15 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
     } else if (button == Btn_Close) {
         close();
     } else if (button == Btn_Info) {
-        FAbout->exec();
+        FAbout()->exec();
     } else if (button == Btn_Opz) {
         Show_Options();
     } else if (!Has_Active_Configuration(st_)) {
         MessageBox::error(this, Tx(st_, kTxMainProjectInvalid));
     } else if (button == Btn_Prm_Gen) {
-        FParGen->exec();
+        FParGen()->exec();
     } else if (button == Btn_Receive_NMEA) {
-        FReceive_NMEA2000_Frame->exec();
+        FReceive_NMEA2000_Frame()->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
@@ -390,23 +482,23 @@ void TFQuillmarcheFirmWare::Btn_Click(QAbstractButton* button) {
 }
 
 void TFQuillmarcheFirmWare::Show_Options() {
-    if (FSoftOptions->exec() != QDialog::Accepted) return;
+    if (FSoftOptions()->exec() != QDialog::Accepted) return;
     Save_Setting();
     Set_Update_Timer();
 }
 
 void TFQuillmarcheFirmWare::Create_New_Project() {
-    if (FNew_Project->exec() != QDialog::Accepted) return;
+    if (FNew_Project()->exec() != QDialog::Accepted) return;
     Show_Configuration_Lines();
     Show_Steps();
 }
 
 void TFQuillmarcheFirmWare::Open_Project() {
-    const bool accepted = FOpenConf->exec() == QDialog::Accepted;
-    if (accepted) Open_Configuration(st_, FOpenConf->Name_Conf());
+    const bool accepted = FOpenConf()->exec() == QDialog::Accepted;
+    if (accepted) Open_Configuration(st_, FOpenConf()->Name_Conf());
     // A rename or delete in the dialog may have moved the active or remembered configuration,
     // even when it was then cancelled.
-    if (FOpenConf->State_Changed()) Save_Setting();
+    if (FOpenConf()->State_Changed()) Save_Setting();
     Show_Configuration_Lines();
     Show_Steps();
 }
@@ -441,7 +533,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
         MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,
                                                         {record.historyError->describe()})));
     const int type = Select_Type();
-    (type == kEthernetDeviceType ? FBootTCP->Change_Line() : FBootSer->Change_Line())
+    (type == kEthernetDeviceType ? FBootTCP()->Change_Line() : FBootSer()->Change_Line())
         ->Set_Report(report);
     Open_Update_Wizard(type);
 }
@@ -465,9 +557,9 @@ int TFQuillmarcheFirmWare::Select_Type() const {
 
 void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
     if (deviceType == kEthernetDeviceType) {
-        FBootTCP->exec();
+        FBootTCP()->exec();
     } else {
-        FBootSer->exec();
+        FBootSer()->exec();
     }
 }
 

@@ -9,12 +9,18 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
+class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace cf {
+struct WorkspaceProblem;
+} // namespace cf
 
 namespace cf::ui {
 
@@ -30,8 +36,8 @@ class TFReceive_NMEA2000_Frame;
 class TFQuillmarcheFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // Runs the start-up sequence with the workspace beside `executablePath`, then creates every
-    // dialog once, in the order of the program entry.
+    // Runs the start-up sequence with the workspace beside `executablePath`. The dialogs come
+    // later, each at its first use (see below).
     TFQuillmarcheFirmWare(AppState& st, const Services& services, const std::string& executablePath,
                           QWidget* parent = nullptr);
     ~TFQuillmarcheFirmWare() override;
@@ -66,28 +72,62 @@ public:
     UpdateTimer* Timer_Update() const { return Timer_Update_; }
     QLabel* LL_Update() const { return LL_Update_; }
 
-    // The dialogs, created once each by Create_Dialogs in this order and shown modally.
-    TFNew_Project* FNew_Project = nullptr;
-    TFOpenConf* FOpenConf = nullptr;
-    TFBootSer* FBootSer = nullptr; // serial update wizard (device types other than 1)
-    TFBootTCP* FBootTCP = nullptr; // Ethernet update wizard (device type 1)
-    TFAbout* FAbout = nullptr;
-    TFSoftOptions* FSoftOptions = nullptr;
-    TFParGen* FParGen = nullptr;                                 // communication settings editor
-    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame = nullptr; // receive frame editor
+    // The dialogs, shown modally. Each is created at its first use and kept for the rest of the
+    // run, so the main window shows without waiting for them. Created late, a dialog still takes
+    // the software code and the texts of the language in use then, and follows every later change
+    // of language as the others do.
+    TFNew_Project* FNew_Project();
+    TFOpenConf* FOpenConf();
+    TFBootSer* FBootSer(); // serial update wizard (device types other than 1)
+    TFBootTCP* FBootTCP(); // Ethernet update wizard (device type 1)
+    TFAbout* FAbout();
+    // Wired when created: its language pick runs Change_Language, its OK arms Timer_Update. Each
+    // tick of Timer_Update runs its Check_Version.
+    TFSoftOptions* FSoftOptions();
+    TFParGen* FParGen();                                 // communication settings editor
+    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame(); // receive frame editor
+    // All eight, in the order of the program entry, each created now if it was not yet (for
+    // what looks at every window: screenshots, the walks of the tests).
+    std::vector<QDialog*> All_Dialogs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start-up sequence: the text table emptied, the window laid out, the workspace, the
+    // settings, the update timer, the titles, the language, the remembered configuration, the
+    // texts, the configuration's files, the step lines and the keyboard; then a workspace folder
+    // that could not be made is reported, and the window centred on the screen.
     void FormCreate(const std::string& executablePath);
-    void Create_Dialogs();
+    // The controls at their places, as steps in the order of creation.
     void Build_Layout();
+    void Place_Title_Area();
+    void Place_Picture_Buttons();
+    void Place_Configuration_Box();
+    void Place_Step_Labels();
+    void Place_Step_Buttons();
+    void Show_Used_Step_Labels();
+    void Place_Step_State_Lines();
+    void Place_Maker_Link();
+    void Place_Separator_And_Update_Link();
+    void Create_Update_Timer();
+    void Connect_Controls();
+    // WindowTitle, SoftwareCode and ProductDescription, and what shows them: the caption, the
+    // title area and the maker's link.
+    void Set_Titles();
+    // A workspace folder that could not be created: said once, start-up goes on.
+    void Report_Workspace_Problem(const WorkspaceProblem& problem);
+    void Centre_On_Screen();
     void FormClose();
     void Show_Configuration_Lines();
+    // Set_Lang without the step lines: the texts of the table into the controls.
+    void Put_Texts();
     // Steps 2 to 4 answer only with a configuration active (a tooltip says why otherwise), and
-    // each shows its state in the line beside its button.
+    // each shows its state in the line beside its button; then the access keys follow the
+    // captions and tooltips.
     void Show_Steps();
+    // Show_Steps without the access keys.
+    void Show_Step_States();
     void Show_Options();
     // The questions before images that carry the defaults or forward nothing; true to go on.
     bool Confirm_Update();
@@ -124,6 +164,15 @@ private:
     QFrame* Shape1;
     QLabel* LL_Update_;
     UpdateTimer* Timer_Update_;
+
+    TFNew_Project* FNew_Project_ = nullptr;
+    TFOpenConf* FOpenConf_ = nullptr;
+    TFBootSer* FBootSer_ = nullptr;
+    TFBootTCP* FBootTCP_ = nullptr;
+    TFAbout* FAbout_ = nullptr;
+    TFSoftOptions* FSoftOptions_ = nullptr;
+    TFParGen* FParGen_ = nullptr;
+    TFReceive_NMEA2000_Frame* FReceive_NMEA2000_Frame_ = nullptr;
 };
 
 } // namespace cf::ui

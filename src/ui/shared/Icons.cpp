@@ -68,18 +68,23 @@ QIcon Shipped_Icon(Glyph glyph) {
 
 QIcon Glyph_Icon(Glyph glyph) {
     // Each glyph is looked up and parsed once: the same OK and Cancel pictures serve every
-    // dialog, and start-up creates them all.
+    // dialog.
     static QHash<int, QIcon> cache;
     auto it = cache.find(static_cast<int>(glyph));
-    if (it == cache.end())
-        it = cache.insert(static_cast<int>(glyph),
-                          QIcon::fromTheme(QLatin1String(names(glyph).theme), Shipped_Icon(glyph)));
+    if (it == cache.end()) {
+        // As QIcon::fromTheme(name, fallback), but the shipped picture is read only when the
+        // theme has none.
+        QIcon icon = QIcon::fromTheme(QLatin1String(names(glyph).theme));
+        if (icon.isNull() || icon.availableSizes().isEmpty()) icon = Shipped_Icon(glyph);
+        it = cache.insert(static_cast<int>(glyph), icon);
+    }
     return *it;
 }
 
 QIcon App_Icon() {
     ensureResource();
-    return QIcon(QStringLiteral(":/icons/cf40718.svg"));
+    static const QIcon icon(QStringLiteral(":/icons/cf40718.svg")); // read once
+    return icon;
 }
 
 QPixmap Logo_Pixmap(int size) {

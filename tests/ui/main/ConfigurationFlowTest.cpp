@@ -28,7 +28,7 @@ protected:
     }
     QStringList Listed() const {
         QStringList names;
-        auto* list = Find_Child<QTreeWidget>(window->FOpenConf, "ListBox1");
+        auto* list = Find_Child<QTreeWidget>(window->FOpenConf(), "ListBox1");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             names << list->topLevelItem(i)->text(0);
         return names;
@@ -40,7 +40,7 @@ protected:
 TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
     fs::create_directories(Projects("Boat"));
     Start();
-    TFNew_Project* dlg = window->FNew_Project;
+    TFNew_Project* dlg = window->FNew_Project();
     EXPECT_EQ(dlg->size(), QSize(331, 162));
     EXPECT_EQ(In<QLabel>(dlg, "L_SW_Code")->text(), "CF40718");
     EXPECT_EQ(dlg->windowTitle(), Text(kTxNewTitle));
@@ -114,7 +114,7 @@ TEST_F(ConfigurationFlow, OpenPreselectsTheActiveConfigurationIgnoringAsciiCase)
     for (const char* name : {"alpha", "BOAT", "zulu"})
         fs::create_directories(Projects(name));
     Start();
-    TFOpenConf* dlg = window->FOpenConf;
+    TFOpenConf* dlg = window->FOpenConf();
     EXPECT_EQ(dlg->size(), QSize(760, 351)); // wide enough for the columns
     auto* list = In<QTreeWidget>(dlg, "ListBox1");
 

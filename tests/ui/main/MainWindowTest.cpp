@@ -7,15 +7,20 @@
 #include "core/workspace/Workspace.h"
 #include "platform/UrlOpener.h"
 #include "support/HistoryFixture.h"
+#include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/NewProjectDialog.h"
 #include "ui/main/OpenConfDialog.h"
+#include "ui/options/SoftOptionsDialog.h"
+#include "ui/update/BootSerDialog.h"
+#include "ui/update/BootTcpDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 namespace cf::ui::test {
 namespace {
@@ -176,24 +181,73 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsAndChangeLanguage) {
     ws.write("Quillmarch.xml", Settings_Bytes(saved));
     Start();
     EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Nouvelle configuration");
-    EXPECT_EQ(window->FNew_Project->windowTitle(), QString::fromUtf8("Cr\xC3\xA9"
-                                                                     "er"));
-    EXPECT_EQ(window->FOpenConf->windowTitle(), "Ouvrir");
+    EXPECT_EQ(window->FNew_Project()->windowTitle(), QString::fromUtf8("Cr\xC3\xA9"
+                                                                       "er"));
+    EXPECT_EQ(window->FOpenConf()->windowTitle(), "Ouvrir");
 
     emit window->Timer_Update()->checked(true); // a newer version: the link shows
     st.LanguageName = "Deutsch";
     Load_Language(st);
     window->Change_Language();
     EXPECT_EQ(Child<QPushButton>("Btn_New")->text(), "Neue Konfiguration");
-    EXPECT_EQ(window->FNew_Project->windowTitle(), "Neu");
-    EXPECT_EQ(window->FOpenConf->windowTitle(), Text(kTxOpenTitle)); // English again
+    EXPECT_EQ(window->FNew_Project()->windowTitle(), "Neu");
+    EXPECT_EQ(window->FOpenConf()->windowTitle(), Text(kTxOpenTitle)); // English again
     // The configuration lines, the update link and the About box follow at once.
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), "Keine");
     EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Schritt 1");
     EXPECT_TRUE(window->LL_Update()->text().contains(">Neue Version</a>"))
         << window->LL_Update()->text().toStdString();
-    EXPECT_EQ(window->FAbout->windowTitle(), QString::fromUtf8("\xC3\x9C"
-                                                               "ber"));
+    EXPECT_EQ(window->FAbout()->windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                                 "ber"));
+}
+
+// The dialogs come at their first use: one made after a change of language speaks the language
+// in use then, is the same window at every later use, and follows the next change as well.
+TEST_F(MainWindowTest, DialogsMadeAfterAChangeOfLanguageSpeakIt) {
+    struct Dialog {
+        const char* name;
+        std::function<QDialog*()> get;
+        int title;
+    };
+    const Dialog dialogs[] = {
+        {"New", [&] { return window->FNew_Project(); }, kTxNewTitle},
+        {"Open", [&] { return window->FOpenConf(); }, kTxOpenTitle},
+        {"Serial update", [&] { return window->FBootSer(); }, kTxSerTitle},
+        {"Ethernet update", [&] { return window->FBootTCP(); }, kTxTcpTitle},
+        {"About", [&] { return window->FAbout(); }, kTxAboutTitle},
+        {"Options", [&] { return window->FSoftOptions(); }, kTxOptTitle},
+        {"Communication settings", [&] { return window->FParGen(); }, kTxCommTitle},
+        {"Receive frames", [&] { return window->FReceive_NMEA2000_Frame(); }, kTxRecvTitle},
+    };
+    std::string file;
+    for (const Dialog& d : dialogs)
+        file += "STR" + std::to_string(d.title) + " = Titel " + std::to_string(d.title) + "\n";
+    fs::create_directories(ws / "LANGUAGE");
+    ws.write("LANGUAGE/Deutsch.lng", file);
+    Start();
+    EXPECT_TRUE(window->findChildren<QDialog*>().isEmpty()); // none before its first use
+
+    st.LanguageName = "Deutsch";
+    Load_Language(st);
+    window->Change_Language();
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        QDialog* dlg = d.get();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->parent(), window.get());
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Titel %1").arg(d.title));
+        EXPECT_EQ(Find_Child<QLabel>(dlg, "L_SW_Code")->text(), "CF40718");
+        EXPECT_EQ(d.get(), dlg); // kept for the rest of the run
+    }
+
+    st.LanguageName = "English";
+    Load_Language(st);
+    window->Change_Language();
+    for (const Dialog& d : dialogs)
+        EXPECT_EQ(d.get()->windowTitle(), Text(d.title)) << d.name;
+    EXPECT_EQ(window->All_Dialogs().size(), std::size(dialogs));
+    EXPECT_EQ(window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              qsizetype(std::size(dialogs))); // still one of each
 }
 
 TEST_F(MainWindowTest, MissingLanguageFileFallsBackToEnglishAndIsSaved) {
@@ -246,7 +300,7 @@ TEST_F(MainWindowTest, MakersLinksOpenTheHomePageOrNothing) {
 // when no guide is there.
 TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
     Start();
-    auto* guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    auto* guide = window->FAbout()->findChild<QLabel*>("L_Guide");
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->isHidden());
     window.reset();
@@ -255,9 +309,9 @@ TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
     ws.write("guide/index.html", "<html><body>Guide</body></html>");
     st = AppState{};
     Start();
-    window->FAbout->show();
+    window->FAbout()->show();
     QCoreApplication::processEvents();
-    guide = window->FAbout->findChild<QLabel*>("L_Guide");
+    guide = window->FAbout()->findChild<QLabel*>("L_Guide");
     ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(guide->isVisible());
     EXPECT_TRUE(guide->text().contains(">User guide</a>")) << guide->text().toStdString();
@@ -268,7 +322,7 @@ TEST_F(MainWindowTest, AboutBoxOpensTheUserGuide) {
                        .toString(QUrl::FullyEncoded)
                        .toStdString());
     EXPECT_TRUE(platform::Is_Openable_Url(url)) << url; // the real opener takes it
-    window->FAbout->hide();
+    window->FAbout()->hide();
 }
 
 TEST_F(MainWindowTest, ClosingIsNeverRefusedWhenTheSettingsCannotBeWritten) {

@@ -47,7 +47,7 @@ protected:
             Projects("Boat"), out.entry,
             {"2026-03-04 05:06:07", "Ser_40718_Update.exe", "FW FR PW PR", "exit status 0", 0}));
     }
-    TFOpenConf* Dlg() { return window->FOpenConf; }
+    TFOpenConf* Dlg() { return window->FOpenConf(); }
     QTreeWidget* List() { return Find_Child<QTreeWidget>(Dlg(), "ListBox1"); }
     QStringList Column(int c) {
         QStringList out;

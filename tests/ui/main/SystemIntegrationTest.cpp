@@ -34,7 +34,7 @@ TEST_F(SystemIntegration, ALinkNoBrowserOpenedIsShownWithItsAddress) {
     } cases[] = {
         {"main window", [&] { emit Child<QLabel>("L_Tarnwick")->linkActivated("home"); }},
         {"About box",
-         [&] { emit Find_Child<QLabel>(window->FAbout, "L_Web")->linkActivated("home"); }},
+         [&] { emit Find_Child<QLabel>(window->FAbout(), "L_Web")->linkActivated("home"); }},
         {"update link", [&] { emit window->LL_Update()->linkActivated("http://host/download"); }},
     };
     for (const Case& c : cases) {

@@ -145,6 +145,7 @@ protected:
     // Every window of the program, each shown in turn while `visit` looks at it.
     void Walk(const std::function<void(QWidget*)>& visit) {
         visit(window.get());
+        window->All_Dialogs(); // each dialog comes at its first use: all of them, now
         auto* editor = Child<TFReceive_NMEA2000_Frame>("TFReceive_NMEA2000_Frame");
         for (QDialog* dlg : window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
             dlg->show();
@@ -420,7 +421,7 @@ protected:
     // Picks `language` in the options dialog as the user does (the question answered Yes), then
     // closes the dialog.
     void Pick_Language(const std::string& language) {
-        TFSoftOptions* options = window->FSoftOptions;
+        TFSoftOptions* options = window->FSoftOptions();
         options->show();
         QCoreApplication::processEvents();
         int slot = 0;
