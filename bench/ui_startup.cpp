@@ -2,7 +2,9 @@
 // window shown and painted, offscreen, against a process that shows a minimal Qt Widgets window
 // (a label and a button, so that both load the fonts). The dialogs are not part of it: each comes
 // at its first use, after the window is up. Each run starts a fresh process of this program in
-// one of the two modes and measures its wall time and peak memory.
+// one of the two modes and measures its wall time and peak memory. The runs of the two modes
+// alternate, all of them before the benchmarks report them one run a repetition; the figures are
+// medians over the runs, so that neither one slow run nor the drift of a shared machine decides.
 // Target: the configurator within 1.3 times the minimal window's time and memory.
 
 #include "core/workspace/AppState.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -56,16 +60,28 @@ int runChild(const std::string& mode, const std::string& workspace) {
     return 0;
 }
 
+// Every run's wall time and peak memory, for the medians printed at the end.
 struct Totals {
-    double seconds = 0;
-    double maxRssKb = 0;
-    int runs = 0;
+    std::vector<double> seconds;
+    std::vector<double> maxRssKb;
+    size_t reported = 0;
 };
 Totals g_minimal, g_configurator;
 std::string g_workspace;
+bool g_failed = false;
+
+// Runs of each kind; they alternate, so that the machine's speed, which drifts on a shared
+// machine, touches both kinds alike.
+constexpr int kRuns = 45;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // Starts this program in child mode and waits for it; false when it failed.
-bool runOnce(const char* mode, double& seconds, long& maxRssKb) {
+bool runOnce(const char* mode, Totals& totals) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     char* argv[] = {self.data(), const_cast<char*>(kChildFlag), const_cast<char*>(mode),
                     g_workspace.data(), nullptr};
@@ -75,36 +91,58 @@ bool runOnce(const char* mode, double& seconds, long& maxRssKb) {
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return false;
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    maxRssKb = usage.ru_maxrss;
+    totals.seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    totals.maxRssKb.push_back(static_cast<double>(usage.ru_maxrss));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void startup(benchmark::State& state, const char* mode, Totals& totals) {
-    for (auto _ : state) {
-        double seconds = 0;
-        long rss = 0;
-        if (!runOnce(mode, seconds, rss)) {
-            state.SkipWithError("the child process failed");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        totals.seconds += seconds;
-        totals.maxRssKb += static_cast<double>(rss);
-        ++totals.runs;
+// Every run of both kinds, in turn: minimal then configurator, then the other way round.
+bool runAll() {
+    for (int i = 0; i < kRuns; ++i) {
+        const bool minimalFirst = i % 2 == 0;
+        if (!runOnce(minimalFirst ? "minimal" : "configurator",
+                     minimalFirst ? g_minimal : g_configurator))
+            return false;
+        if (!runOnce(minimalFirst ? "configurator" : "minimal",
+                     minimalFirst ? g_configurator : g_minimal))
+            return false;
     }
-    if (totals.runs) state.counters["peak_rss_MB"] = totals.maxRssKb / totals.runs / 1024.0;
+    return true;
+}
+
+// One repetition reports one of the runs made beforehand, so that the median over the
+// repetitions is the median of the runs.
+void report(benchmark::State& state, Totals& totals) {
+    if (g_failed) {
+        state.SkipWithError("the child process failed");
+        return;
+    }
+    const size_t i = totals.reported++ % totals.seconds.size();
+    for (auto _ : state)
+        state.SetIterationTime(totals.seconds[i]);
+    state.counters["peak_rss_MB"] = totals.maxRssKb[i] / 1024.0;
 }
 
 void BM_MinimalWindow(benchmark::State& state) {
-    startup(state, "minimal", g_minimal);
+    report(state, g_minimal);
 }
 void BM_ConfiguratorStartup(benchmark::State& state) {
-    startup(state, "configurator", g_configurator);
+    report(state, g_configurator);
 }
 
-BENCHMARK(BM_MinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ConfiguratorStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MinimalWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConfiguratorStartup)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -117,16 +155,15 @@ int main(int argc, char** argv) {
     g_workspace = tmpl;
 
     benchmark::Initialize(&argc, argv);
+    g_failed = !runAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::error_code ec;
     std::filesystem::remove_all(g_workspace, ec);
-    if (!g_minimal.runs || !g_configurator.runs) return 0;
-    double timeRatio =
-        (g_configurator.seconds / g_configurator.runs) / (g_minimal.seconds / g_minimal.runs);
-    double memRatio =
-        (g_configurator.maxRssKb / g_configurator.runs) / (g_minimal.maxRssKb / g_minimal.runs);
+    if (g_failed) return 1;
+    const double timeRatio = median(g_configurator.seconds) / median(g_minimal.seconds);
+    const double memRatio = median(g_configurator.maxRssKb) / median(g_minimal.maxRssKb);
     std::printf("startup time ratio (configurator / minimal window): %.2f (target <= 1.30)\n",
                 timeRatio);
     std::printf(
