@@ -73,15 +73,6 @@ std::string Shown_Window_Title(const AppState& st) {
     return st.MakerHost.empty() ? title : title + " - " + st.MakerHost;
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 QPushButton* glyphButton(QWidget* parent, const char* name, Glyph glyph, bool caption) {
     auto* b = new QPushButton(Glyph_Icon(glyph), QString(), parent);
     b->setObjectName(name);
@@ -193,7 +184,7 @@ void TFQuillmarcheFirmWare::Place_Title_Area() {
     L_SW_Code->setObjectName("L_SW_Code");
     Style_Code_Label(L_SW_Code, 20);
     L_SW_Code->move(kStepX, 6);
-    L_SW_Desc = boldLabel(this, "L_SW_Desc");
+    L_SW_Desc = Make_Bold_Label(this, "L_SW_Desc");
     L_SW_Desc->move(kStepX, 40);
 }
 
@@ -208,7 +199,7 @@ void TFQuillmarcheFirmWare::Place_Picture_Buttons() {
 }
 
 void TFQuillmarcheFirmWare::Place_Configuration_Box() {
-    L_Begin = boldLabel(this, "L_Begin");
+    L_Begin = Make_Bold_Label(this, "L_Begin");
     L_Begin->move(kStepX, 76);
     Shape2 = new QFrame(this);
     Shape2->setObjectName("Shape2");
@@ -217,14 +208,14 @@ void TFQuillmarcheFirmWare::Place_Configuration_Box() {
     L_Name_Conf = new QLabel(this);
     L_Name_Conf->setObjectName("L_Name_Conf");
     L_Name_Conf->move(kStepButtonX + 4, 66);
-    L_Name_Conf_L2 = boldLabel(this, "L_Name_Conf_L2");
+    L_Name_Conf_L2 = Make_Bold_Label(this, "L_Name_Conf_L2");
     L_Name_Conf_L2->move(kStepButtonX + 4, 85);
 }
 
 void TFQuillmarcheFirmWare::Place_Step_Labels() {
     // All eight rows, hidden; Show_Used_Step_Labels shows the four in use.
     for (int i = 0; i < 8; ++i) {
-        L_Step[i] = boldLabel(this, QString("L_Step_%1").arg(i + 1).toLatin1().constData());
+        L_Step[i] = Make_Bold_Label(this, QString("L_Step_%1").arg(i + 1).toLatin1().constData());
         L_Step[i]->move(kStepX, stepY(i + 1));
         L_Step[i]->hide();
     }
