@@ -234,9 +234,10 @@ std::optional<Fault> scanAttribute(std::string_view s, size_t& j, AttributeNames
         return Fault{j, named("the value of the attribute '", "' is not quoted")};
     size_t close = s.find(quote, j + 1);
     if (close == std::string_view::npos) close = s.size();
-    // Most values hold neither '<' nor '&': one search each for them.
-    for (size_t k = s.find_first_of("<&", j + 1); k < close; k = s.find_first_of("<&", k + 1)) {
+    // Only the value itself is looked through, once: most hold neither '<' nor '&'.
+    for (size_t k = j + 1; k < close; ++k) {
         if (s[k] == '<') return Fault{k, named("raw '<' in the value of the attribute '")};
+        if (s[k] != '&') continue;
         if (std::string bad = badReference(s, k); !bad.empty())
             return Fault{k, bad + named(" in the value of the attribute '")};
     }
