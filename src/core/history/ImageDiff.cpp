@@ -4,7 +4,7 @@
 #include "core/image/ImageRules.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace cf::history {
 
@@ -28,6 +28,9 @@ std::string address(uint32_t v) {
     return num(v & 0xFF) + "." + num((v >> 8) & 0xFF) + "." + num((v >> 16) & 0xFF) + "." +
            num(v >> 24);
 }
+
+// The fields a row is described by (rows() below).
+constexpr size_t kRowFields = 8;
 
 class Describe {
 public:
@@ -141,11 +144,13 @@ public:
             p.bank2 ? std::min<size_t>(p.bank2->params[parameter::FrameCount], kFrameRecords) : 0;
         n = std::max(n, frames);
         std::vector<std::vector<Item>> out;
+        out.reserve(n);
         for (size_t i = 0; i < n; ++i) {
             const Values<frame::Count>* f = i < frames ? &p.bank2->frames[i] : nullptr;
             const Values<bank_row::Count>* r =
                 p.bank && i < p.bank->rows.size() ? &p.bank->rows[i] : nullptr;
             std::vector<Item> row;
+            row.reserve(kRowFields);
             auto add = [&](const std::string& name, Text a, Text bb) {
                 row.push_back(item(name, std::move(a), std::move(bb)));
             };
@@ -236,13 +241,17 @@ void settingChanges(const Describe& d, const DecodedPair& a, const DecodedPair& 
 
 // Each distinct row of both lists as a number, so that the search compares numbers.
 void numberRows(const Rows& ra, const Rows& rb, std::vector<int>& ia, std::vector<int>& ib) {
-    std::map<std::string, int> ids;
+    std::unordered_map<std::string, int> ids;
+    ids.reserve(ra.size() + rb.size());
     auto idsOf = [&](const Rows& rows) {
         std::vector<int> numbers;
+        numbers.reserve(rows.size());
         for (const auto& row : rows) {
             std::string key;
-            for (const Item& i : row)
-                key += i.shown + '\x1f';
+            for (const Item& i : row) {
+                key += i.shown;
+                key += '\x1f';
+            }
             numbers.push_back(ids.emplace(std::move(key), static_cast<int>(ids.size())).first->second);
         }
         return numbers;
