@@ -29,13 +29,13 @@ constexpr DataWindow kFastPacket{kFastPacketMaxBytes, kFastPacketMaxBytes + 1, k
 
 // The window that applies to a row: transport protocol wins when both boxes are ticked.
 const DataWindow* Window_Of(const ReceiveTable& t, int row) {
-    if (Is_Check_Set(t.cell(row, kColTransportProtocol))) return &kTransportProtocol;
-    if (Is_Check_Set(t.cell(row, kColFastPacket))) return &kFastPacket;
+    if (Is_Check_Set(t.Cell(row, kColTransportProtocol))) return &kTransportProtocol;
+    if (Is_Check_Set(t.Cell(row, kColFastPacket))) return &kFastPacket;
     return nullptr;
 }
 
 int32_t Number(const ReceiveTable& t, int row, int column) {
-    return Int_Or_Default(t.cell(row, column), -1);
+    return Int_Or_Default(t.Cell(row, column), -1);
 }
 
 } // namespace
@@ -60,7 +60,7 @@ std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
         }
         total += Row_Buffer_Size(t, row);
         if (total > kReceiveBufferBytes) return fail(kTextBufferFull);
-        if (Is_Check_Set(t.cell(row, kColOnRequest)) &&
+        if (Is_Check_Set(t.Cell(row, kColOnRequest)) &&
             !In_Range(Number(t, row, kColTime), 0, 10000000))
             return fail(kTextOnRequestTime);
     }
@@ -73,7 +73,7 @@ int64_t Receive_Buffer_Total(const ReceiveTable& t) {
 }
 
 std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f) {
-    return st.text(kTextErrorInRow) + std::to_string(f.row) + st.text(f.text);
+    return st.Text(kTextErrorInRow) + std::to_string(f.row) + st.Text(f.text);
 }
 
 int Check_Failure_Column(const ReceiveCheckFailure& f) {

@@ -160,7 +160,7 @@ FileStatus Finish_Before_Reading(const std::string& folder, bool* finished) {
     return FileError{folder,
                      "holds an interrupted write of the images (one file may be of another build), "
                      "which cannot be finished now (" +
-                         err->describe() + "); `cf40718 build-images " + projectDir +
+                         err->Describe() + "); `cf40718 build-images " + projectDir +
                          "` finishes it",
                      0, 0};
 }
@@ -265,7 +265,7 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     return std::nullopt;
 }
 
-FileStatus PairWrite::writeWithRecord() {
+FileStatus PairWrite::Write_With_Record() {
     const std::string bin = bin_;
     Replacement bank, bank2;
     if (FileStatus err = Prepare_Replacement(Join_Path(bin, kBankFile), images_->bank, bank))
@@ -291,11 +291,11 @@ FileStatus PairWrite::writeWithRecord() {
 FileStatus PairWrite::Put_In_Place(bool flush) {
     if (!prepared_ || unchanged_) return std::nullopt;
     HoldInterrupts hold;
-    if (fresh_.empty()) return writeWithRecord();
+    if (fresh_.empty()) return Write_With_Record();
     if (const int err = Exchange_Names(fresh_, bin_)) {
         Remove_Own_Folder(fresh_);
         fresh_.clear();
-        if (isCannotExchange(err)) return writeWithRecord();
+        if (isCannotExchange(err)) return Write_With_Record();
         return FileError{bin_, std::string("cannot replace the folder: ") + std::strerror(err), 0,
                          0};
     }

@@ -66,7 +66,7 @@ std::string Record_Text(const Record& rec) {
 
 } // namespace
 
-WorkspaceEnv WorkspaceEnv::FromProcess() {
+WorkspaceEnv WorkspaceEnv::From_Process() {
     WorkspaceEnv env;
     if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
     if (const char* v = std::getenv("HOME")) env.home = v;
