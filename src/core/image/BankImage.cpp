@@ -160,8 +160,8 @@ bool readSettings(const ConfigDocument& pg, uint32_t rowCount, const BufferLayou
     return true;
 }
 
-void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
-               bool every) {
+void readBank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
+              bool every) {
     uint32_t rowCount = 0;
     BufferLayout buffer;
     if (!readRows(files.rCobDef, img, refusals, every, buffer, rowCount)) return;
@@ -182,7 +182,7 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
 FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
     BankImage img;
     std::vector<BankRefusal> refusals;
-    Read_Bank(files, img, refusals, false);
+    readBank(files, img, refusals, false);
     if (!refusals.empty()) return refusals.front().error;
     out = std::move(img);
     return std::nullopt;
@@ -191,7 +191,7 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
 std::vector<BankRefusal> Bank_Refusals(const ConfigFiles& files) {
     BankImage img;
     std::vector<BankRefusal> refusals;
-    Read_Bank(files, img, refusals, true);
+    readBank(files, img, refusals, true);
     return refusals;
 }
 
