@@ -13,12 +13,12 @@ cf::ReceiveTable Table250() {
     const char* pgns[] = {"129029", "130306", "126996", "127489", "129025", "126998"};
     cf::ReceiveTable t;
     for (int row = 1; row <= cf::kReceiveRows; ++row) {
-        t.set_cell(row, cf::kColPGN, pgns[row % 6]);
-        t.set_cell(row, cf::kColSourceAddress, std::to_string(row % 40));
-        t.set_cell(row, cf::kColTransportProtocol, "N");
-        t.set_cell(row, cf::kColFastPacket, row % 3 ? "Y" : "N");
-        t.set_cell(row, cf::kColStartByte, std::to_string(1 + row % 5));
-        t.set_cell(row, cf::kColNumBytes, "7");
+        t.Set_Cell(row, cf::kColPGN, pgns[row % 6]);
+        t.Set_Cell(row, cf::kColSourceAddress, std::to_string(row % 40));
+        t.Set_Cell(row, cf::kColTransportProtocol, "N");
+        t.Set_Cell(row, cf::kColFastPacket, row % 3 ? "Y" : "N");
+        t.Set_Cell(row, cf::kColStartByte, std::to_string(1 + row % 5));
+        t.Set_Cell(row, cf::kColNumBytes, "7");
     }
     return t;
 }

@@ -87,7 +87,7 @@ void BM_FieldPanelAlone(benchmark::State& state) {
     QCoreApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
-        model->table().set_cell(last + 1, cf::kColStartByte, std::to_string(1 + i % 9));
+        model->table().Set_Cell(last + 1, cf::kColStartByte, std::to_string(1 + i % 9));
         panel->Refresh();
         panel->repaint();
         ++i;

@@ -85,7 +85,7 @@ void BM_FillFromCatalog(benchmark::State& state) {
         state.PauseTiming();
         for (int c : {int(cf::kColTransportProtocol), int(cf::kColFastPacket),
                       int(cf::kColStartByte), int(cf::kColNumBytes), int(cf::kColMnemonic)})
-            fixture->dlg->table().set_cell(1, c, "");
+            fixture->dlg->table().Set_Cell(1, c, "");
         model->Reload();
         QCoreApplication::processEvents();
         state.ResumeTiming();

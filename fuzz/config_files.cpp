@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cf::image::Images images;
     if (!cf::image::Build_Images(pargen, rcobdef, images)) {
         if (images.bank2.size() != 10240) __builtin_trap();
-        if (!cf::image::Inspect_Image(images.bank).consistent()) __builtin_trap();
-        if (!cf::image::Inspect_Image(images.bank2).consistent()) __builtin_trap();
+        if (!cf::image::Inspect_Image(images.bank).Consistent()) __builtin_trap();
+        if (!cf::image::Inspect_Image(images.bank2).Consistent()) __builtin_trap();
     }
 
     cf::AppState st;

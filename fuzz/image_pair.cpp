@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Restore: refused, or a pair whose files build the same bytes (checked inside).
     cf::history::RestoredConfiguration r = cf::history::Restore_Configuration(bank, bank2);
-    if (r.ok() && r.rCobDef.empty()) __builtin_trap();
+    if (r.Ok() && r.rCobDef.empty()) __builtin_trap();
 
     // The comparison on whatever the decoder could read, consistent or not.
     cf::history::DecodedPair p;
     p.bank = cf::image::Inspect_Image(bank, false).bank;
     p.bank2 = cf::image::Inspect_Image(bank2, false).bank2;
-    if (!cf::history::Compare_Pairs(p, p).empty()) __builtin_trap();
+    if (!cf::history::Compare_Pairs(p, p).Empty()) __builtin_trap();
     (void)cf::history::Summary_Line(cf::history::Compare_Pairs(cf::history::DecodedPair{}, p));
     cf::history::DecodedPair q;
     (void)cf::history::Decode_Pair(bank, bank2, q);

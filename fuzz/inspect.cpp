@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cf::image::Inspection r =
         cf::image::Inspect_Image(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (r.kind == cf::image::ImageKind::Unknown && r.consistent()) __builtin_trap();
+    if (r.kind == cf::image::ImageKind::Unknown && r.Consistent()) __builtin_trap();
     return 0;
 }

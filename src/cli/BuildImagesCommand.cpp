@@ -47,11 +47,11 @@ int Run_Build_Images(const Args& args) {
     history::BuildOutcome built;
     const FileStatus err = history::Build_And_Record(dir, st.ParGenFile, st.RCobDefFile,
                                                      "cf40718 build-images", true, nullptr, built);
-    if (err) return Fail(kBuildImagesCommand, err->describe());
+    if (err) return Fail(kBuildImagesCommand, err->Describe());
     if (built.record.historyError)
         Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
                                         "in the history folder: " +
-                                            built.record.historyError->describe());
+                                            built.record.historyError->Describe());
     // The one line of a success: what was written, or that bin held the pair already.
     const std::string bin = Join_Path(dir, kBinFolder);
     const size_t frames = Frame_Count(built.images);

@@ -33,7 +33,7 @@ int Run_Check(const Args& args) {
     // finished here, or said to be there.
     bool finished = false;
     if (FileStatus err = image::Finish_Before_Reading(Join_Path(dir, kBinFolder), &finished))
-        std::cout << "warning: " << err->describe() << "\n";
+        std::cout << "warning: " << err->Describe() << "\n";
     else if (finished)
         std::cout << Join_Path(dir, kBinFolder)
                   << ": an interrupted write of the images was finished\n";
@@ -43,13 +43,13 @@ int Run_Check(const Args& args) {
     bool loaded = true;
     ParGenSettings settings;
     if (FileStatus err = Read_ParGen(Join_Path(dir, kParGenFile), settings)) {
-        Error_Line(kCheckCommand, err->describe());
+        Error_Line(kCheckCommand, err->Describe());
         loaded = false;
     }
     settings = Settings_As_Shown(settings);
     ReceiveTable table;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kCheckCommand, err.describe());
+        Error_Line(kCheckCommand, err.Describe());
         loaded = false;
     }
     if (!loaded) return kExitFailed;
@@ -57,7 +57,7 @@ int Run_Check(const Args& args) {
     AppState st;
     Build_Default_Texts(st.Texts);
     if (std::optional<int> text = Controllo_Dati(settings)) {
-        std::cout << st.text(*text) << "\n";
+        std::cout << st.Text(*text) << "\n";
         return kExitFailed;
     }
     if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {

@@ -22,7 +22,7 @@ std::string Program_Folder() {
 ConfigFolder Find_Configuration(const std::string& given) {
     if (Folder_Exists(given)) return {given, {}};
     if (!File_Missing(given) || !Is_Single_Name(given)) return {{}, given + ": not a folder"};
-    const std::string workspace = Workspace_Folder(Program_Folder(), WorkspaceEnv::FromProcess());
+    const std::string workspace = Workspace_Folder(Program_Folder(), WorkspaceEnv::From_Process());
     if (workspace.empty())
         return {{},
                 given + ": not a folder, and no workspace to look for a configuration of that "

@@ -30,7 +30,7 @@ int Run_Diff(const Args& args) {
     history::DecodedPair a, b;
     for (size_t i = 0; i < 2; ++i)
         if (FileStatus err = history::Load_Compared(sides[i], i == 0 ? a : b)) {
-            Error_Line(kDiffCommand, err->describe());
+            Error_Line(kDiffCommand, err->Describe());
             return kExitUsage;
         }
     if (!((a.bank && b.bank) || (a.bank2 && b.bank2))) {
@@ -43,7 +43,7 @@ int Run_Diff(const Args& args) {
     for (const history::Change& c : changes.changes)
         out += c.line + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return changes.empty() ? kExitOk : kExitFailed;
+    return changes.Empty() ? kExitOk : kExitFailed;
 }
 
 } // namespace

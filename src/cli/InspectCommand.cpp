@@ -20,16 +20,16 @@ int Run_Inspect(const Args& args) {
     const std::string& path = args.operands[0];
     // A pair whose writing was cut short is finished before either image is read.
     if (FileStatus err = image::Finish_Before_Reading(Folder_Of(path)))
-        return Fail(kInspectCommand, err->describe());
+        return Fail(kInspectCommand, err->Describe());
     std::string bytes;
     // A device image is never longer than a bank2.bin: input that goes on past it (a device,
     // an endless pipe) is refused as soon as the byte after that arrives.
     if (FileStatus err = Read_Bounded(path, bytes, image::kBank2Size))
-        return Fail(kInspectCommand, err->describe());
+        return Fail(kInspectCommand, err->Describe());
 
     image::Inspection r = image::Inspect_Image(bytes);
     std::cout << path << ": " << r.report;
-    if (r.consistent()) {
+    if (r.Consistent()) {
         std::cout << "result: consistent ("
                   << (r.kind == image::ImageKind::Bank2 ? "length, fixed fields and checksum"
                                                         : "header offsets, length and sections")

@@ -47,7 +47,7 @@ int Run_Learn(const Args& args) {
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
     BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log);
-    if (read.error) return Fail(kLearnCommand, read.error->describe());
+    if (read.error) return Fail(kLearnCommand, read.error->Describe());
     Print_Summary(log, read.summary);
     if (read.summary.pgns.empty()) {
         std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";

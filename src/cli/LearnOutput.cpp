@@ -77,7 +77,7 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
     // A table that cannot be read whole is not written over: its rows would be lost.
     bool loaded = true;
     for (const FileError& err : table.Load(path)) {
-        Error_Line(cmd, err.describe());
+        Error_Line(cmd, err.Describe());
         loaded = false;
     }
     if (!loaded) return Fail(cmd, path + " left as it is");
@@ -116,7 +116,7 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
         std::cout << path << ": nothing added, the file is unchanged\n";
         return kExitOk;
     }
-    if (FileStatus err = table.Save(path)) return Fail(cmd, err->describe());
+    if (FileStatus err = table.Save(path)) return Fail(cmd, err->Describe());
     std::cout << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
               << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table)
               << " of " << kReceiveBufferBytes << " bytes of the receive buffer\n";
@@ -126,7 +126,7 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
                       bool all) {
     ConfigurationLock lock;
-    if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->describe());
+    if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->Describe());
     const std::string path = Join_Path(dir, kRCobDefFile);
     ReceiveTable table;
     if (int status = Load_Target(cmd, path, table)) return status;

@@ -26,7 +26,7 @@ std::string Configurator_Workspace() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::string programDir = ec ? std::string(".") : self.parent_path().string();
-    return Choose_Workspace(programDir, WorkspaceEnv::FromProcess()).folder;
+    return Choose_Workspace(programDir, WorkspaceEnv::From_Process()).folder;
 }
 
 std::string Json_String(const std::string& s) {

@@ -146,7 +146,7 @@ int Run_Listen(const Args& args) {
     if (save) {
         Replacement probe;
         if (FileStatus err = Prepare_Replacement(*save, {}, probe))
-            return Fail(kListenCommand, err->describe());
+            return Fail(kListenCommand, err->Describe());
         Discard_Replacement(probe);
     }
 
@@ -177,7 +177,7 @@ int Run_Listen(const Args& args) {
     int status = kExitOk;
     if (save) {
         if (FileStatus err = capture.Save(*save)) {
-            Error_Line(kListenCommand, err->describe());
+            Error_Line(kListenCommand, err->Describe());
             status = kExitFailed;
             // The capture is not lost with the file it was meant for.
             const std::string kept = Keep_Elsewhere(capture);

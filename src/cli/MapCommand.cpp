@@ -36,7 +36,7 @@ int Run_Map(const Args& args) {
     ReceiveTable table;
     bool loaded = true;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kMapCommand, err.describe());
+        Error_Line(kMapCommand, err.Describe());
         loaded = false;
     }
     if (!loaded) return kExitFailed;
@@ -47,12 +47,12 @@ int Run_Map(const Args& args) {
         if (Folder_Exists(*log)) return Fail(kMapCommand, *log + ": a folder, not a bus log");
         // The rows say which PGNs arrive as fast packets.
         for (int row = 1; row <= table.Used_Rows(); ++row)
-            if (Is_Check_Set(table.cell(row, kColFastPacket)) &&
-                !Is_Check_Set(table.cell(row, kColTransportProtocol)))
+            if (Is_Check_Set(table.Cell(row, kColFastPacket)) &&
+                !Is_Check_Set(table.Cell(row, kColTransportProtocol)))
                 seen.Expect_Fast_Packet(static_cast<uint32_t>(
-                    std::max<int32_t>(Int_Or_Default(table.cell(row, kColPGN), 0), 0)));
+                    std::max<int32_t>(Int_Or_Default(table.Cell(row, kColPGN), 0), 0)));
         if (FileStatus err = Read_Last_Payloads(*log == "-" ? "/dev/stdin" : *log, seen))
-            return Fail(kMapCommand, err->describe());
+            return Fail(kMapCommand, err->Describe());
     }
     const DataMap map =
         Build_Data_Map(table, log ? &LastPayloads::Lookup : nullptr, log ? &seen : nullptr);

@@ -25,7 +25,7 @@ int Run_Pgn(const Args& args) {
                   << "\n";
         // Found by a name: the names that match, and how many others the PGN has.
         int others = 0;
-        for (const char* name : m.info->names()) {
+        for (const char* name : m.info->Names()) {
             if (m.name < 0 || Pgn_Name_Matches(name, query))
                 std::cout << "    " << name << "\n";
             else

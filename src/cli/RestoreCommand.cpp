@@ -39,14 +39,14 @@ int Run_Restore(const Args& args) {
                                          Join_Path(from, kBinFolder) + ": cf40718 restore " +
                                          Join_Path(from, kBinFolder) + " --into DIR");
     if (FileStatus err = Read_File(Join_Path(from, kBankFile), bank))
-        return Fail(kRestoreCommand, err->describe());
+        return Fail(kRestoreCommand, err->Describe());
     if (FileStatus err = Read_File(Join_Path(from, kBank2File), bank2))
-        return Fail(kRestoreCommand, err->describe());
+        return Fail(kRestoreCommand, err->Describe());
 
     history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);
-    if (!conf.ok()) return Fail(kRestoreCommand, from + ": refused: " + conf.refusal);
+    if (!conf.Ok()) return Fail(kRestoreCommand, from + ": refused: " + conf.refusal);
     if (FileStatus err = history::Write_Restored(conf, into))
-        return Fail(kRestoreCommand, err->describe());
+        return Fail(kRestoreCommand, err->Describe());
 
     std::string out = "restored " + Escape_Controls(from) + " into " + Escape_Controls(into) +
                       ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";

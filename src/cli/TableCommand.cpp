@@ -31,7 +31,7 @@ int Export(const std::string& dir) {
     ReceiveTable table;
     bool loaded = true;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kTableCommand, err.describe());
+        Error_Line(kTableCommand, err.Describe());
         loaded = false;
     }
     if (!loaded) return kExitFailed;
@@ -44,7 +44,7 @@ int Import(const std::string& file, const std::string& dir) {
     std::string text;
     if (FileStatus err = file == "-" ? Read_Bounded("/dev/stdin", text, kMaxConfigFileBytes)
                                      : Read_File(file, text))
-        return Fail(kTableCommand, err->describe());
+        return Fail(kTableCommand, err->Describe());
     const ReceiveCsvRead read = Read_Receive_Csv(text);
     if (!read.failures.empty()) {
         for (const DelimitedFailure& f : read.failures)
@@ -69,7 +69,7 @@ int Import(const std::string& file, const std::string& dir) {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
         }
-        return Fail(kTableCommand, err->describe() + "; nothing was written");
+        return Fail(kTableCommand, err->Describe() + "; nothing was written");
     }
     if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
     const int rows = read.table->Used_Rows();

@@ -91,7 +91,7 @@ uint32_t Word(const std::string& b, size_t at) {
 
 // Both images decode as consistent and describe the same rows: one build's pair.
 ::testing::AssertionResult One_Build(const std::string& bank, const std::string& bank2) {
-    if (!image::Inspect_Image(bank).consistent() || !image::Inspect_Image(bank2).consistent())
+    if (!image::Inspect_Image(bank).Consistent() || !image::Inspect_Image(bank2).Consistent())
         return ::testing::AssertionFailure() << "an image is not consistent";
     const uint32_t rows = (Word(bank, 4) - 16) / 11;
     if (Word(bank2, 0x138) != rows)
@@ -358,7 +358,7 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
 
         // The table: as it was, or (for learn) its rows and the one learned after them.
         const ReceiveTableRead read = Read_RCobDef(conf + "/RCobDef.xml");
-        ASSERT_FALSE(read.error) << read.error->describe();
+        ASSERT_FALSE(read.error) << read.error->Describe();
         const size_t oldRows = runs % tables.size() + 1;
         const bool added = learn && read.rows.size() == oldRows + 1 &&
                            std::equal(rows.begin(), rows.begin() + oldRows, read.rows.begin());
@@ -452,7 +452,7 @@ TEST(LockAcrossUsers, NoWriterSkipsTheLock) {
                 [&]() -> std::string {
                     ConfigurationLock held;
                     if (holdFirst)
-                        if (FileStatus err = held.Acquire(conf)) return "lock: " + err->describe();
+                        if (FileStatus err = held.Acquire(conf)) return "lock: " + err->Describe();
                     CliRun r = test::Run_Cli(args, scratch);
                     return std::to_string(r.status) + "\n" + r.err;
                 },
@@ -538,7 +538,7 @@ TEST(Concurrency, RestoreAndLearnIntoOneFolderLoseNoRow) {
     const std::string log = dir.write("a.log", Log_Of(127250, 1));
     const history::RestoredConfiguration restored = history::Restore_Configuration(
         Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
-    ASSERT_TRUE(restored.ok());
+    ASSERT_TRUE(restored.Ok());
     fs::create_directory(dir / "expected");
     dir.write("expected/RCobDef.xml", restored.rCobDef);
     const std::set<std::string> restoredPgns = Table_Pgns(dir / "expected");
@@ -587,7 +587,7 @@ TEST(CrashConsistency, KilledRestoresLeaveTheTargetAsItWasOrWhole) {
     fs::create_directory(into);
     const history::RestoredConfiguration expected = history::Restore_Configuration(
         Bytes(conf + "/bin/bank.bin"), Bytes(conf + "/bin/bank2.bin"));
-    ASSERT_TRUE(expected.ok()) << expected.refusal;
+    ASSERT_TRUE(expected.Ok()) << expected.refusal;
     ASSERT_TRUE(expected.parGen);
 
     auto t0 = std::chrono::steady_clock::now();

@@ -39,14 +39,14 @@ struct Config {
 inline image::Images Build(const Config& c) {
     image::Images out;
     auto err = image::Build_Images_From_Bytes(c.parGenBytes(), c.rCobDefBytes(), out);
-    EXPECT_FALSE(err) << err->describe();
+    EXPECT_FALSE(err) << err->Describe();
     return out;
 }
 
 inline history::DecodedPair Decode(const image::Images& images) {
     history::DecodedPair p;
     auto err = history::Decode_Pair(images, p);
-    EXPECT_FALSE(err) << err->describe();
+    EXPECT_FALSE(err) << err->Describe();
     return p;
 }
 

@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
         }
         // The bus log import over a two-row table, with the sample log of a boat.
         cf::ReceiveTable table;
-        table.set_cell(1, cf::kColPGN, "127250");
-        table.set_cell(1, cf::kColSourceAddress, "5");
-        table.set_cell(2, cf::kColPGN, "129025");
-        table.set_cell(2, cf::kColSourceAddress, "3");
+        table.Set_Cell(1, cf::kColPGN, "127250");
+        table.Set_Cell(1, cf::kColSourceAddress, "5");
+        table.Set_Cell(2, cf::kColPGN, "129025");
+        table.Set_Cell(2, cf::kColSourceAddress, "3");
         cf::ui::TFImport_Bus_Log import(table, st, &window);
         if (import.Load(QStringLiteral(CF_SAMPLE_BUS_LOG))) {
             import.Set_Ticked(2, true);

@@ -12,7 +12,7 @@ namespace {
 
 bool rowEmpty(const ReceiveTable& t, int row) {
     for (int c = 1; c <= kReceiveColumns; ++c)
-        if (!t.cell(row, c).empty()) return false;
+        if (!t.Cell(row, c).empty()) return false;
     return true;
 }
 

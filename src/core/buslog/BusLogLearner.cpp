@@ -21,16 +21,16 @@ constexpr int64_t kDayUs = int64_t{86400} * 1000000;
 struct LengthRange {
     uint16_t min = 0, max = 0;
     bool any = false;
-    void add(int n) {
+    void Add(int n) {
         const auto v = static_cast<uint16_t>(n);
         if (!any || v < min) min = v;
         if (!any || v > max) max = v;
         any = true;
     }
-    void add(const LengthRange& o) {
+    void Add(const LengthRange& o) {
         if (o.any) {
-            add(o.min);
-            add(o.max);
+            Add(o.min);
+            Add(o.max);
         }
     }
 };
@@ -106,18 +106,18 @@ struct BusLogLearner::State {
     std::unordered_map<uint16_t, Session> sessions; // source << 8 | destination
     int64_t dayOffsetUs = 0, lastTimeOfDayUs = -1;
 
-    void skip(LogSkip why, uint64_t line) {
+    void Skip(LogSkip why, uint64_t line) {
         SkippedLines& s = sum.skipped[static_cast<size_t>(why)];
         ++s.count;
         if (s.firstLines.size() < kSkippedLinesKept) s.firstLines.push_back(line);
     }
 
-    Pair* pair(uint32_t pgn, const N2kId& id, uint64_t line) {
+    Pair* Pair_For(uint32_t pgn, const N2kId& id, uint64_t line) {
         const uint32_t key = pgn << 8 | id.source;
         auto it = index.find(key);
         if (it != index.end()) return &pairs[it->second];
         if (pairs.size() >= kMaxPairs) {
-            skip(LogSkip::TooManyPgns, line);
+            Skip(LogSkip::TooManyPgns, line);
             return nullptr;
         }
         index.emplace(key, static_cast<uint32_t>(pairs.size()));
@@ -129,11 +129,11 @@ struct BusLogLearner::State {
         return &p;
     }
 
-    static void count(Pair& p, const CanFrame& f, int64_t timeUs) {
-        count(p, f.hasTime, timeUs, 1);
+    static void Count(Pair& p, const CanFrame& f, int64_t timeUs) {
+        Count(p, f.hasTime, timeUs, 1);
     }
 
-    static void count(Pair& p, bool hasTime, int64_t timeUs, uint64_t frames) {
+    static void Count(Pair& p, bool hasTime, int64_t timeUs, uint64_t frames) {
         p.seen.frames += frames;
         if (!hasTime) return;
         if (!p.seen.timed) {
@@ -144,7 +144,7 @@ struct BusLogLearner::State {
         p.seen.lastUs = std::max(p.seen.lastUs, timeUs);
     }
 
-    static void fastPacket(Pair& p, const CanFrame& f) {
+    static void Fast_Packet(Pair& p, const CanFrame& f) {
         if (f.length < 1) {
             p.fpOpen = false;
             return;
@@ -187,11 +187,11 @@ struct BusLogLearner::State {
             p.fpExplained += p.fpNeeded;
             ++p.fpMessages;
             if (p.fpNeeded > 1) ++p.fpMultiFrame;
-            p.fast.add(p.fpLength);
+            p.fast.Add(p.fpLength);
         }
     }
 
-    int64_t time(bool hasTime, bool timeOfDay, int64_t us) {
+    int64_t Time(bool hasTime, bool timeOfDay, int64_t us) {
         if (!hasTime || !timeOfDay) return us;
         // A time of day that goes back by more than half a day has passed midnight.
         if (lastTimeOfDayUs >= 0 && us + kDayUs / 2 < lastTimeOfDayUs) dayOffsetUs += kDayUs;
@@ -199,7 +199,7 @@ struct BusLogLearner::State {
         return us + dayOffsetUs;
     }
 
-    void message(const N2kMessage& m, uint64_t line) {
+    void Message(const N2kMessage& m, uint64_t line) {
         // The identifier of the message's frames, its destination aside.
         const uint32_t raw = uint32_t{m.priority} << 26 | (m.pgn & 0x1FFFF) << 8 | m.source;
         const N2kId id = Decode_N2k_Id(raw);
@@ -216,26 +216,26 @@ struct BusLogLearner::State {
             f.id = id.pdu1 ? (raw & ~uint32_t{0xFF00}) | uint32_t{m.destination} << 8 : raw;
             f.length = static_cast<uint8_t>(m.length);
             f.data = m.head;
-            frame(f, line);
+            Frame(f, line);
             return;
         }
-        const int64_t t = time(m.hasTime, m.timeOfDay, m.timeUs);
-        Pair* p = pair(m.pgn, id, line);
+        const int64_t t = Time(m.hasTime, m.timeOfDay, m.timeUs);
+        Pair* p = Pair_For(m.pgn, id, line);
         if (!p) return;
         const PgnFraming f = catalogFraming(m.pgn, m.length);
         const uint64_t frames = busFrames(f, m.length);
-        count(*p, m.hasTime, t, frames);
+        Count(*p, m.hasTime, t, frames);
         sum.frames += frames;
         ++sum.wholeMessages;
         ++p->wholeMessages[static_cast<size_t>(f)];
-        p->whole[static_cast<size_t>(f)].add(m.length);
+        p->whole[static_cast<size_t>(f)].Add(m.length);
     }
 
-    void frame(const CanFrame& in, uint64_t line) {
-        const int64_t t = time(in.hasTime, in.timeOfDay, in.timeUs);
+    void Frame(const CanFrame& in, uint64_t line) {
+        const int64_t t = Time(in.hasTime, in.timeOfDay, in.timeUs);
         const N2kId id = Decode_N2k_Id(in.id);
         if (id.extendedDataPage) {
-            skip(LogSkip::NotNmea2000, line);
+            Skip(LogSkip::NotNmea2000, line);
             return;
         }
         ++sum.frames;
@@ -248,11 +248,11 @@ struct BusLogLearner::State {
                 // The PGN as an identifier names it: a PDU1 number without its address byte.
                 const uint32_t pgn = Decode_N2k_Id(carried << 8).pgn;
                 if (carried <= 0x1FFFF && size >= 1 && size <= kTransportMaxBytes) {
-                    if (Pair* p = pair(pgn, id, line)) {
+                    if (Pair* p = Pair_For(pgn, id, line)) {
                         sessions[link] = Session{pgn};
-                        count(*p, in, t);
+                        Count(*p, in, t);
                         ++p->tpMessages;
-                        p->transport.add(size);
+                        p->transport.Add(size);
                         return;
                     }
                     --sum.frames;
@@ -267,22 +267,22 @@ struct BusLogLearner::State {
             if (it != sessions.end()) {
                 const uint32_t key = it->second.pgn << 8 | id.source;
                 if (auto at = index.find(key); at != index.end()) {
-                    count(pairs[at->second], in, t);
+                    Count(pairs[at->second], in, t);
                     return;
                 }
             }
             ++sum.transportFrames;
             return;
         }
-        Pair* p = pair(id.pgn, id, line);
+        Pair* p = Pair_For(id.pgn, id, line);
         if (!p) {
             --sum.frames;
             return;
         }
-        count(*p, in, t);
+        Count(*p, in, t);
         ++p->direct;
-        p->single.add(in.length);
-        fastPacket(*p, in);
+        p->single.Add(in.length);
+        Fast_Packet(*p, in);
     }
 };
 
@@ -293,23 +293,23 @@ void BusLogLearner::Add_Line(std::string_view line, uint64_t lineNumber) {
     ++s_->sum.lines;
     const LogLine l = Parse_Log_Line(line);
     if (l.isFrame)
-        s_->frame(l.frame, lineNumber);
+        s_->Frame(l.frame, lineNumber);
     else if (l.isMessage)
-        s_->message(l.message, lineNumber);
+        s_->Message(l.message, lineNumber);
     else
-        s_->skip(l.skip, lineNumber);
+        s_->Skip(l.skip, lineNumber);
 }
 
 void BusLogLearner::Add_Frame(const CanFrame& f, uint64_t lineNumber) {
-    s_->frame(f, lineNumber);
+    s_->Frame(f, lineNumber);
 }
 
 void BusLogLearner::Add_Message(const N2kMessage& m, uint64_t lineNumber) {
-    s_->message(m, lineNumber);
+    s_->Message(m, lineNumber);
 }
 
 void BusLogLearner::Add_Skip(LogSkip why, uint64_t lineNumber) {
-    s_->skip(why, lineNumber);
+    s_->Skip(why, lineNumber);
 }
 
 uint64_t BusLogLearner::Frames() const {
@@ -340,10 +340,10 @@ BusLogSummary BusLogLearner::Summary() const {
             len = p.transport;
             seen.messages = p.tpMessages;
             if (fast) {
-                len.add(p.fast);
+                len.Add(p.fast);
                 seen.messages += p.fpMessages;
             } else if (p.direct) { // short messages of a transport PGN come in one frame
-                len.add(p.single);
+                len.Add(p.single);
                 seen.messages += p.direct;
             }
             seen.framing = fast ? PgnFraming::Mixed : PgnFraming::IsoTransport;
@@ -351,7 +351,7 @@ BusLogSummary BusLogLearner::Summary() const {
             len = p.fast;
             seen.messages = p.fpMessages;
             seen.framing = PgnFraming::FastPacket;
-            if (tailFrames > 0) len.add(p.fpLength); // as its first frame announced
+            if (tailFrames > 0) len.Add(p.fpLength); // as its first frame announced
             seen.incomplete = (tailFrames > 0) + (headFrames > 0);
             seen.messages += seen.incomplete;
         } else {
@@ -367,7 +367,7 @@ BusLogSummary BusLogLearner::Summary() const {
         if (wholeCount) {
             seen.framingFromCatalog = true;
             for (const LengthRange& r : p.whole)
-                len.add(r);
+                len.Add(r);
             seen.messages += wholeCount;
             const bool anyIso = wm(PgnFraming::IsoTransport) || (framed && iso);
             const bool anyFast = wm(PgnFraming::FastPacket) || (framed && fast);

@@ -20,13 +20,13 @@ void LastPayloads::Expect_Fast_Packet(uint32_t pgn) {
         fastPgns_.push_back(pgn);
 }
 
-bool LastPayloads::fastPacket(uint32_t pgn) const {
+bool LastPayloads::Fast_Packet(uint32_t pgn) const {
     if (std::find(fastPgns_.begin(), fastPgns_.end(), pgn) != fastPgns_.end()) return true;
     const PgnInfo* info = Find_Pgn(pgn);
     return info && info->framing == PgnFraming::FastPacket;
 }
 
-void LastPayloads::keep(uint32_t pgn, int source, std::vector<uint8_t> data) {
+void LastPayloads::Keep(uint32_t pgn, int source, std::vector<uint8_t> data) {
     last_[{pgn, source}].data = std::move(data);
 }
 
@@ -55,13 +55,13 @@ void LastPayloads::Add_Frame(const CanFrame& f) {
         for (int i = 1; i < 8 && p.data.size() < p.expected; ++i)
             p.data.push_back(bytes[static_cast<std::size_t>(i)]);
         if (p.data.size() >= p.expected) {
-            keep(p.pgn, id.source, std::move(p.data));
+            Keep(p.pgn, id.source, std::move(p.data));
             transport_.erase(it);
         }
         return;
     }
-    if (!fastPacket(id.pgn)) {
-        keep(id.pgn, id.source, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (!Fast_Packet(id.pgn)) {
+        Keep(id.pgn, id.source, std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return;
     }
     if (f.length < 2) return;
@@ -90,12 +90,12 @@ void LastPayloads::Add_Frame(const CanFrame& f) {
         std::vector<uint8_t> data = std::move(it->second.data);
         data.resize(it->second.expected);
         fast_.erase(it);
-        keep(key.first, key.second, std::move(data));
+        Keep(key.first, key.second, std::move(data));
     }
 }
 
 void LastPayloads::Add_Message(const N2kMessage& m) {
-    if (m.mayBeFrame && m.length == 8 && fastPacket(m.pgn)) { // one frame of a fast packet
+    if (m.mayBeFrame && m.length == 8 && Fast_Packet(m.pgn)) { // one frame of a fast packet
         CanFrame f;
         const uint32_t pduFormat = (m.pgn >> 8) & 0xFF;
         uint32_t pgnBits = m.pgn;
@@ -107,7 +107,7 @@ void LastPayloads::Add_Message(const N2kMessage& m) {
         return;
     }
     if (m.length > m.head.size()) return; // only the first bytes of a longer message are read
-    keep(m.pgn, m.source, std::vector<uint8_t>(m.head.begin(), m.head.begin() + m.length));
+    Keep(m.pgn, m.source, std::vector<uint8_t>(m.head.begin(), m.head.begin() + m.length));
 }
 
 void LastPayloads::Add_Line(std::string_view line) {

@@ -43,8 +43,8 @@ private:
         uint32_t pgn = 0; // of a transport message
         int sequence = 0; // of a fast packet
     };
-    bool fastPacket(uint32_t pgn) const;
-    void keep(uint32_t pgn, int source, std::vector<uint8_t> data);
+    bool Fast_Packet(uint32_t pgn) const;
+    void Keep(uint32_t pgn, int source, std::vector<uint8_t> data);
 
     std::map<std::pair<uint32_t, int>, SeenPayload> last_;
     std::map<std::pair<uint32_t, int>, Partial> fast_; // by PGN and source

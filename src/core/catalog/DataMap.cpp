@@ -35,20 +35,20 @@ void Analyse_Window(const PgnLayoutDef* layout, const RowWindow& window, WindowA
     // fixed position and length before it (a repeating set may repeat no time, so its fields do
     // not move it), or the start of a field of variable length.
     int64_t minStart = 0;
-    out.fields.resize(l.fieldCount());
-    for (std::size_t i = 0; i < l.fieldCount(); ++i) {
+    out.fields.resize(l.Field_Count());
+    for (std::size_t i = 0; i < l.Field_Count(); ++i) {
         FieldPlace& p = out.fields[i];
         p = FieldPlace{};
-        p.field = l.field(i);
-        p.firstRepetition = p.field.repeats();
-        const int bit = p.field.bitOffset();
-        const int len = p.field.bitLength();
+        p.field = l.Field(i);
+        p.firstRepetition = p.field.Repeats();
+        const int bit = p.field.Bit_Offset();
+        const int len = p.field.Bit_Length();
         p.pgnBit = bit;
         if (bit < 0) {
             p.kept = minStart >= w1 ? FieldKept::Outside : FieldKept::Unknown;
             continue;
         }
-        if (p.field.isVariable() || len == 0) {
+        if (p.field.Is_Variable() || len == 0) {
             if (bit >= w1)
                 p.kept = FieldKept::Outside;
             else
@@ -67,7 +67,7 @@ void Analyse_Window(const PgnLayoutDef* layout, const RowWindow& window, WindowA
         p.kept = p.keptBits == len ? FieldKept::Whole : FieldKept::Cut;
         p.bufferByte = window.bufferOffset + (a - w0) / 8;
         p.bufferBit = static_cast<int>((a - w0) % 8);
-        if (p.kept == FieldKept::Cut && !p.field.isFiller()) out.cutsValue = true;
+        if (p.kept == FieldKept::Cut && !p.field.Is_Filler()) out.cutsValue = true;
     }
 }
 
@@ -81,8 +81,8 @@ std::optional<RowWindow> Table_Row_Window(const ReceiveTable& t, int row, int64_
     RowWindow w;
     w.bufferOffset = bufferOffset;
     if (!Row_Keeps_Window(t, row)) return w; // the whole frame
-    const int32_t start = Int_Or_Default(t.cell(row, kColStartByte), -1);
-    const int32_t count = Int_Or_Default(t.cell(row, kColNumBytes), -1);
+    const int32_t start = Int_Or_Default(t.Cell(row, kColStartByte), -1);
+    const int32_t count = Int_Or_Default(t.Cell(row, kColNumBytes), -1);
     if (start < 1 || count < 0 || start > kTransportMaxBytes || count > kTransportMaxBytes)
         return std::nullopt;
     w.startByte = start;
@@ -97,9 +97,9 @@ std::optional<RowWindow> Fit_Window(const PgnLayoutDef* layout, const RowWindow&
     int64_t from = static_cast<int64_t>(window.startByte - 1) * 8;
     int64_t to = from + static_cast<int64_t>(window.numBytes) * 8;
     for (const FieldPlace& p : a.fields) {
-        if (p.kept != FieldKept::Cut || p.field.isFiller()) continue;
+        if (p.kept != FieldKept::Cut || p.field.Is_Filler()) continue;
         from = std::min<int64_t>(from, p.pgnBit);
-        to = std::max<int64_t>(to, static_cast<int64_t>(p.pgnBit) + p.field.bitLength());
+        to = std::max<int64_t>(to, static_cast<int64_t>(p.pgnBit) + p.field.Bit_Length());
     }
     // A PGN of fixed length ends there; one whose length varies at the framing's limit.
     const int64_t limit =
@@ -141,13 +141,13 @@ void Decode_Row_Values(const WindowAnalysis& a, std::span<const uint8_t> payload
 std::vector<std::string_view> Cut_Value_Fields(const ReceiveTable& t, int row) {
     std::vector<std::string_view> out;
     if (!Row_Keeps_Window(t, row)) return out;
-    const int32_t pgn = Int_Or_Default(t.cell(row, kColPGN), -1);
+    const int32_t pgn = Int_Or_Default(t.Cell(row, kColPGN), -1);
     if (pgn < 0) return out;
     const PgnLayoutDef* layout = Pick_Pgn_Layout(static_cast<uint32_t>(pgn));
     std::optional<RowWindow> w = Table_Row_Window(t, row, 0);
     if (!layout || !w) return out;
     for (const FieldPlace& p : Analyse_Window(layout, *w).fields)
-        if (p.kept == FieldKept::Cut && !p.field.isFiller()) out.push_back(p.field.name());
+        if (p.kept == FieldKept::Cut && !p.field.Is_Filler()) out.push_back(p.field.Name());
     return out;
 }
 
@@ -160,17 +160,17 @@ DataMap Build_Data_Map(const ReceiveTable& t, SeenLookup seen, void* ctx) {
         const int row = static_cast<int>(i) + 1;
         r.row = row;
         r.pgn =
-            static_cast<uint32_t>(std::max<int32_t>(Int_Or_Default(t.cell(row, kColPGN), 0), 0));
-        r.source = Int_Or_Default(t.cell(row, kColSourceAddress), -1);
+            static_cast<uint32_t>(std::max<int32_t>(Int_Or_Default(t.Cell(row, kColPGN), 0), 0));
+        r.source = Int_Or_Default(t.Cell(row, kColSourceAddress), -1);
         r.keepsWindow = Row_Keeps_Window(t, row);
-        r.framing = Is_Check_Set(t.cell(row, kColTransportProtocol)) ? "transport protocol"
-                    : Is_Check_Set(t.cell(row, kColFastPacket))      ? "fast packet"
+        r.framing = Is_Check_Set(t.Cell(row, kColTransportProtocol)) ? "transport protocol"
+                    : Is_Check_Set(t.Cell(row, kColFastPacket))      ? "fast packet"
                                                                      : "single frame";
         r.bufferBytes = std::max<int64_t>(slices[i].size, 0);
         const SeenPayload* payload = seen ? seen(ctx, r.pgn, r.source) : nullptr;
         const PgnLayoutDef* layout = Pick_Pgn_Layout(
             r.pgn, payload ? std::span<const uint8_t>(payload->data) : std::span<const uint8_t>());
-        if (layout) r.name = std::string(PgnLayout{layout}.name());
+        if (layout) r.name = std::string(PgnLayout{layout}.Name());
         std::optional<RowWindow> w = Table_Row_Window(t, row, slices[i].offset);
         r.windowValid = w.has_value();
         if (w)

@@ -21,7 +21,7 @@ std::string numberText(const MapRow& r, std::size_t i) {
     if (i >= r.values.size() || r.values[i].state != ValueState::Number) return {};
     const PgnField f = r.analysis.fields[i].field;
     const double res = f.def->resolution;
-    if (f.type() == FieldType::FLOAT || !(res > 0)) {
+    if (f.Type() == FieldType::FLOAT || !(res > 0)) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.9g", r.values[i].number);
         return buf;
@@ -185,12 +185,12 @@ std::string Data_Map_Json(const DataMap& map, const std::string& configuration) 
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
             if (i) o += ",";
-            o += "\n    {\"id\": " + jsonString(f.id());
-            o += ", \"name\": " + jsonString(f.name());
+            o += "\n    {\"id\": " + jsonString(f.Id());
+            o += ", \"name\": " + jsonString(f.Name());
             o += ", \"kept\": " + jsonString(Field_Kept_Word(p.kept));
             o += ", \"pgn_bit_offset\": " + (p.pgnBit >= 0 ? std::to_string(p.pgnBit) : "null");
             o += ", \"bit_length\": " +
-                 (f.bitLength() > 0 && !f.isVariable() ? std::to_string(f.bitLength()) : "null");
+                 (f.Bit_Length() > 0 && !f.Is_Variable() ? std::to_string(f.Bit_Length()) : "null");
             o += ", \"kept_bits\": " + std::to_string(p.keptBits);
             if (p.bufferByte >= 0) {
                 o += ", \"buffer_byte\": " + std::to_string(p.bufferByte);
@@ -198,12 +198,12 @@ std::string Data_Map_Json(const DataMap& map, const std::string& configuration) 
             } else {
                 o += ", \"buffer_byte\": null, \"buffer_bit\": null";
             }
-            o += ", \"type\": " + jsonString(Field_Type_Name(f.type()));
-            o += std::string(", \"signed\": ") + (f.isSigned() ? "true" : "false");
+            o += ", \"type\": " + jsonString(Field_Type_Name(f.Type()));
+            o += std::string(", \"signed\": ") + (f.Is_Signed() ? "true" : "false");
             const std::string res = resolutionText(f);
             o += ", \"resolution\": " + (res.empty() ? std::string("null") : res);
             o += ", \"offset\": " + std::to_string(f.def->offset);
-            o += ", \"unit\": " + (f.unit().empty() ? std::string("null") : jsonString(f.unit()));
+            o += ", \"unit\": " + (f.Unit().empty() ? std::string("null") : jsonString(f.Unit()));
             const std::string value = numberText(r, i);
             o += ", \"value\": " + (value.empty() ? std::string("null") : value);
             o += ", \"text\": " + jsonString(Map_Value_Text(r, i, english)) + "}";
@@ -237,17 +237,17 @@ std::string Data_Map_Csv(const DataMap& map) {
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
             o += head;
-            o += "," + csvCell(f.id()) + "," + csvCell(f.name()) + "," + Field_Kept_Word(p.kept);
+            o += "," + csvCell(f.Id()) + "," + csvCell(f.Name()) + "," + Field_Kept_Word(p.kept);
             o += "," + (p.pgnBit >= 0 ? std::to_string(p.pgnBit) : std::string());
-            o += "," + (f.bitLength() > 0 && !f.isVariable() ? std::to_string(f.bitLength())
-                                                             : std::string());
+            o += "," + (f.Bit_Length() > 0 && !f.Is_Variable() ? std::to_string(f.Bit_Length())
+                                                               : std::string());
             o += "," + std::to_string(p.keptBits);
             o += "," + (p.bufferByte >= 0 ? std::to_string(p.bufferByte) : std::string());
             o += "," + (p.bufferByte >= 0 ? std::to_string(p.bufferBit) : std::string());
-            o += std::string(",") + Field_Type_Name(f.type());
-            o += f.isSigned() ? ",yes" : ",no";
+            o += std::string(",") + Field_Type_Name(f.Type());
+            o += f.Is_Signed() ? ",yes" : ",no";
             o += "," + resolutionText(f) + "," + std::to_string(f.def->offset);
-            o += "," + csvCell(f.unit()) + "," + numberText(r, i);
+            o += "," + csvCell(f.Unit()) + "," + numberText(r, i);
             o += "," + csvCell(Map_Value_Text(r, i, english)) + "\r\n";
         }
     }
@@ -273,13 +273,13 @@ std::string Data_Map_Text(const DataMap& map, const DataMapLabels& l) {
         for (std::size_t i = 0; i < r.analysis.fields.size(); ++i) {
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
-            std::string bits = f.isVariable() ? "var" : std::to_string(f.bitLength());
+            std::string bits = f.Is_Variable() ? "var" : std::to_string(f.Bit_Length());
             if (p.kept == FieldKept::Cut) bits = std::to_string(p.keptBits) + "/" + bits;
             cells.push_back({Map_Byte_Bit_Text(p), bits, l.keptWords[static_cast<int>(p.kept)],
-                             std::string(f.name()), Field_Type_Name(f.type()),
-                             f.isSigned() ? l.yes : l.no, resolutionText(f),
+                             std::string(f.Name()), Field_Type_Name(f.Type()),
+                             f.Is_Signed() ? l.yes : l.no, resolutionText(f),
                              f.def->offset ? std::to_string(f.def->offset) : std::string(),
-                             std::string(f.unit()), Map_Value_Text(r, i, l)});
+                             std::string(f.Unit()), Map_Value_Text(r, i, l)});
         }
         std::vector<std::size_t> width(cells[0].size(), 0);
         auto shown = [](const std::string& s) { // characters, not bytes, for the alignment
@@ -346,15 +346,15 @@ std::string Data_Map_Html(const DataMap& map, const DataMapHeader& h, const Data
         for (std::size_t i = 0; i < r.analysis.fields.size(); ++i) {
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
-            std::string bits = f.isVariable() ? "var" : std::to_string(f.bitLength());
+            std::string bits = f.Is_Variable() ? "var" : std::to_string(f.Bit_Length());
             if (p.kept == FieldKept::Cut) bits = std::to_string(p.keptBits) + "/" + bits;
             o += std::string("<tr class=\"") + Field_Kept_Word(p.kept) + "\">";
             for (const std::string& cell :
                  {Map_Byte_Bit_Text(p), bits, l.keptWords[static_cast<int>(p.kept)],
-                  std::string(f.name()), std::string(Field_Type_Name(f.type())),
-                  f.isSigned() ? l.yes : l.no, resolutionText(f),
+                  std::string(f.Name()), std::string(Field_Type_Name(f.Type())),
+                  f.Is_Signed() ? l.yes : l.no, resolutionText(f),
                   f.def->offset ? std::to_string(f.def->offset) : std::string(),
-                  std::string(f.unit()), Map_Value_Text(r, i, l)})
+                  std::string(f.Unit()), Map_Value_Text(r, i, l)})
                 o += "<td>" + html(cell) + "</td>";
             o += "</tr>\n";
         }

@@ -121,9 +121,9 @@ FieldValue decodeString(PgnField f, std::span<const uint8_t> data, int bitOffset
     std::span<const uint8_t> rest = data.subspan(at);
     FieldValue v;
     v.state = ValueState::Text;
-    switch (f.type()) {
+    switch (f.Type()) {
     case FieldType::STRING_FIX: {
-        const std::size_t n = static_cast<std::size_t>(f.bitLength() / 8);
+        const std::size_t n = static_cast<std::size_t>(f.Bit_Length() / 8);
         if (rest.size() < n) return word(ValueState::Missing, kMissing);
         v.text = fixedString(rest.first(n));
         return v;
@@ -225,10 +225,10 @@ std::string Format_Field_Number(double value, double resolution) {
 }
 
 FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset) {
-    const FieldType t = f.type();
+    const FieldType t = f.Type();
     if (t == FieldType::STRING_FIX || t == FieldType::STRING_LZ || t == FieldType::STRING_LAU)
         return decodeString(f, data, bitOffset);
-    const int n = f.bitLength();
+    const int n = f.Bit_Length();
     if (n == 0) return word(ValueState::NoValue, "");
     if (bitOffset < 0 ||
         static_cast<std::size_t>(bitOffset) + static_cast<std::size_t>(n) > data.size() * 8)
@@ -249,12 +249,12 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
         return {ValueState::Text, 0, buf};
     }
     if (t == FieldType::LOOKUP) {
-        if (auto name = f.lookupName(raw))
+        if (auto name = f.Lookup_Name(raw))
             return {ValueState::Number, static_cast<double>(raw), std::string(*name)};
     }
 
     // The special codes.
-    const bool isSigned = f.isSigned();
+    const bool isSigned = f.Is_Signed();
     const uint64_t allOnes = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
     const uint64_t maxCode = isSigned ? allOnes >> 1 : allOnes;
     if (n >= 2) { // a single bit is a plain yes or no
@@ -267,7 +267,7 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
         for (int bit = 0; bit < n; ++bit) {
             if (!((raw >> bit) & 1)) continue;
             if (!names.empty()) names += ", ";
-            auto name = f.bitName(static_cast<unsigned>(bit));
+            auto name = f.Bit_Name(static_cast<unsigned>(bit));
             names += name ? std::string(*name) : "bit " + std::to_string(bit);
         }
         return {ValueState::Number, static_cast<double>(raw), names};
@@ -277,7 +277,7 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
         float fl;
         std::memcpy(&fl, &bits, sizeof fl);
         const double value = fl;
-        return {ValueState::Number, value, withUnit(Format_Field_Number(value, 1e-6), f.unit())};
+        return {ValueState::Number, value, withUnit(Format_Field_Number(value, 1e-6), f.Unit())};
     }
 
     int64_t value = static_cast<int64_t>(raw);
@@ -295,7 +295,7 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
         return {ValueState::Number, number, buf};
     }
     return {ValueState::Number, number,
-            withUnit(Format_Field_Number(number, resolution), f.unit())};
+            withUnit(Format_Field_Number(number, resolution), f.Unit())};
 }
 
 } // namespace cf

@@ -168,7 +168,7 @@ std::vector<PgnMatch> Search_Pgns(std::string_view query, std::size_t limit) {
         // Names: the best of the entry's names decides its place, after every standard PGN's
         // when the PGN is proprietary.
         int best = -1, bestName = -1;
-        auto names = e.names();
+        auto names = e.Names();
         for (size_t i = 0; i < names.size(); ++i) {
             int r = queryRank(names[i], q);
             if (r >= 0 && (best < 0 || 3 + r < best)) {
@@ -214,7 +214,7 @@ std::string Framing_Text(PgnFraming f, const std::vector<std::string>* texts) {
 }
 
 std::string Pgn_Title(const PgnInfo& info) {
-    auto names = info.names();
+    auto names = info.Names();
     std::string out;
     for (size_t i = 0; i < names.size() && i < 3; ++i) {
         if (i) out += " / ";
@@ -277,7 +277,7 @@ bool Fill_From_Catalog(ReceiveEntry& row, const PgnInfo& info, std::string_view 
     fill(row.StartByte, "1");
     fill(row.NByte, std::to_string(Catalog_Num_Bytes(info, Int_Or_Default(row.StartByte, 1))));
     std::string name;
-    auto names = info.names();
+    auto names = info.Names();
     for (const char* n : names)
         if (!pickedName.empty() && pickedName == n) name = n;
     if (name.empty() && names.size() == 1) name = names[0];

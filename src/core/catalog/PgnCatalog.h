@@ -26,7 +26,7 @@ struct PgnInfo {
     const char* const* nameList;
     uint16_t nameCount; // at least 1; several for manufacturers' proprietary variants
 
-    std::span<const char* const> names() const { return {nameList, nameCount}; }
+    std::span<const char* const> Names() const { return {nameList, nameCount}; }
 };
 
 // Every PGN of the catalog, in ascending number.

@@ -61,31 +61,31 @@ const char* Field_Type_Name(FieldType t) {
     return i < std::size(kNames) ? kNames[i] : "";
 }
 
-std::string_view PgnField::id() const {
+std::string_view PgnField::Id() const {
     return poolText(def->id);
 }
-std::string_view PgnField::name() const {
+std::string_view PgnField::Name() const {
     return poolText(def->name);
 }
-std::string_view PgnField::unit() const {
+std::string_view PgnField::Unit() const {
     return poolText(def->unit);
 }
-std::optional<std::string_view> PgnField::lookupName(uint64_t value) const {
-    if (type() != FieldType::LOOKUP) return std::nullopt;
+std::optional<std::string_view> PgnField::Lookup_Name(uint64_t value) const {
+    if (Type() != FieldType::LOOKUP) return std::nullopt;
     return findValue(def->lookup, value);
 }
-std::optional<std::string_view> PgnField::bitName(unsigned bit) const {
-    if (type() != FieldType::BITLOOKUP) return std::nullopt;
+std::optional<std::string_view> PgnField::Bit_Name(unsigned bit) const {
+    if (Type() != FieldType::BITLOOKUP) return std::nullopt;
     return findValue(def->lookup, bit);
 }
 
-std::string_view PgnLayout::id() const {
+std::string_view PgnLayout::Id() const {
     return poolText(def->id);
 }
-std::string_view PgnLayout::name() const {
+std::string_view PgnLayout::Name() const {
     return poolText(def->name);
 }
-PgnField PgnLayout::field(std::size_t i) const {
+PgnField PgnLayout::Field(std::size_t i) const {
     return {&cd::kFields[def->firstField + i]};
 }
 
@@ -111,12 +111,13 @@ const PgnLayoutDef* Pick_Pgn_Layout(uint32_t pgn, std::span<const uint8_t> data)
     for (const PgnLayoutDef& l : layouts) {
         PgnLayout layout{&l};
         bool fits = true;
-        for (std::size_t i = 0; i < layout.fieldCount() && fits; ++i) {
-            PgnField f = layout.field(i);
-            if (!f.hasMatch() || f.bitOffset() < 0 || f.bitLength() == 0 || f.bitLength() > 64)
+        for (std::size_t i = 0; i < layout.Field_Count() && fits; ++i) {
+            PgnField f = layout.Field(i);
+            if (!f.Has_Match() || f.Bit_Offset() < 0 || f.Bit_Length() == 0 || f.Bit_Length() > 64)
                 continue;
-            if (static_cast<std::size_t>(f.bitOffset() + f.bitLength()) > data.size() * 8) continue;
-            fits = Read_Bits(data, f.bitOffset(), f.bitLength()) ==
+            if (static_cast<std::size_t>(f.Bit_Offset() + f.Bit_Length()) > data.size() * 8)
+                continue;
+            fits = Read_Bits(data, f.Bit_Offset(), f.Bit_Length()) ==
                    static_cast<uint64_t>(static_cast<uint32_t>(f.def->match));
         }
         if (fits) return &l;

@@ -100,35 +100,35 @@ struct LookupValueDef {
 struct PgnField {
     const PgnFieldDef* def;
 
-    std::string_view id() const;
-    std::string_view name() const;
-    std::string_view unit() const;
-    FieldType type() const { return def->type; }
-    bool isSigned() const { return (def->flags & kFieldSigned) != 0; }
-    bool isVariable() const { return (def->flags & kFieldVariable) != 0; }
-    bool hasMatch() const { return (def->flags & kFieldMatch) != 0; }
-    bool repeats() const { return (def->flags & (kFieldRepeat1 | kFieldRepeat2)) != 0; }
-    int bitLength() const { return def->bitLength; }
-    int bitOffset() const { return def->bitOffset; }
+    std::string_view Id() const;
+    std::string_view Name() const;
+    std::string_view Unit() const;
+    FieldType Type() const { return def->type; }
+    bool Is_Signed() const { return (def->flags & kFieldSigned) != 0; }
+    bool Is_Variable() const { return (def->flags & kFieldVariable) != 0; }
+    bool Has_Match() const { return (def->flags & kFieldMatch) != 0; }
+    bool Repeats() const { return (def->flags & (kFieldRepeat1 | kFieldRepeat2)) != 0; }
+    int Bit_Length() const { return def->bitLength; }
+    int Bit_Offset() const { return def->bitOffset; }
     // Reserved and spare bits carry no value: cutting them is harmless.
-    bool isFiller() const { return type() == FieldType::RESERVED || type() == FieldType::SPARE; }
+    bool Is_Filler() const { return Type() == FieldType::RESERVED || Type() == FieldType::SPARE; }
     // The name of a value in the field's lookup table (a value lookup), or nullopt.
-    std::optional<std::string_view> lookupName(uint64_t value) const;
+    std::optional<std::string_view> Lookup_Name(uint64_t value) const;
     // The name of a bit of a bit lookup, or nullopt.
-    std::optional<std::string_view> bitName(unsigned bit) const;
+    std::optional<std::string_view> Bit_Name(unsigned bit) const;
 };
 
 // A definition of a PGN with its fields.
 struct PgnLayout {
     const PgnLayoutDef* def;
 
-    uint32_t pgn() const { return def->pgn; }
-    std::string_view id() const;
-    std::string_view name() const;
-    std::size_t fieldCount() const { return def->fieldCount; }
-    PgnField field(std::size_t i) const;
-    int variant() const { return def->variant; }
-    int variantCount() const { return def->variantCount; }
+    uint32_t Pgn() const { return def->pgn; }
+    std::string_view Id() const;
+    std::string_view Name() const;
+    std::size_t Field_Count() const { return def->fieldCount; }
+    PgnField Field(std::size_t i) const;
+    int Variant() const { return def->variant; }
+    int Variant_Count() const { return def->variantCount; }
 };
 
 // Every definition of a PGN (data page in bit 16), in the package's order; empty when the

@@ -49,18 +49,18 @@ ConfigurationInfo Configuration_Info(const std::string& projectsDir, const std::
         FileStatus err;
         info.hasParGen = true;
         info.deviceType = Read_Device_Type(parGen, &err);
-        if (err) info.problems.push_back(err->describe());
+        if (err) info.problems.push_back(err->Describe());
     }
     // On the heap: clang 14 crashes compiling a ReceiveTable (its 2,500 cells) on the stack.
     const auto table = std::make_unique<ReceiveTable>();
     for (const FileError& err : table->Load(rCobDef))
-        info.problems.push_back(err.describe());
+        info.problems.push_back(err.Describe());
     info.rows = table->Used_Rows();
     info.bufferBytes = Receive_Buffer_Total(*table);
 
     std::vector<history::HistoryEntry> entries;
     if (FileStatus err = history::Read_History(dir, entries))
-        info.problems.push_back(err->describe());
+        info.problems.push_back(err->Describe());
     for (const history::HistoryEntry& e : entries)
         for (const history::UpdateRun& run : e.updates)
             if (run.at >= info.lastUpdateAt) {

@@ -16,12 +16,12 @@ namespace cf {
 
 // The outcome: success, a refused name (the text index Check_New_Configuration_Name gives:
 // 30, 31 or 32), or a file error (another program holds the lock, a folder that cannot be
-// written ...). Nothing was changed unless ok().
+// written ...). Nothing was changed unless Ok().
 struct ManageStatus {
     std::optional<int> nameText;
     FileStatus error;
     bool busy = false; // the error is the lock: another program is writing the configuration
-    bool ok() const { return !nameText && !error; }
+    bool Ok() const { return !nameText && !error; }
 };
 
 // Renames PROJECTS/from to PROJECTS/to; `to` is checked as a new configuration's name. The

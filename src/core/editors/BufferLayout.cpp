@@ -5,8 +5,8 @@
 namespace cf {
 
 bool Row_Keeps_Window(const ReceiveTable& t, int row) {
-    return Is_Check_Set(t.cell(row, kColTransportProtocol)) ||
-           Is_Check_Set(t.cell(row, kColFastPacket));
+    return Is_Check_Set(t.Cell(row, kColTransportProtocol)) ||
+           Is_Check_Set(t.Cell(row, kColFastPacket));
 }
 
 std::vector<BufferSlice> Buffer_Layout(const ReceiveTable& t) {
@@ -16,7 +16,7 @@ std::vector<BufferSlice> Buffer_Layout(const ReceiveTable& t) {
     BufferLayout layout;
     for (int row = 1; row <= used; ++row)
         out.push_back(
-            layout.Add(Row_Keeps_Window(t, row), Int_Or_Default(t.cell(row, kColNumBytes), -1)));
+            layout.Add(Row_Keeps_Window(t, row), Int_Or_Default(t.Cell(row, kColNumBytes), -1)));
     return out;
 }
 

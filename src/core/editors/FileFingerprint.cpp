@@ -12,7 +12,7 @@ namespace cf {
 namespace {
 
 // FNV-1a, 64 bits: enough to tell two versions of a small file apart.
-uint64_t Content_Hash(const std::string& bytes) {
+uint64_t contentHash(const std::string& bytes) {
     uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -34,7 +34,7 @@ FileFingerprint Take_Fingerprint(const std::string& path) {
     f.exists = true;
     f.size = bytes.size();
     f.modified = static_cast<int64_t>(modified.time_since_epoch().count());
-    f.hash = Content_Hash(bytes);
+    f.hash = contentHash(bytes);
     return f;
 }
 

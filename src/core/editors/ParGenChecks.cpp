@@ -20,7 +20,7 @@ struct RangeRule {
 };
 
 // The rules in the order they run; the first failing one is reported.
-std::vector<RangeRule> Rules(const ParGenSettings& s) {
+std::vector<RangeRule> rangeRules(const ParGenSettings& s) {
     const bool type1 = s.Device_Type == 1;
     std::vector<RangeRule> rules = {
         {true, &s.TimeOut_Data, 0, 100000, kTextTimeOutData, "TimeOut_Data",
@@ -50,7 +50,7 @@ std::vector<RangeRule> Rules(const ParGenSettings& s) {
 
 std::vector<ParGenFieldError> ParGen_Field_Errors(const ParGenSettings& s) {
     std::vector<ParGenFieldError> out;
-    for (const RangeRule& r : Rules(s)) {
+    for (const RangeRule& r : rangeRules(s)) {
         if (!r.applies) continue;
         int32_t v = Int_Or_Default(*r.text, -1);
         if (v < r.lo || v > r.hi) out.push_back({r.element, r.message, r.field});

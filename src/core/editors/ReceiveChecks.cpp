@@ -10,7 +10,7 @@ namespace cf {
 
 namespace {
 
-bool In_Range(int64_t v, int64_t lo, int64_t hi) {
+bool inRange(int64_t v, int64_t lo, int64_t hi) {
     return v >= lo && v <= hi;
 }
 
@@ -28,21 +28,21 @@ constexpr DataWindow kFastPacket{kFastPacketMaxBytes, kFastPacketMaxBytes + 1, k
                                  kTextFpWindow};
 
 // The window that applies to a row: transport protocol wins when both boxes are ticked.
-const DataWindow* Window_Of(const ReceiveTable& t, int row) {
-    if (Is_Check_Set(t.cell(row, kColTransportProtocol))) return &kTransportProtocol;
-    if (Is_Check_Set(t.cell(row, kColFastPacket))) return &kFastPacket;
+const DataWindow* windowOf(const ReceiveTable& t, int row) {
+    if (Is_Check_Set(t.Cell(row, kColTransportProtocol))) return &kTransportProtocol;
+    if (Is_Check_Set(t.Cell(row, kColFastPacket))) return &kFastPacket;
     return nullptr;
 }
 
-int32_t Number(const ReceiveTable& t, int row, int column) {
-    return Int_Or_Default(t.cell(row, column), -1);
+int32_t number(const ReceiveTable& t, int row, int column) {
+    return Int_Or_Default(t.Cell(row, column), -1);
 }
 
 } // namespace
 
 int32_t Row_Buffer_Size(const ReceiveTable& t, int row) {
     return static_cast<int32_t>(
-        Buffer_Slice_Size(Window_Of(t, row) != nullptr, Number(t, row, kColNumBytes)));
+        Buffer_Slice_Size(windowOf(t, row) != nullptr, number(t, row, kColNumBytes)));
 }
 
 std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
@@ -50,18 +50,18 @@ std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
     const int used = t.Used_Rows();
     for (int row = 1; row <= used; ++row) {
         auto fail = [row](int text) { return ReceiveCheckFailure{row, text}; };
-        if (!In_Range(Number(t, row, kColPGN), 0, 0x1FFFF)) return fail(kTextPgnRange);
-        if (!In_Range(Number(t, row, kColSourceAddress), 0, 255)) return fail(kTextSourceAddress);
-        if (const DataWindow* w = Window_Of(t, row)) {
-            const int64_t start = Number(t, row, kColStartByte);
-            const int64_t count = Number(t, row, kColNumBytes);
-            if (!In_Range(start, 1, w->lastStart)) return fail(w->startText);
+        if (!inRange(number(t, row, kColPGN), 0, 0x1FFFF)) return fail(kTextPgnRange);
+        if (!inRange(number(t, row, kColSourceAddress), 0, 255)) return fail(kTextSourceAddress);
+        if (const DataWindow* w = windowOf(t, row)) {
+            const int64_t start = number(t, row, kColStartByte);
+            const int64_t count = number(t, row, kColNumBytes);
+            if (!inRange(start, 1, w->lastStart)) return fail(w->startText);
             if (count < 1 || start + count > w->end) return fail(w->windowText);
         }
         total += Row_Buffer_Size(t, row);
         if (total > kReceiveBufferBytes) return fail(kTextBufferFull);
-        if (Is_Check_Set(t.cell(row, kColOnRequest)) &&
-            !In_Range(Number(t, row, kColTime), 0, 10000000))
+        if (Is_Check_Set(t.Cell(row, kColOnRequest)) &&
+            !inRange(number(t, row, kColTime), 0, 10000000))
             return fail(kTextOnRequestTime);
     }
     return std::nullopt;
@@ -73,7 +73,7 @@ int64_t Receive_Buffer_Total(const ReceiveTable& t) {
 }
 
 std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f) {
-    return st.text(kTextErrorInRow) + std::to_string(f.row) + st.text(f.text);
+    return st.Text(kTextErrorInRow) + std::to_string(f.row) + st.Text(f.text);
 }
 
 int Check_Failure_Column(const ReceiveCheckFailure& f) {

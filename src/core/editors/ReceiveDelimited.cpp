@@ -80,7 +80,7 @@ int columnOfRule(int text) {
 
 void putRow(ReceiveTable& t, int row, const ReceiveRowCells& cells) {
     for (int c = 1; c <= kReceiveColumns; ++c)
-        t.set_cell(row, c, cells[static_cast<size_t>(c - 1)]);
+        t.Set_Cell(row, c, cells[static_cast<size_t>(c - 1)]);
 }
 
 } // namespace
@@ -233,7 +233,7 @@ std::vector<ReceiveRowCells> Receive_Rows(const ReceiveTable& t, int first, int 
     for (int row = std::max(first, 1); row <= std::min(last, kReceiveRows); ++row) {
         ReceiveRowCells cells;
         for (int c = 1; c <= kReceiveColumns; ++c)
-            cells.push_back(t.cell(row, c));
+            cells.push_back(t.Cell(row, c));
         out.push_back(std::move(cells));
     }
     return out;

@@ -29,7 +29,7 @@ bool Insert_Rows(ReceiveTable& t, int at, const std::vector<ReceiveRowCells>& ro
         t.Grid_Insert_Row(at);
     for (int k = 0; k < n; ++k)
         for (int c = 1; c <= kReceiveColumns; ++c)
-            t.set_cell(at + k, c, rows[static_cast<size_t>(k)][static_cast<size_t>(c - 1)]);
+            t.Set_Cell(at + k, c, rows[static_cast<size_t>(k)][static_cast<size_t>(c - 1)]);
     return true;
 }
 

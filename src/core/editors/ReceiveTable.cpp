@@ -19,13 +19,13 @@ std::string_view Trim_Blanks(std::string_view text) {
     return text;
 }
 
-const std::string& ReceiveTable::cell(int row, int column) const {
+const std::string& ReceiveTable::Cell(int row, int column) const {
     static const std::string empty;
     if (!Valid_Row(row) || column < 1 || column > kReceiveColumns) return empty;
     return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
 }
 
-void ReceiveTable::set_cell(int row, int column, std::string text) {
+void ReceiveTable::Set_Cell(int row, int column, std::string text) {
     if (!Valid_Row(row) || column < 1 || column > kReceiveColumns) return;
     rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = std::move(text);
 }
@@ -54,35 +54,35 @@ void ReceiveTable::Grid_Delete_Row(int row) {
 
 ReceiveEntry ReceiveTable::Row(int row) const {
     ReceiveEntry e;
-    e.PGN = cell(row, kColPGN);
-    e.ID_DEV = cell(row, kColSourceAddress);
-    e.MultiFrame = cell(row, kColTransportProtocol);
-    e.FastPacket = cell(row, kColFastPacket);
-    e.StartByte = cell(row, kColStartByte);
-    e.NByte = cell(row, kColNumBytes);
-    e.Delete = cell(row, kColCancelData);
-    e.OnRequest = cell(row, kColOnRequest);
-    e.OnReq_Time = cell(row, kColTime);
-    e.Mnemonic = cell(row, kColMnemonic);
+    e.PGN = Cell(row, kColPGN);
+    e.ID_DEV = Cell(row, kColSourceAddress);
+    e.MultiFrame = Cell(row, kColTransportProtocol);
+    e.FastPacket = Cell(row, kColFastPacket);
+    e.StartByte = Cell(row, kColStartByte);
+    e.NByte = Cell(row, kColNumBytes);
+    e.Delete = Cell(row, kColCancelData);
+    e.OnRequest = Cell(row, kColOnRequest);
+    e.OnReq_Time = Cell(row, kColTime);
+    e.Mnemonic = Cell(row, kColMnemonic);
     return e;
 }
 
 void ReceiveTable::Set_Row(int row, const ReceiveEntry& e) {
-    set_cell(row, kColPGN, e.PGN);
-    set_cell(row, kColSourceAddress, e.ID_DEV);
-    set_cell(row, kColTransportProtocol, e.MultiFrame);
-    set_cell(row, kColFastPacket, e.FastPacket);
-    set_cell(row, kColStartByte, e.StartByte);
-    set_cell(row, kColNumBytes, e.NByte);
-    set_cell(row, kColCancelData, e.Delete);
-    set_cell(row, kColOnRequest, e.OnRequest);
-    set_cell(row, kColTime, e.OnReq_Time);
-    set_cell(row, kColMnemonic, e.Mnemonic);
+    Set_Cell(row, kColPGN, e.PGN);
+    Set_Cell(row, kColSourceAddress, e.ID_DEV);
+    Set_Cell(row, kColTransportProtocol, e.MultiFrame);
+    Set_Cell(row, kColFastPacket, e.FastPacket);
+    Set_Cell(row, kColStartByte, e.StartByte);
+    Set_Cell(row, kColNumBytes, e.NByte);
+    Set_Cell(row, kColCancelData, e.Delete);
+    Set_Cell(row, kColOnRequest, e.OnRequest);
+    Set_Cell(row, kColTime, e.OnReq_Time);
+    Set_Cell(row, kColMnemonic, e.Mnemonic);
 }
 
 int ReceiveTable::Used_Rows() const {
     int n = 0;
-    while (n < kReceiveRows && !Trim_Blanks(cell(n + 1, kColPGN)).empty())
+    while (n < kReceiveRows && !Trim_Blanks(Cell(n + 1, kColPGN)).empty())
         ++n;
     return n;
 }
@@ -98,7 +98,7 @@ std::vector<ReceiveEntry> ReceiveTable::Rows_To_Save() const {
 
 bool ReceiveTable::Row_Has_Data(int row) const {
     for (int c = 1; c <= kReceiveColumns; ++c) {
-        const std::string& text = cell(row, c);
+        const std::string& text = Cell(row, c);
         if (Is_Check_Column(c) ? Is_Check_Set(text) : !Trim_Blanks(text).empty()) return true;
     }
     return false;

@@ -50,9 +50,9 @@ std::string_view Trim_Blanks(std::string_view text);
 class ReceiveTable {
 public:
     // The text of a cell; an empty text for a row or column outside the table.
-    const std::string& cell(int row, int column) const;
+    const std::string& Cell(int row, int column) const;
     // Sets a cell; a row or column outside the table is ignored.
-    void set_cell(int row, int column, std::string text);
+    void Set_Cell(int row, int column, std::string text);
 
     // Every data cell of every row becomes empty.
     void Clear();

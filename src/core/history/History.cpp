@@ -203,8 +203,8 @@ public:
 
     // The new index, beside the old one, flushed with the batch.
     FileStatus Stage_Index(const std::vector<HistoryEntry>& entries, FileBatch& batch) {
-        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), indexBytes(entries), index_,
-                                           false))
+        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), Index_Bytes(entries),
+                                           index_, false))
             return err;
         batch.Add_File(index_.temp);
         batch.Add_Folder(dir_);
@@ -243,13 +243,13 @@ public:
     std::string dir_;
 
 private:
-    static std::string indexBytes(const std::vector<HistoryEntry>& entries);
+    static std::string Index_Bytes(const std::vector<HistoryEntry>& entries);
     std::vector<std::pair<std::string, std::string>> staged_; // temporary and final folder
     std::vector<std::string> named_;
     Replacement index_;
 };
 
-std::string RecordStep::indexBytes(const std::vector<HistoryEntry>& entries) {
+std::string RecordStep::Index_Bytes(const std::vector<HistoryEntry>& entries) {
     pugi::xml_document doc;
     fillIndex(doc, entries);
     return Xml_Bytes(doc);

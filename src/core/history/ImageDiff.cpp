@@ -37,7 +37,7 @@ public:
     explicit Describe(const HistoryTexts& t) : t_(t) {}
 
     // bank2.bin's value, with bank.bin's after it where the two differ.
-    Item item(const std::string& name, Text inBank2, Text inBank) const {
+    Item Make_Item(const std::string& name, Text inBank2, Text inBank) const {
         std::string shown;
         if (inBank2 && inBank && *inBank2 != *inBank)
             shown = Fill_Text(t_.inBank, {*inBank2, *inBank});
@@ -47,27 +47,27 @@ public:
             shown = inBank.value_or("");
         return Item{&name, std::move(inBank2), std::move(inBank), std::move(shown)};
     }
-    static const std::string& show(const Item& i) { return i.shown; }
+    static const std::string& Shown(const Item& i) { return i.shown; }
 
-    std::string onOff(bool on) const { return on ? t_.on : t_.off; }
-    std::string yesNo(bool y) const { return y ? t_.yes : t_.no; }
+    std::string On_Off(bool on) const { return on ? t_.on : t_.off; }
+    std::string Yes_No(bool y) const { return y ? t_.yes : t_.no; }
     // A switch stored as a number: 0 off, 1 on, anything else shown as it is.
-    std::string switchValue(uint32_t v) const {
-        return v <= 1 ? onOff(v == 1) : Fill_Text(t_.otherValue, {num(v)});
+    std::string Switch_Value(uint32_t v) const {
+        return v <= 1 ? On_Off(v == 1) : Fill_Text(t_.otherValue, {num(v)});
     }
-    std::string bitRate(uint32_t bitsPerSecond) const {
+    std::string Bit_Rate(uint32_t bitsPerSecond) const {
         for (int32_t i = 0; i <= 8; ++i)
             if (Can_Bit_Rate(i) == bitsPerSecond) return num(bitsPerSecond / 1000) + "K";
         return num(bitsPerSecond) + " bit/s";
     }
-    std::string bitRateCode(uint32_t code) const {
+    std::string Bit_Rate_Code(uint32_t code) const {
         const int32_t index = static_cast<int32_t>(code) - 1;
-        if (index >= 0 && index <= 8) return bitRate(Can_Bit_Rate(index));
+        if (index >= 0 && index <= 8) return Bit_Rate(Can_Bit_Rate(index));
         return Fill_Text(t_.bitRateCode, {num(code)});
     }
-    std::string ms(uint32_t v) const { return Fill_Text(t_.milliseconds, {num(v)}); }
-    std::string s(uint32_t v) const { return Fill_Text(t_.seconds, {num(v)}); }
-    std::string framing(uint32_t flags) const {
+    std::string Ms(uint32_t v) const { return Fill_Text(t_.milliseconds, {num(v)}); }
+    std::string S(uint32_t v) const { return Fill_Text(t_.seconds, {num(v)}); }
+    std::string Framing(uint32_t flags) const {
         const bool tp = flags & kFlagMultiFrame, fp = flags & kFlagFastPacket;
         if (tp && fp) return t_.bothFramings;
         if (tp) return t_.transportProtocol;
@@ -75,7 +75,7 @@ public:
         return t_.singleFrame;
     }
 
-    std::vector<Item> settings(const DecodedPair& p) const {
+    std::vector<Item> Settings(const DecodedPair& p) const {
         const Bank2Image* b2 = p.bank2 ? &*p.bank2 : nullptr;
         const BankImage* b = p.bank ? &*p.bank : nullptr;
         const Values<bank_comm::Count>* c = b && b->comm ? &*b->comm : nullptr;
@@ -88,7 +88,7 @@ public:
         namespace P = parameter;
         std::vector<Item> v;
         auto add = [&](const std::string& name, Text a, Text bb) {
-            v.push_back(item(name, std::move(a), std::move(bb)));
+            v.push_back(Make_Item(name, std::move(a), std::move(bb)));
         };
         auto par = [&](size_t f) -> std::optional<uint32_t> {
             if (!b2) return std::nullopt;
@@ -98,21 +98,21 @@ public:
             if (!x) return std::nullopt;
             return f(*x);
         };
-        add(t_.bitRate, map(par(P::CanBitRate), [&](uint32_t x) { return bitRate(x); }),
-            fromBank([&](auto& cc) { return bitRateCode(cc[BaudCode]); }));
+        add(t_.bitRate, map(par(P::CanBitRate), [&](uint32_t x) { return Bit_Rate(x); }),
+            fromBank([&](auto& cc) { return Bit_Rate_Code(cc[BaudCode]); }));
         add(t_.dataTimeOut, map(par(P::TimeOutDataMs), [&](uint32_t x) {
-                return x % 1000 == 0 ? s(x / 1000) : ms(x);
+                return x % 1000 == 0 ? S(x / 1000) : Ms(x);
             }),
-            fromBank([&](auto& cc) { return s(cc[TimeOut_Data]); }));
+            fromBank([&](auto& cc) { return S(cc[TimeOut_Data]); }));
         add(t_.peerToPeer,
-            map(par(P::Options), [&](uint32_t x) { return onOff(x & P::kOptionPeerToPeer); }),
-            fromBank([&](auto& cc) { return switchValue(cc[Peer_to_Peer]); }));
+            map(par(P::Options), [&](uint32_t x) { return On_Off(x & P::kOptionPeerToPeer); }),
+            fromBank([&](auto& cc) { return Switch_Value(cc[Peer_to_Peer]); }));
         add(t_.deviceId, map(par(P::DeviceId), num), std::nullopt);
         add(t_.fecaFilter,
-            map(par(P::Options), [&](uint32_t x) { return onOff(x & P::kOptionFilterFECA); }),
-            fromBank([&](auto& cc) { return switchValue(cc[Filter_FECA]); }));
-        add(t_.fecaTime, map(par(P::TimeOutFECA), [&](uint32_t x) { return ms(x); }),
-            fromBank([&](auto& cc) { return ms(cc[TimeOut_FECA]); }));
+            map(par(P::Options), [&](uint32_t x) { return On_Off(x & P::kOptionFilterFECA); }),
+            fromBank([&](auto& cc) { return Switch_Value(cc[Filter_FECA]); }));
+        add(t_.fecaTime, map(par(P::TimeOutFECA), [&](uint32_t x) { return Ms(x); }),
+            fromBank([&](auto& cc) { return Ms(cc[TimeOut_FECA]); }));
         add(t_.ipAddress, map(par(P::IpAddress), address),
             fromBank([&](auto& cc) { return address(cc[IpAddress]); }));
         add(t_.subnetMask, map(par(P::SubnetMask), address),
@@ -120,8 +120,8 @@ public:
         // bank2.bin holds the gateway as 255.255.255.255 when it is off, and then no address:
         // the switch shows that change, bank.bin keeps the address.
         const uint32_t noGateway = Address_Value(255, 255, 255, 255);
-        add(t_.gateway, map(par(P::Gateway), [&](uint32_t x) { return onOff(x != noGateway); }),
-            fromBank([&](auto& cc) { return switchValue(cc[EN_GAT]); }));
+        add(t_.gateway, map(par(P::Gateway), [&](uint32_t x) { return On_Off(x != noGateway); }),
+            fromBank([&](auto& cc) { return Switch_Value(cc[EN_GAT]); }));
         add(t_.gatewayAddress,
             b2 && b2->params[P::Gateway] != noGateway ? Text(address(b2->params[P::Gateway]))
                                                       : std::nullopt,
@@ -137,7 +137,7 @@ public:
 
     // The rows: the fields of each, as each image holds them. Fields that follow from the rows
     // before (the data offset) or from the settings (the sorted identifier list) are left out.
-    std::vector<std::vector<Item>> rows(const DecodedPair& p) const {
+    std::vector<std::vector<Item>> Row_Items(const DecodedPair& p) const {
         size_t n = 0;
         if (p.bank) n = std::max(n, p.bank->rows.size());
         const size_t frames =
@@ -152,7 +152,7 @@ public:
             std::vector<Item> row;
             row.reserve(kRowFields);
             auto add = [&](const std::string& name, Text a, Text bb) {
-                row.push_back(item(name, std::move(a), std::move(bb)));
+                row.push_back(Make_Item(name, std::move(a), std::move(bb)));
             };
             using namespace frame;
             namespace R = bank_row;
@@ -167,8 +167,8 @@ public:
                   : std::nullopt);
             add(t_.rowSource, f ? Text(num((*f)[CobId] & 0xFF)) : std::nullopt,
                 r ? Text(num((*r)[R::ID_DEV])) : std::nullopt);
-            add(t_.rowFraming, f ? Text(framing(fFlags)) : std::nullopt,
-                r ? Text(framing(rFlags)) : std::nullopt);
+            add(t_.rowFraming, f ? Text(Framing(fFlags)) : std::nullopt,
+                r ? Text(Framing(rFlags)) : std::nullopt);
             // A single-frame row keeps no window: the images hold fixed values there.
             add(t_.rowStartByte,
                 f && fWindow ? Text(num(((*f)[StartIndex] + 1) & 0xFFFF)) : std::nullopt,
@@ -177,30 +177,30 @@ public:
                 r && rWindow ? Text(num((*r)[R::NByte])) : std::nullopt);
             const bool cancelled =
                 p.bank && i < kDeleteMapSize * 8 && (p.bank->deleteMap[i / 8] >> (i % 8)) & 1;
-            add(t_.rowCancelData, f ? Text(yesNo(fFlags & kFlagDelete)) : std::nullopt,
-                r ? Text(yesNo(cancelled)) : std::nullopt);
-            add(t_.rowOnRequest, f ? Text(yesNo(fFlags & kFlagOnRequest)) : std::nullopt,
+            add(t_.rowCancelData, f ? Text(Yes_No(fFlags & kFlagDelete)) : std::nullopt,
+                r ? Text(Yes_No(cancelled)) : std::nullopt);
+            add(t_.rowOnRequest, f ? Text(Yes_No(fFlags & kFlagOnRequest)) : std::nullopt,
                 std::nullopt);
-            add(t_.rowRequestTime, f ? Text(ms((*f)[OnReqTime])) : std::nullopt, std::nullopt);
+            add(t_.rowRequestTime, f ? Text(Ms((*f)[OnReqTime])) : std::nullopt, std::nullopt);
             out.push_back(std::move(row));
         }
         return out;
     }
 
-    std::string identity(const std::vector<Item>& row) const {
-        return Fill_Text(t_.rowIdentity, {show(row[0]), show(row[1])});
+    std::string Identity(const std::vector<Item>& row) const {
+        return Fill_Text(t_.rowIdentity, {Shown(row[0]), Shown(row[1])});
     }
     // "PGN 129025 from source 0, fast packet, start byte 1, bytes 20, ..."
-    std::string describe(const std::vector<Item>& row) const {
-        std::string s = identity(row);
+    std::string Describe_Row(const std::vector<Item>& row) const {
+        std::string s = Identity(row);
         for (size_t k = 2; k < row.size(); ++k) {
             if (!row[k].inBank2 && !row[k].inBank) continue;
-            s += t_.listSeparator + (k == 2 ? show(row[k])
-                                            : Fill_Text(t_.fieldValue, {*row[k].name, show(row[k])}));
+            s += t_.listSeparator +
+                 (k == 2 ? Shown(row[k]) : Fill_Text(t_.fieldValue, {*row[k].name, Shown(row[k])}));
         }
         return s;
     }
-    std::string fieldChanges(const std::vector<Item>& a, const std::vector<Item>& b) const {
+    std::string Field_Changes(const std::vector<Item>& a, const std::vector<Item>& b) const {
         std::string s;
         for (size_t k = 0; k < a.size(); ++k) {
             if (a[k] == b[k]) continue;
@@ -231,12 +231,12 @@ using Rows = std::vector<std::vector<Item>>;
 // The settings that differ, in their order.
 void settingChanges(const Describe& d, const DecodedPair& a, const DecodedPair& b,
                     const HistoryTexts& t, ChangeList& out) {
-    const std::vector<Item> sa = d.settings(a), sb = d.settings(b);
+    const std::vector<Item> sa = d.Settings(a), sb = d.Settings(b);
     for (size_t k = 0; k < sa.size(); ++k)
         if (!(sa[k] == sb[k]))
             out.changes.push_back({ChangeKind::Setting, *sa[k].name,
-                                   Fill_Text(t.settingChanged, {*sa[k].name, d.show(sa[k]),
-                                                                d.show(sb[k])})});
+                                   Fill_Text(t.settingChanged, {*sa[k].name, d.Shown(sa[k]),
+                                                                d.Shown(sb[k])})});
 }
 
 // Each distinct row of both lists as a number, so that the search compares numbers.
@@ -267,7 +267,7 @@ struct RowMatch {
     std::vector<size_t> gapA, gapB;
 
     RowMatch(size_t n, size_t m) : matchA(n, -1), matchB(m, -1), gapA(n), gapB(m) {}
-    void pair(size_t i, size_t j) {
+    void Pair_Rows(size_t i, size_t j) {
         matchA[i] = static_cast<long>(j);
         matchB[j] = static_cast<long>(i);
     }
@@ -289,12 +289,12 @@ RowMatch keptRows(const std::vector<int>& ia, const std::vector<int>& ib) {
             lcs[i][j] = ia[head + i] == ib[head + j] ? lcs[i + 1][j + 1] + 1
                                                      : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     for (size_t k = 0; k < head; ++k)
-        r.pair(k, k);
+        r.Pair_Rows(k, k);
     size_t i = 0, j = 0, gap = head;
     while (i < cn || j < cm) {
         if (i < cn && j < cm && ia[head + i] == ib[head + j] &&
             lcs[i][j] == lcs[i + 1][j + 1] + 1) {
-            r.pair(head + i, head + j);
+            r.Pair_Rows(head + i, head + j);
             ++i, ++j, ++gap;
         } else if (j >= cm || (i < cn && lcs[i + 1][j] >= lcs[i][j + 1])) {
             r.gapA[head + i++] = gap;
@@ -303,7 +303,7 @@ RowMatch keptRows(const std::vector<int>& ia, const std::vector<int>& ib) {
         }
     }
     for (size_t k = 0; k < tail; ++k)
-        r.pair(n - tail + k, m - tail + k);
+        r.Pair_Rows(n - tail + k, m - tail + k);
     return r;
 }
 
@@ -320,7 +320,7 @@ std::vector<Pair> pairTheRest(RowMatch& r, const Rows& ra, const Rows& rb,
             if (r.matchA[i] >= 0) continue;
             for (size_t j = 0; j < m; ++j) {
                 if (r.matchB[j] >= 0 || !same(i, j)) continue;
-                r.pair(i, j);
+                r.Pair_Rows(i, j);
                 kindA[i] = ia[i] == ib[j] ? Pair::Moved : Pair::Changed;
                 break;
             }
@@ -339,29 +339,29 @@ void rowChanges(const Describe& d, const Rows& ra, const Rows& rb, const RowMatc
         const long j = r.matchA[i];
         if (j < 0) {
             out.changes.push_back({ChangeKind::RowRemoved, "",
-                                   Fill_Text(t.rowRemoved, {rowNumber(i), d.describe(ra[i])})});
+                                   Fill_Text(t.rowRemoved, {rowNumber(i), d.Describe_Row(ra[i])})});
         } else if (kindA[i] == Pair::Moved) {
             out.changes.push_back(
                 {ChangeKind::RowMoved, "",
                  Fill_Text(t.rowMoved, {rowNumber(i), rowNumber(static_cast<size_t>(j)),
-                                        d.describe(ra[i])})});
+                                        d.Describe_Row(ra[i])})});
         } else if (kindA[i] == Pair::Changed) {
             const auto& rowB = rb[static_cast<size_t>(j)];
             std::string where = rowNumber(static_cast<size_t>(j));
-            out.changes.push_back(
-                {ChangeKind::RowChanged, "",
-                 Fill_Text(t.rowChanged, {where, d.identity(ra[i]), d.fieldChanges(ra[i], rowB)})});
+            out.changes.push_back({ChangeKind::RowChanged, "",
+                                   Fill_Text(t.rowChanged, {where, d.Identity(ra[i]),
+                                                            d.Field_Changes(ra[i], rowB)})});
         }
     }
     for (size_t j = 0; j < rb.size(); ++j)
         if (r.matchB[j] < 0)
             out.changes.push_back({ChangeKind::RowAdded, "",
-                                   Fill_Text(t.rowAdded, {rowNumber(j), d.describe(rb[j])})});
+                                   Fill_Text(t.rowAdded, {rowNumber(j), d.Describe_Row(rb[j])})});
 }
 
 } // namespace
 
-int ChangeList::count(ChangeKind k) const {
+int ChangeList::Count(ChangeKind k) const {
     return static_cast<int>(std::count_if(changes.begin(), changes.end(),
                                           [k](const Change& c) { return c.kind == k; }));
 }
@@ -376,7 +376,7 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
     // The rows: the longest common run of equal rows stays; of the rest, a row that comes back
     // equal elsewhere has moved, one with the same PGN and source, or in the same place between
     // the rows that stayed, has changed; the others were removed or added.
-    const Rows ra = d.rows(a), rb = d.rows(b);
+    const Rows ra = d.Row_Items(a), rb = d.Row_Items(b);
     std::vector<int> ia, ib;
     numberRows(ra, rb, ia, ib);
     RowMatch match = keptRows(ia, ib);
@@ -386,14 +386,14 @@ ChangeList Compare_Pairs(const DecodedPair& before, const DecodedPair& after,
 }
 
 std::string Summary_Line(const ChangeList& changes, const HistoryTexts& t) {
-    if (changes.empty()) return t.noChange;
+    if (changes.Empty()) return t.noChange;
     std::string s;
     auto part = [&](const std::string& text) {
         if (!s.empty()) s += t.listSeparator;
         s += text;
     };
     auto rows = [&](ChangeKind k, const std::string& one, const std::string& many) {
-        const int c = changes.count(k);
+        const int c = changes.Count(k);
         if (c == 1) part(one);
         if (c > 1) part(Fill_Text(many, {std::to_string(c)}));
     };
@@ -401,7 +401,7 @@ std::string Summary_Line(const ChangeList& changes, const HistoryTexts& t) {
     rows(ChangeKind::RowRemoved, t.rowRemovedOne, t.rowsRemoved);
     rows(ChangeKind::RowChanged, t.rowChangedOne, t.rowsChanged);
     rows(ChangeKind::RowMoved, t.rowMovedOne, t.rowsMoved);
-    const int settings = changes.count(ChangeKind::Setting);
+    const int settings = changes.Count(ChangeKind::Setting);
     if (settings > 2) {
         part(Fill_Text(t.settingsChanged, {std::to_string(settings)}));
     } else {

@@ -30,8 +30,8 @@ struct Change {
 
 struct ChangeList {
     std::vector<Change> changes; // the settings in their order, then the rows
-    bool empty() const { return changes.empty(); }
-    int count(ChangeKind k) const;
+    bool Empty() const { return changes.empty(); }
+    int Count(ChangeKind k) const;
 };
 
 // The changes from `before` to `after`. Only what both sides hold is compared: a side that holds

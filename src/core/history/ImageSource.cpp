@@ -28,7 +28,7 @@ FileStatus decodeOne(const std::string& bytes, const std::string& name, image::I
     if (expected != image::ImageKind::Unknown && r.kind != expected)
         return error(name, std::string("holds a ") + kindName(r.kind) + " image, not a " +
                                kindName(expected) + " image");
-    if (!r.consistent())
+    if (!r.Consistent())
         return error(name, std::string("the ") + kindName(r.kind) +
                                " image is damaged or inconsistent: " + r.problems.front());
     if (r.kind == image::ImageKind::Bank)

@@ -158,7 +158,7 @@ void checkRebuilt(RestoredConfiguration& out, const std::string& bankBytes,
                   const std::string& bank2Bytes) {
     Images rebuilt;
     if (auto err = Build_Images_From_Bytes(out.parGen, out.rCobDef, rebuilt)) {
-        out.refusal = "the restored files cannot be built: " + err->describe();
+        out.refusal = "the restored files cannot be built: " + err->Describe();
         return;
     }
     if (rebuilt.bank != bankBytes)
@@ -174,7 +174,7 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
     RestoredConfiguration out;
     DecodedPair p;
     if (auto err = Decode_Pair(bankBytes, bank2Bytes, p)) {
-        out.refusal = err->describe();
+        out.refusal = err->Describe();
         return out;
     }
     const BankImage& bank = *p.bank;

@@ -15,7 +15,7 @@ struct RestoredConfiguration {
     std::string rCobDef;               // RCobDef.xml
     std::vector<std::string> defaults; // each value the images do not hold, with what it got
     std::string refusal;               // why the pair cannot be given back; empty on success
-    bool ok() const { return refusal.empty(); }
+    bool Ok() const { return refusal.empty(); }
 };
 
 // Reads the pair through the image decoder and derives the two files. A pair whose images are

@@ -23,17 +23,17 @@ namespace {
 struct TolerantSettings {
     pugi::xml_node root;
 
-    const char* text(const char* name) const {
+    const char* Text(const char* name) const {
         if (root.type() != pugi::node_element) return nullptr;
         pugi::xml_node e = First_Element(root, name);
         return e ? e.text().get() : nullptr;
     }
-    int32_t number(const char* name, int32_t fallback) const {
-        const char* t = text(name);
+    int32_t Number(const char* name, int32_t fallback) const {
+        const char* t = Text(name);
         return t ? Int_Or_Default(t, fallback) : fallback;
     }
-    bool isOne(const char* name) const {
-        const char* t = text(name);
+    bool Is_One(const char* name) const {
+        const char* t = Text(name);
         return t && std::string_view(t) == "1";
     }
 };
@@ -51,22 +51,22 @@ FileStatus Load_Parameters(const ConfigDocument& parGen, Bank2Image& img) {
     auto& p = img.params;
     using namespace parameter;
 
-    p[CanBitRate] = Can_Bit_Rate(s.number("BaudRateCAN", 5));
-    p[TimeOutDataMs] = u32(s.number("TimeOut_Data", 5)) * 1000u; // wraps within 32 bits
+    p[CanBitRate] = Can_Bit_Rate(s.Number("BaudRateCAN", 5));
+    p[TimeOutDataMs] = u32(s.Number("TimeOut_Data", 5)) * 1000u; // wraps within 32 bits
     p[Options] =
-        (p[Options] & ~kOptionPeerToPeer) | (s.isOne("Peer_to_Peer") ? kOptionPeerToPeer : 0);
-    p[DeviceId] = u32(s.number("NMEA2000_DEVICE_ID", 1));
+        (p[Options] & ~kOptionPeerToPeer) | (s.Is_One("Peer_to_Peer") ? kOptionPeerToPeer : 0);
+    p[DeviceId] = u32(s.Number("NMEA2000_DEVICE_ID", 1));
     p[Options] =
-        (p[Options] & ~kOptionFilterFECA) | (s.isOne("Filter_FECA") ? kOptionFilterFECA : 0);
-    p[TimeOutFECA] = u32(s.number("TimeOut_FECA", 50));
-    p[IpAddress] = Address_Value(u32(s.number("IP1", 192)), u32(s.number("IP2", 168)),
-                                 u32(s.number("IP3", 0)), u32(s.number("IP4", 10)));
-    p[SubnetMask] = Address_Value(u32(s.number("SN1", 255)), u32(s.number("SN2", 255)),
-                                  u32(s.number("SN3", 255)), u32(s.number("SN4", 0)));
-    p[Gateway] = Address_Value(u32(s.number("GAT1", 192)), u32(s.number("GAT2", 168)),
-                               u32(s.number("GAT3", 0)), u32(s.number("GAT4", 1)));
-    if (!s.isOne("EN_GAT")) p[Gateway] = Address_Value(255, 255, 255, 255);
-    p[Port] = u32(s.number("PORT", 502)) & 0xFFFF;
+        (p[Options] & ~kOptionFilterFECA) | (s.Is_One("Filter_FECA") ? kOptionFilterFECA : 0);
+    p[TimeOutFECA] = u32(s.Number("TimeOut_FECA", 50));
+    p[IpAddress] = Address_Value(u32(s.Number("IP1", 192)), u32(s.Number("IP2", 168)),
+                                 u32(s.Number("IP3", 0)), u32(s.Number("IP4", 10)));
+    p[SubnetMask] = Address_Value(u32(s.Number("SN1", 255)), u32(s.Number("SN2", 255)),
+                                  u32(s.Number("SN3", 255)), u32(s.Number("SN4", 0)));
+    p[Gateway] = Address_Value(u32(s.Number("GAT1", 192)), u32(s.Number("GAT2", 168)),
+                               u32(s.Number("GAT3", 0)), u32(s.Number("GAT4", 1)));
+    if (!s.Is_One("EN_GAT")) p[Gateway] = Address_Value(255, 255, 255, 255);
+    p[Port] = u32(s.Number("PORT", 502)) & 0xFFFF;
     p[PortCopy] = p[Port];
     return std::nullopt;
 }

@@ -17,37 +17,37 @@ public:
         : path_(path), refusals_(refusals), before_(refusals.size()) {}
 
     // Attribute `name` of row `index` (0-based) by Int_Or_Error.
-    int32_t attrNumber(const pugi::xml_node& row, size_t index, const char* name) {
+    int32_t Attr_Number(const pugi::xml_node& row, size_t index, const char* name) {
         pugi::xml_attribute a = row.attribute(name);
         std::optional<int32_t> v = Int_Or_Error(a ? a.value() : nullptr);
-        if (!v) fail(index + 1, name, rowWhere(index, name), a ? a.value() : nullptr);
+        if (!v) Fail(index + 1, name, Row_Where(index, name), a ? a.value() : nullptr);
         return v.value_or(0);
     }
 
     // Attribute `name` of row `index`, which must be present.
-    std::string_view attrText(const pugi::xml_node& row, size_t index, const char* name) {
+    std::string_view Attr_Text(const pugi::xml_node& row, size_t index, const char* name) {
         pugi::xml_attribute a = row.attribute(name);
-        if (!a) fail(index + 1, name, rowWhere(index, name), nullptr);
+        if (!a) Fail(index + 1, name, Row_Where(index, name), nullptr);
         return a.value();
     }
 
     // The text of the first child element `name` of `root` by Int_Or_Error.
-    int32_t elementNumber(const pugi::xml_node& root, const char* name) {
+    int32_t Element_Number(const pugi::xml_node& root, const char* name) {
         pugi::xml_node e = First_Element(root, name);
         const char* text = e ? e.text().get() : nullptr;
         std::optional<int32_t> v = Int_Or_Error(text);
-        if (!v) fail(0, name, std::string("the element ") + name, text);
+        if (!v) Fail(0, name, std::string("the element ") + name, text);
         return v.value_or(0);
     }
 
     // A value was refused since this reader was made.
-    bool failed() const { return refusals_.size() > before_; }
+    bool Failed() const { return refusals_.size() > before_; }
 
 private:
-    static std::string rowWhere(size_t index, const char* name) {
+    static std::string Row_Where(size_t index, const char* name) {
         return "row " + std::to_string(index + 1) + ": the attribute " + name;
     }
-    void fail(size_t row, const char* name, const std::string& where, const char* text) {
+    void Fail(size_t row, const char* name, const std::string& where, const char* text) {
         std::string what = text ? " is not a number: " + Quote_Value(text) : " is missing";
         refusals_.push_back({FileError{path_, where + what, 0, 0}, row, name});
     }
@@ -71,19 +71,19 @@ uint32_t low16(int32_t v) {
 bool readRow(StrictReader& rd, pugi::xml_node row, size_t i, BufferLayout& buffer, BankImage& img) {
     // Only the shortened values count from here on: the data page comes from DataPage
     // alone, since the PGN keeps its low 16 bits.
-    uint32_t dataPage = low8(rd.attrNumber(row, i, "DataPage"));
-    uint32_t pgn = low16(rd.attrNumber(row, i, "PGN"));
-    uint32_t source = low8(rd.attrNumber(row, i, "ID_DEV"));
+    uint32_t dataPage = low8(rd.Attr_Number(row, i, "DataPage"));
+    uint32_t pgn = low16(rd.Attr_Number(row, i, "PGN"));
+    uint32_t source = low8(rd.Attr_Number(row, i, "ID_DEV"));
     uint32_t flags = 0;
-    if (Is_Yes_Value(rd.attrText(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
+    if (Is_Yes_Value(rd.Attr_Text(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
     if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
     uint32_t startByte = 0, nByte = 0;
     if (flags != 0) {
-        startByte = low16(rd.attrNumber(row, i, "StartByte"));
-        nByte = low16(rd.attrNumber(row, i, "NByte"));
+        startByte = low16(rd.Attr_Number(row, i, "StartByte"));
+        nByte = low16(rd.Attr_Number(row, i, "NByte"));
     }
-    bool cancel = Is_Yes_Value(rd.attrText(row, i, "Delete"));
-    if (rd.failed()) return false;
+    bool cancel = Is_Yes_Value(rd.Attr_Text(row, i, "Delete"));
+    if (rd.Failed()) return false;
 
     const BufferSlice slice = buffer.Add(flags != 0, nByte);
     img.rows.push_back({dataPage, pgn, source, flags, startByte, nByte,
@@ -125,7 +125,7 @@ bool readSettings(const ConfigDocument& pg, uint32_t rowCount, const BufferLayou
                   BankImage& img, std::vector<BankRefusal>& refusals) {
     const pugi::xml_node settings = pg.doc.document_element();
     StrictReader rd(pg.path, refusals);
-    auto num = [&](const char* name) { return rd.elementNumber(settings, name); };
+    auto num = [&](const char* name) { return rd.Element_Number(settings, name); };
     Values<bank_comm::Count> c{};
     using namespace bank_comm;
     c[BaudCode] = (static_cast<uint32_t>(num("BaudRateCAN")) + 1) & 0xFF;
@@ -150,7 +150,7 @@ bool readSettings(const ConfigDocument& pg, uint32_t rowCount, const BufferLayou
     c[Gateway] = address(kGat);
     c[RowCount] = rowCount & 0xFFFF;
     c[TotalDataBytes] = static_cast<uint32_t>(buffer.Total()) & 0xFFFF;
-    if (rd.failed()) return false;
+    if (rd.Failed()) return false;
     img.comm = c;
 
     // Peer to peer: the device matches on the PGN alone, whatever the source.
@@ -160,8 +160,8 @@ bool readSettings(const ConfigDocument& pg, uint32_t rowCount, const BufferLayou
     return true;
 }
 
-void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
-               bool every) {
+void readBank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal>& refusals,
+              bool every) {
     uint32_t rowCount = 0;
     BufferLayout buffer;
     if (!readRows(files.rCobDef, img, refusals, every, buffer, rowCount)) return;
@@ -182,7 +182,7 @@ void Read_Bank(const ConfigFiles& files, BankImage& img, std::vector<BankRefusal
 FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
     BankImage img;
     std::vector<BankRefusal> refusals;
-    Read_Bank(files, img, refusals, false);
+    readBank(files, img, refusals, false);
     if (!refusals.empty()) return refusals.front().error;
     out = std::move(img);
     return std::nullopt;
@@ -191,7 +191,7 @@ FileStatus Build_Bank(const ConfigFiles& files, BankImage& out) {
 std::vector<BankRefusal> Bank_Refusals(const ConfigFiles& files) {
     BankImage img;
     std::vector<BankRefusal> refusals;
-    Read_Bank(files, img, refusals, true);
+    readBank(files, img, refusals, true);
     return refusals;
 }
 

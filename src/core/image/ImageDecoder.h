@@ -24,7 +24,7 @@ struct Inspection {
     std::optional<BankImage> bank;   // kind Bank: rows, settings, DeleteMap, CobIdList as stored
     std::optional<Bank2Image> bank2; // kind Bank2, 10240 bytes: ParameterRecord and FrameTable
 
-    bool consistent() const { return kind != ImageKind::Unknown && problems.empty(); }
+    bool Consistent() const { return kind != ImageKind::Unknown && problems.empty(); }
 };
 
 // Recognises bank.bin or bank2.bin by content and decodes it. bank2.bin is always 10240 bytes

@@ -60,7 +60,7 @@ struct PairEntry {
     std::string target, temp;
 };
 
-std::string Record_Bytes(const std::vector<PairEntry>& entries) {
+std::string recordBytes(const std::vector<PairEntry>& entries) {
     std::string out;
     for (const PairEntry& e : entries) {
         out += e.target;
@@ -72,7 +72,7 @@ std::string Record_Bytes(const std::vector<PairEntry>& entries) {
 }
 
 // The entries of a record; empty when it is not one this tool wrote.
-std::vector<PairEntry> Parse_Record(const std::string& bytes) {
+std::vector<PairEntry> parseRecord(const std::string& bytes) {
     std::vector<std::string> fields;
     size_t from = 0;
     for (size_t at; (at = bytes.find('\0', from)) != std::string::npos; from = at + 1)
@@ -92,7 +92,7 @@ std::vector<PairEntry> Parse_Record(const std::string& bytes) {
 
 // Renames what is still to be renamed, then removes the record. A failure leaves the record,
 // so that the next writer tries again.
-FileStatus Put_In_Place(const std::string& record, const std::vector<PairEntry>& entries) {
+FileStatus putInPlace(const std::string& record, const std::vector<PairEntry>& entries) {
     for (const PairEntry& e : entries) {
         struct stat st {};
         if (::lstat(e.temp.c_str(), &st) != 0) continue; // renamed before the cut
@@ -122,7 +122,7 @@ FileStatus Finish_Interrupted_Images(const std::string& projectDir) {
     if (File_Missing(record)) return std::nullopt;
     std::string bytes;
     if (FileStatus err = Read_File(record, bytes, 2 * (PATH_MAX + 1) * 2)) return err;
-    std::vector<PairEntry> entries = Parse_Record(bytes);
+    std::vector<PairEntry> entries = parseRecord(bytes);
     if (entries.empty()) {
         // Not a record of ours (written only whole, by the rename of Write_File_Atomic): it
         // names nothing to put in place.
@@ -137,7 +137,7 @@ FileStatus Finish_Interrupted_Images(const std::string& projectDir) {
             e.temp = Join_Path(bin, std::filesystem::path(e.temp).filename().string());
         }
     HoldInterrupts hold;
-    return image::Put_In_Place(record, entries);
+    return image::putInPlace(record, entries);
 }
 
 FileStatus Finish_Before_Reading(const std::string& folder, bool* finished) {
@@ -160,7 +160,7 @@ FileStatus Finish_Before_Reading(const std::string& folder, bool* finished) {
     return FileError{folder,
                      "holds an interrupted write of the images (one file may be of another build), "
                      "which cannot be finished now (" +
-                         err->describe() + "); `cf40718 build-images " + projectDir +
+                         err->Describe() + "); `cf40718 build-images " + projectDir +
                          "` finishes it",
                      0, 0};
 }
@@ -265,7 +265,7 @@ FileStatus PairWrite::Prepare(const std::string& projectDir, const Images& image
     return std::nullopt;
 }
 
-FileStatus PairWrite::writeWithRecord() {
+FileStatus PairWrite::Write_With_Record() {
     const std::string bin = bin_;
     Replacement bank, bank2;
     if (FileStatus err = Prepare_Replacement(Join_Path(bin, kBankFile), images_->bank, bank))
@@ -278,24 +278,24 @@ FileStatus PairWrite::writeWithRecord() {
     // writer or reader to finish.
     const std::vector<PairEntry> entries{{bank.target, bank.temp}, {bank2.target, bank2.temp}};
     const std::string record = Join_Path(bin, kPairRecordFile);
-    if (FileStatus err = Write_File_Atomic(record, Record_Bytes(entries))) {
+    if (FileStatus err = Write_File_Atomic(record, recordBytes(entries))) {
         Discard_Replacement(bank);
         Discard_Replacement(bank2);
         return err;
     }
     Forget_Temp_File(bank.temp);
     Forget_Temp_File(bank2.temp);
-    return image::Put_In_Place(record, entries);
+    return image::putInPlace(record, entries);
 }
 
 FileStatus PairWrite::Put_In_Place(bool flush) {
     if (!prepared_ || unchanged_) return std::nullopt;
     HoldInterrupts hold;
-    if (fresh_.empty()) return writeWithRecord();
+    if (fresh_.empty()) return Write_With_Record();
     if (const int err = Exchange_Names(fresh_, bin_)) {
         Remove_Own_Folder(fresh_);
         fresh_.clear();
-        if (isCannotExchange(err)) return writeWithRecord();
+        if (isCannotExchange(err)) return Write_With_Record();
         return FileError{bin_, std::string("cannot replace the folder: ") + std::strerror(err), 0,
                          0};
     }

@@ -88,7 +88,7 @@ public:
     FileStatus In_Bin(FileStatus err) const;
 
 private:
-    FileStatus writeWithRecord();
+    FileStatus Write_With_Record();
     std::string projectDir_, bin_, fresh_; // fresh_: the new folder, until switched
     std::string old_;                      // the old folder after the switch
     std::vector<std::string> carried_;     // names of bin linked into the new folder

@@ -19,7 +19,7 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool less_ignoring_case(const std::string& a, const std::string& b) {
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
     const bool less =
         std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
@@ -32,12 +32,12 @@ bool less_ignoring_case(const std::string& a, const std::string& b) {
     return !greater && a < b; // names equal but for case: a fixed order all the same
 }
 
-bool is_language_file_name(std::string_view name) {
+bool isLanguageFileName(std::string_view name) {
     const std::string_view ext = kLanguageFileExtension;
     return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
 }
 
-bool is_read_only(const fs::directory_entry& entry, std::error_code& ec) {
+bool isReadOnly(const fs::directory_entry& entry, std::error_code& ec) {
     const fs::perms p = entry.symlink_status(ec).permissions();
     if (ec) return true;
     if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
@@ -59,12 +59,12 @@ std::vector<std::string> List_Language_Files(const std::string& dir) {
         const fs::directory_entry& entry = *it;
         std::error_code e;
         const std::string name = entry.path().filename().string();
-        if (!is_language_file_name(name)) continue;
+        if (!isLanguageFileName(name)) continue;
         if (!entry.is_regular_file(e) || entry.is_symlink(e)) continue;
-        if (is_read_only(entry, e)) continue;
+        if (isReadOnly(entry, e)) continue;
         out.push_back(name);
     }
-    std::sort(out.begin(), out.end(), less_ignoring_case);
+    std::sort(out.begin(), out.end(), lessIgnoringCase);
     return out;
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string_view> characters(std::string_view s) {
     return out;
 }
 
-std::string upper_ascii(std::string_view s) {
+std::string upperAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -57,7 +57,7 @@ int Conv_Version(std::string_view Ver_str) {
 
 bool Is_Newer_Version(std::string_view answer, std::string_view mine) {
     const std::string_view trimmed = trim(answer);
-    if (trimmed.empty() || upper_ascii(trimmed) == "VER. 0.000") return false;
+    if (trimmed.empty() || upperAscii(trimmed) == "VER. 0.000") return false;
     const int own = Conv_Version(mine);
     const int theirs = Conv_Version(trimmed);
     return own != -1 && theirs != -1 && theirs > own;

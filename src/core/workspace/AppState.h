@@ -50,7 +50,7 @@ struct AppState {
     std::vector<std::string> Texts;
 
     // The text of entry i, or an empty string before the table is built.
-    const std::string& text(int i) const {
+    const std::string& Text(int i) const {
         static const std::string empty;
         return i >= 0 && static_cast<size_t>(i) < Texts.size() ? Texts[static_cast<size_t>(i)]
                                                                : empty;

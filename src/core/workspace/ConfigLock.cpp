@@ -13,7 +13,7 @@ namespace cf {
 
 namespace {
 
-FileError Lock_Error(const std::string& dir, const std::string& why) {
+FileError lockError(const std::string& dir, const std::string& why) {
     return FileError{dir, "cannot lock the configuration, so nothing was changed: " + why, 0, 0};
 }
 
@@ -40,7 +40,7 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
         // Reading the folder is all it takes: a folder its user may not write (while bin and
         // history are writable), or one made by another user, locks the same way.
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return Lock_Error(dir, std::strerror(errno));
+        if (fd < 0) return lockError(dir, std::strerror(errno));
         int rc;
         while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
@@ -58,7 +58,7 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
         }
         const int err = errno;
         ::close(fd);
-        if (err != EWOULDBLOCK) return Lock_Error(dir, std::strerror(err));
+        if (err != EWOULDBLOCK) return lockError(dir, std::strerror(err));
         if (std::chrono::steady_clock::now() >= deadline)
             return FileError{dir,
                              "the configuration is busy: another program is writing it; nothing "

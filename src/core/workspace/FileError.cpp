@@ -4,7 +4,7 @@
 
 namespace cf {
 
-std::string FileError::describe() const {
+std::string FileError::Describe() const {
     std::string s = path;
     if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
     s += ": " + message;

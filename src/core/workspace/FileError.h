@@ -13,7 +13,7 @@ struct FileError {
     int column = 0;
 
     // One line for the user: the file, the position when known, and the message.
-    std::string describe() const;
+    std::string Describe() const;
 };
 
 // Success, or the error.

@@ -21,7 +21,7 @@ const char* flag(bool b) {
 // Looks an element up among the children of the document's first node.
 struct Lookup {
     pugi::xml_node root;
-    bool find(const char* name, std::string& text) const {
+    bool Find(const char* name, std::string& text) const {
         if (root.type() != pugi::node_element) return false;
         pugi::xml_node e = root.child(name);
         if (!e) return false;
@@ -72,22 +72,22 @@ FileStatus Read_ParGen(const std::string& path, ParGenSettings& out) {
 
     Lookup l{doc.first_child()};
     std::string t;
-    if (l.find("Device_Type", t)) out.Device_Type = Int_Or_Default(t, 0);
-    if (l.find("BaudRateCAN", t)) out.BaudRateCAN = Int_Or_Default(t, 5);
-    l.find("TimeOut_Data", out.TimeOut_Data);
-    if (l.find("Peer_to_Peer", t)) out.Peer_to_Peer = t == "1";
-    l.find("NMEA2000_DEVICE_ID", out.NMEA2000_DEVICE_ID);
-    if (l.find("Filter_FECA", t)) out.Filter_FECA = t == "1";
-    l.find("TimeOut_FECA", out.TimeOut_FECA);
+    if (l.Find("Device_Type", t)) out.Device_Type = Int_Or_Default(t, 0);
+    if (l.Find("BaudRateCAN", t)) out.BaudRateCAN = Int_Or_Default(t, 5);
+    l.Find("TimeOut_Data", out.TimeOut_Data);
+    if (l.Find("Peer_to_Peer", t)) out.Peer_to_Peer = t == "1";
+    l.Find("NMEA2000_DEVICE_ID", out.NMEA2000_DEVICE_ID);
+    if (l.Find("Filter_FECA", t)) out.Filter_FECA = t == "1";
+    l.Find("TimeOut_FECA", out.TimeOut_FECA);
     for (int i = 0; i < 4; ++i)
-        l.find(kIp[i], out.IP[i]);
+        l.Find(kIp[i], out.IP[i]);
     for (int i = 0; i < 4; ++i)
-        l.find(kSn[i], out.SN[i]);
+        l.Find(kSn[i], out.SN[i]);
     for (int i = 0; i < 4; ++i)
-        l.find(kGat[i], out.GAT[i]);
-    if (l.find("EN_GAT", t)) out.EN_GAT = t == "1";
-    l.find("PORT", out.PORT);
-    if (l.find("Protocol", t)) out.Protocol = Int_Or_Default(t, 0);
+        l.Find(kGat[i], out.GAT[i]);
+    if (l.Find("EN_GAT", t)) out.EN_GAT = t == "1";
+    l.Find("PORT", out.PORT);
+    if (l.Find("Protocol", t)) out.Protocol = Int_Or_Default(t, 0);
     return std::nullopt;
 }
 
@@ -98,7 +98,7 @@ int Read_Device_Type(const std::string& path, FileStatus* error) {
     if (error) *error = err;
     if (err || !exists) return 0;
     std::string t;
-    if (!Lookup{doc.first_child()}.find("Device_Type", t)) return 0;
+    if (!Lookup{doc.first_child()}.Find("Device_Type", t)) return 0;
     return Int_Or_Default(t, 0);
 }
 

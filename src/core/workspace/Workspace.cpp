@@ -58,7 +58,7 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
 }
 
 std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath) {
-    return Init_Workspace(st, executablePath, WorkspaceEnv::FromProcess());
+    return Init_Workspace(st, executablePath, WorkspaceEnv::From_Process());
 }
 
 std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::string& name) {

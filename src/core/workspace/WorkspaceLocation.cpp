@@ -24,12 +24,12 @@ namespace {
 
 constexpr char kProgramFolderName[] = "cf40718";
 
-bool Writable_Folder(const std::string& dir) {
+bool writableFolder(const std::string& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 // 64-bit FNV-1a: tells one file content from another; nothing here needs more.
-std::string Fingerprint(const std::string& bytes) {
+std::string fingerprint(const std::string& bytes) {
     std::uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -44,7 +44,7 @@ std::string Fingerprint(const std::string& bytes) {
 
 using Record = std::map<std::string, std::string>; // file name -> fingerprint of the copy
 
-Record Read_Record(const std::string& path) {
+Record readRecord(const std::string& path) {
     Record rec;
     std::string text;
     if (Read_File(path, text)) return rec;
@@ -57,7 +57,7 @@ Record Read_Record(const std::string& path) {
     return rec;
 }
 
-std::string Record_Text(const Record& rec) {
+std::string recordText(const Record& rec) {
     std::string out;
     for (const auto& [name, print] : rec)
         out += print + " " + name + "\n";
@@ -66,7 +66,7 @@ std::string Record_Text(const Record& rec) {
 
 } // namespace
 
-WorkspaceEnv WorkspaceEnv::FromProcess() {
+WorkspaceEnv WorkspaceEnv::From_Process() {
     WorkspaceEnv env;
     if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
     if (const char* v = std::getenv("HOME")) env.home = v;
@@ -91,7 +91,7 @@ std::string Installed_Language_Folder(const std::string& programDir) {
 
 std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env) {
     // An installed program keeps no user data beside itself, even when run by root.
-    if (Installed_Language_Folder(programDir).empty() && Writable_Folder(programDir))
+    if (Installed_Language_Folder(programDir).empty() && writableFolder(programDir))
         return programDir;
     return User_Data_Folder(env);
 }
@@ -116,7 +116,7 @@ WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEn
     // Another start may have created it at the same moment: a folder that exists is no failure.
     if (ec && !Folder_Exists(data)) return unusable(data, ec.message());
     if (!Folder_Exists(data)) return unusable(data, "it is not a folder");
-    if (!Writable_Folder(data)) return unusable(data, std::strerror(EACCES));
+    if (!writableFolder(data)) return unusable(data, std::strerror(EACCES));
     return {data, std::nullopt};
 }
 
@@ -128,7 +128,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
         return std::nullopt;
 
     const std::string recordPath = Join_Path(languageDir, kShippedRecordName);
-    Record rec = Read_Record(recordPath);
+    Record rec = readRecord(recordPath);
     const Record before = rec;
     std::optional<WorkspaceProblem> problem;
 
@@ -143,7 +143,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
     for (const std::string& name : names) {
         std::string shipped;
         if (Read_File(Join_Path(shippedDir, name), shipped)) continue;
-        const std::string shippedPrint = Fingerprint(shipped);
+        const std::string shippedPrint = fingerprint(shipped);
         const std::string dest = Join_Path(languageDir, name);
         auto known = rec.find(name);
 
@@ -153,7 +153,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
             // Missing: a first copy, or a newer shipped file than the one the user deleted.
             copy = known == rec.end() || known->second != shippedPrint;
         } else if (File_Exists(dest) && !Read_File(dest, current)) {
-            const std::string currentPrint = Fingerprint(current);
+            const std::string currentPrint = fingerprint(current);
             if (currentPrint == shippedPrint)
                 rec[name] = shippedPrint; // already the shipped file
             else
@@ -167,7 +167,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
         }
     }
     if (rec != before) {
-        FileStatus err = Write_File_Atomic(recordPath, Record_Text(rec));
+        FileStatus err = Write_File_Atomic(recordPath, recordText(rec));
         if (err && !problem) problem = WorkspaceProblem{recordPath, err->message};
     }
     return problem;

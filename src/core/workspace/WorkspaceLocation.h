@@ -16,7 +16,7 @@ struct WorkspaceEnv {
     std::string xdgDataHome;
     std::string home;
     // The values of this process: XDG_DATA_HOME and HOME (else the home folder of the user).
-    static WorkspaceEnv FromProcess();
+    static WorkspaceEnv From_Process();
 };
 
 // The user's data folder for the program: $XDG_DATA_HOME/cf40718 when that is an absolute path,

@@ -346,7 +346,7 @@ void TFListen_Bus::Btn_SaveClick() {
         if (path.isEmpty()) return;
         FileStatus err = capture_->Save(path.toStdString());
         if (!err) break;
-        MessageBox::error(this, QStr(err->describe()));
+        MessageBox::error(this, QStr(err->Describe()));
     }
     L_Listen_Status->setText(
         Tx(st_, kTxListenSaved)

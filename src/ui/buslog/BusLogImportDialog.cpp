@@ -325,7 +325,7 @@ bool TFImport_Bus_Log::Load(const QString& path) {
         read = Read_Bus_Log(path.toStdString());
     }
     if (read.error) {
-        MessageBox::error(parentWidget() ? parentWidget() : this, QStr(read.error->describe()));
+        MessageBox::error(parentWidget() ? parentWidget() : this, QStr(read.error->Describe()));
         return false;
     }
     Show_Summary(std::move(read.summary), QFileInfo(path).fileName(), Tx(st_, kTxLogNo29Bit), true);

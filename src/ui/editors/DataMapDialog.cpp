@@ -82,7 +82,7 @@ void TFData_Map::Set_Lang() {
 
 bool TFData_Map::Save(const QString& path, const std::string& bytes) {
     if (FileStatus err = Write_File_Atomic(path.toStdString(), bytes)) {
-        MessageBox::error(this, Tx(st_, kTxDataMapSaveFailed, {QStr(err->describe())}));
+        MessageBox::error(this, Tx(st_, kTxDataMapSaveFailed, {QStr(err->Describe())}));
         return false;
     }
     return true;

@@ -7,7 +7,7 @@ namespace cf::ui {
 
 namespace {
 std::string text(const AppState& st, int id) {
-    return st.text(id);
+    return st.Text(id);
 }
 } // namespace
 

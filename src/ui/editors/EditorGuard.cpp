@@ -19,7 +19,7 @@ bool Write_Asking_Overwrite(QWidget* parent, const AppState& st, const std::stri
     for (;;) {
         bool changed = false;
         if (FileStatus err = Write_If_Unchanged(st.ProjectDir, path, expected, changed, write)) {
-            MessageBox::error(parent, QStr(err->describe()));
+            MessageBox::error(parent, QStr(err->Describe()));
             return false;
         }
         if (!changed) return true;

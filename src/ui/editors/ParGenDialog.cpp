@@ -548,7 +548,7 @@ void TFParGen::FormShow() {
     shown_ = Take_Fingerprint(st_.ParGenFile);
     if (!File_Missing(st_.ParGenFile)) {
         // A file that cannot be read leaves the defaults in the fields.
-        if (FileStatus err = Read_ParGen(st_.ParGenFile, s)) loadError_ = QStr(err->describe());
+        if (FileStatus err = Read_ParGen(st_.ParGenFile, s)) loadError_ = QStr(err->Describe());
     } else {
         // No settings yet (a new configuration): defaults its device type does not warn about.
         s = New_Configuration_Settings();

@@ -101,7 +101,7 @@ void PgnCellDelegate::Update_Choices(const QString& text) const {
     if (query.empty()) return;
     for (const PgnMatch& m : Search_Pgns(query, kMaxChoices)) {
         // A PGN found by its number lists each of its names; one found by a name lists that name.
-        auto names = m.info->names();
+        auto names = m.info->Names();
         for (size_t i = 0; i < names.size(); ++i) {
             if (m.name >= 0 && static_cast<int>(i) != m.name) continue;
             const QString name = QString::fromUtf8(names[i]);

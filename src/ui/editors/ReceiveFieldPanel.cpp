@@ -109,12 +109,12 @@ void ReceiveFieldPanel::Refresh() {
     const int row = Current_Row();
     TW_Fields->setRowCount(0);
     Btn_FitToFields->setEnabled(false);
-    const int32_t pgn = row ? Int_Or_Default(t.cell(row, kColPGN), -1) : -1;
+    const int32_t pgn = row ? Int_Or_Default(t.Cell(row, kColPGN), -1) : -1;
     if (!row || pgn < 0 || pgn > 0x1FFFF) {
         L_Fields_Header->setText(Tx(st_, kTxFieldPanelEmpty));
         return;
     }
-    const int source = Int_Or_Default(t.cell(row, kColSourceAddress), -1);
+    const int source = Int_Or_Default(t.Cell(row, kColSourceAddress), -1);
     const SeenPayload* seen = payloads_.Find(static_cast<uint32_t>(pgn), source);
     const PgnLayoutDef* layout =
         Pick_Pgn_Layout(static_cast<uint32_t>(pgn),
@@ -123,7 +123,7 @@ void ReceiveFieldPanel::Refresh() {
     BufferLayout buffer;
     BufferSlice slice{0, 0};
     for (int r = 1; r <= row; ++r)
-        slice = buffer.Add(Row_Keeps_Window(t, r), Int_Or_Default(t.cell(r, kColNumBytes), -1));
+        slice = buffer.Add(Row_Keeps_Window(t, r), Int_Or_Default(t.Cell(r, kColNumBytes), -1));
     std::optional<RowWindow> w = Table_Row_Window(t, row, slice.offset);
     if (!layout) {
         L_Fields_Header->setText(Tx(st_, kTxFieldPanelNone, {QString::number(row)}));
@@ -134,7 +134,7 @@ void ReceiveFieldPanel::Refresh() {
                        : QStringLiteral("-");
     QString header = Tx(st_, kTxFieldPanelHeader,
                         {QString::number(row), QString::number(pgn),
-                         QStr(std::string(PgnLayout{layout}.name())), bufferText});
+                         QStr(std::string(PgnLayout{layout}.Name())), bufferText});
     if (!w) {
         L_Fields_Header->setText(header);
         return;
@@ -156,10 +156,10 @@ void ReceiveFieldPanel::Refresh() {
     for (std::size_t i = 0; i < n; ++i) {
         const FieldPlace& p = analysis_.fields[i];
         const PgnField& f = p.field;
-        if (p.kept == FieldKept::Cut && !f.isFiller()) cut = true;
-        QString name = QStr(std::string(f.name()));
+        if (p.kept == FieldKept::Cut && !f.Is_Filler()) cut = true;
+        QString name = QStr(std::string(f.Name()));
         if (p.firstRepetition) name = Tx(st_, kTxMapFirstRepetition, {name});
-        QString bits = f.isVariable() ? QStringLiteral("?") : QString::number(f.bitLength());
+        QString bits = f.Is_Variable() ? QStringLiteral("?") : QString::number(f.Bit_Length());
         if (p.kept == FieldKept::Cut) bits = QString::number(p.keptBits) + "/" + bits;
         QString scale;
         if (f.def->resolution > 0 && f.def->resolution != 1)
@@ -178,9 +178,9 @@ void ReceiveFieldPanel::Refresh() {
         }
         const QString cells[kColumns] = {
             name, Kept_Word(st_, p.kept),      QStr(Map_Byte_Bit_Text(p)),
-            bits, QStr(std::string(f.unit())), scale,
+            bits, QStr(std::string(f.Unit())), scale,
             value};
-        const QColor colour = Kept_Colour(p.kept, f.isFiller());
+        const QColor colour = Kept_Colour(p.kept, f.Is_Filler());
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == kKept) item->setForeground(colour);
@@ -206,11 +206,11 @@ bool ReceiveFieldPanel::Fit_To_Fields() {
     ReceiveTable& t = model_->table();
     const int row = Current_Row();
     if (!row || !Row_Keeps_Window(t, row)) return false;
-    const int32_t pgn = Int_Or_Default(t.cell(row, kColPGN), -1);
+    const int32_t pgn = Int_Or_Default(t.Cell(row, kColPGN), -1);
     std::optional<RowWindow> w = Table_Row_Window(t, row, 0);
     if (pgn < 0 || !w) return false;
     const int maxBytes =
-        Is_Check_Set(t.cell(row, kColTransportProtocol)) ? kTransportMaxBytes : kFastPacketMaxBytes;
+        Is_Check_Set(t.Cell(row, kColTransportProtocol)) ? kTransportMaxBytes : kFastPacketMaxBytes;
     std::optional<RowWindow> fit =
         Fit_Window(Pick_Pgn_Layout(static_cast<uint32_t>(pgn)), *w, maxBytes);
     if (!fit) return false;
@@ -228,10 +228,10 @@ void ReceiveFieldPanel::Show_Data_Map() {
 void ReceiveFieldPanel::Take_Log(const std::string& path) {
     const ReceiveTable& t = model_->table();
     for (int row = 1; row <= t.Used_Rows(); ++row)
-        if (Is_Check_Set(t.cell(row, kColFastPacket)) &&
-            !Is_Check_Set(t.cell(row, kColTransportProtocol)))
+        if (Is_Check_Set(t.Cell(row, kColFastPacket)) &&
+            !Is_Check_Set(t.Cell(row, kColTransportProtocol)))
             payloads_.Expect_Fast_Packet(
-                static_cast<uint32_t>(std::max(Int_Or_Default(t.cell(row, kColPGN), 0), 0)));
+                static_cast<uint32_t>(std::max(Int_Or_Default(t.Cell(row, kColPGN), 0), 0)));
     // A log that cannot be read leaves the values as they were; the import says why.
     (void)Read_Last_Payloads(path, payloads_);
     Refresh();

@@ -138,7 +138,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     if (!File_Missing(st_.ParGenFile)) {
         FileStatus err;
         deviceType_ = Read_Device_Type(st_.ParGenFile, &err);
-        if (err) loadProblems_ << QStr(err->describe());
+        if (err) loadProblems_ << QStr(err->Describe());
     }
     const bool onRequest = deviceType_ == 1;
     sga->setColumnHidden(kColOnRequest, !onRequest);
@@ -149,7 +149,7 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     // taken before reading: a write in between makes OK ask, never pass unnoticed.
     shown_ = Take_Fingerprint(st_.RCobDefFile);
     for (const FileError& err : table_.Load(st_.RCobDefFile))
-        loadProblems_ << QStr(err.describe());
+        loadProblems_ << QStr(err.Describe());
     shownTable_ = table_;
     model_->Reload();
     importTicks_.clear();

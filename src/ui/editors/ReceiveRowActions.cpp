@@ -132,7 +132,7 @@ QString ReceiveRowActions::Copy_Text() const {
     Selected_Rows(first, last);
     std::vector<std::string> titles;
     for (int c = 1; c <= kReceiveColumns; ++c)
-        titles.push_back(st_.text(kColumnTitleTexts[c]));
+        titles.push_back(st_.Text(kColumnTitleTexts[c]));
     std::string text = Delimited_Line(titles, '\t');
     for (const ReceiveRowCells& row : Receive_Rows(table_, first, last))
         text += Delimited_Line(row, '\t');
@@ -164,7 +164,7 @@ bool ReceiveRowActions::Paste_Text(const QString& text) {
     }
     std::vector<std::string> titles;
     for (int c = 1; c <= kReceiveColumns; ++c)
-        titles.push_back(st_.text(kColumnTitleTexts[c]));
+        titles.push_back(st_.Text(kColumnTitleTexts[c]));
     const bool header = Is_Receive_Header(read.records.front(), titles);
     const ReceiveRowsRead rows =
         Receive_Rows_From_Records(read.records, header, kReceiveRows, titles);

@@ -32,13 +32,13 @@ QStringList ReceiveRowNotes::Row_Warnings(int row) const {
 }
 
 QString ReceiveRowNotes::Tool_Tip(int row) const {
-    const int pgn = Pgn_Number(table_.cell(row, kColPGN));
+    const int pgn = Pgn_Number(table_.Cell(row, kColPGN));
     if (pgn < 0) return {};
     QStringList lines;
     const QString number = QString::number(pgn), hex = QStr(Pgn_Hex(pgn));
     if (const PgnInfo* info = Find_Pgn(static_cast<uint32_t>(pgn))) {
         lines << Tx(st_, kTxPgnTip, {number, hex, QStr(Pgn_Summary(*info, &st_.Texts))});
-        for (const char* name : info->names())
+        for (const char* name : info->Names())
             lines << QString::fromUtf8(name);
     } else {
         lines << Tx(st_, kTxPgnTipUnknown, {number, hex});
@@ -49,7 +49,7 @@ QString ReceiveRowNotes::Tool_Tip(int row) const {
 }
 
 QString ReceiveRowNotes::Status_Line(int row) const {
-    const std::string& text = table_.cell(row, kColPGN);
+    const std::string& text = table_.Cell(row, kColPGN);
     const int pgn = Pgn_Number(text);
     if (pgn < 0) return {};
     const QString rowText = QString::number(row), number = QString::number(pgn);

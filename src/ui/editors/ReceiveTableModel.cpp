@@ -48,7 +48,7 @@ QVariant ReceiveTableModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
         return {};
     }
-    const std::string& text = table_.cell(row, col);
+    const std::string& text = table_.Cell(row, col);
     if (Is_Check_Column(col)) {
         if (role == Qt::CheckStateRole) return Is_Check_Set(text) ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -64,10 +64,10 @@ bool ReceiveTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (Is_Check_Column(col)) {
         if (role != Qt::CheckStateRole) return false;
         const bool ticked = value.toInt() == Qt::Checked;
-        table_.set_cell(row, col, ticked ? "Y" : "N");
+        table_.Set_Cell(row, col, ticked ? "Y" : "N");
     } else {
         if (role != Qt::EditRole) return false;
-        table_.set_cell(row, col, value.toString().toStdString());
+        table_.Set_Cell(row, col, value.toString().toStdString());
     }
     emit dataChanged(index, index, {role});
     // The row's header marks a window that cuts a field.

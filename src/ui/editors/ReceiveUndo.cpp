@@ -33,19 +33,19 @@ namespace {
 ReceiveUndo::RowCells Cells_Of(const ReceiveTable& t, int row) {
     ReceiveUndo::RowCells cells;
     for (int c = 1; c <= kReceiveColumns; ++c)
-        cells[static_cast<std::size_t>(c - 1)] = t.cell(row, c);
+        cells[static_cast<std::size_t>(c - 1)] = t.Cell(row, c);
     return cells;
 }
 
 bool Same_Row(const ReceiveTable& a, const ReceiveTable& b, int row) {
     for (int c = 1; c <= kReceiveColumns; ++c)
-        if (a.cell(row, c) != b.cell(row, c)) return false;
+        if (a.Cell(row, c) != b.Cell(row, c)) return false;
     return true;
 }
 
 void Put_Row(ReceiveTable& t, int row, const ReceiveUndo::RowCells& cells) {
     for (int c = 1; c <= kReceiveColumns; ++c)
-        t.set_cell(row, c, cells[static_cast<std::size_t>(c - 1)]);
+        t.Set_Cell(row, c, cells[static_cast<std::size_t>(c - 1)]);
 }
 
 } // namespace

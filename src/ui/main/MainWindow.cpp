@@ -503,7 +503,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
                          : history::Read_Config_Snapshot(st_.ParGenFile, st_.RCobDefFile, files);
     if (!err) err = history::Build_Snapshot(files, st_.ParGenFile, st_.RCobDefFile, images);
     if (err) {
-        MessageBox::error(this, QStr(err->describe()));
+        MessageBox::error(this, QStr(err->Describe()));
         return;
     }
     if (!Confirm_Update()) return;
@@ -514,7 +514,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
     err = history::Build_And_Record(st_.ProjectDir, st_.ParGenFile, st_.RCobDefFile,
                                     "Update Device", false, &texts, built);
     if (err) {
-        MessageBox::error(this, QStr(err->describe()));
+        MessageBox::error(this, QStr(err->Describe()));
         return;
     }
     const history::RecordOutcome& record = built.record;
@@ -522,7 +522,7 @@ void TFQuillmarcheFirmWare::Update_Device() {
     // A record that cannot be written is said once per configuration and run; the update goes on.
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
         MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,
-                                                        {record.historyError->describe()})));
+                                                        {record.historyError->Describe()})));
     const int type = Select_Type();
     (type == kEthernetDeviceType ? FBootTCP()->Change_Line() : FBootSer()->Change_Line())
         ->Set_Report(report);
@@ -556,7 +556,7 @@ void TFQuillmarcheFirmWare::Open_Update_Wizard(int deviceType) {
 
 bool TFQuillmarcheFirmWare::Save_Setting() {
     if (auto err = cf::Save_Setting(st_)) {
-        MessageBox::error(this, QStr(err->describe()));
+        MessageBox::error(this, QStr(err->Describe()));
         return false;
     }
     return true;

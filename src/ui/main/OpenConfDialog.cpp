@@ -294,9 +294,9 @@ void TFOpenConf::Report(const std::string& name, const ManageStatus& r) {
         MessageBox::error(this, Tx(st_, *r.nameText));
     else if (r.busy)
         MessageBox::error(this, Tx(st_, kTxConfBusy, {QStr(name)}) + QLatin1Char('\n') +
-                                    QStr(r.error->describe()));
+                                    QStr(r.error->Describe()));
     else if (r.error)
-        MessageBox::error(this, QStr(r.error->describe()));
+        MessageBox::error(this, QStr(r.error->Describe()));
 }
 
 void TFOpenConf::Ask_Name_Until_Taken(
@@ -306,7 +306,7 @@ void TFOpenConf::Ask_Name_Until_Taken(
         if (!Ask_Name(Tx(st_, title), Tx(st_, prompt, {QStr(from)}), name)) return;
         const std::optional<ManageStatus> r = apply(name.toStdString());
         if (!r) return;
-        if (r->ok()) {
+        if (r->Ok()) {
             Fill_List(name.toStdString());
             return;
         }
@@ -323,7 +323,7 @@ void TFOpenConf::Btn_RenameClick() {
                              if (to == from) return std::nullopt;
                              const std::string before = st_.ProjectName + '\n' + st_.ProjectDir;
                              const ManageStatus r = Rename_Configuration(st_, from, to);
-                             if (r.ok())
+                             if (r.Ok())
                                  stateChanged_ |= before != st_.ProjectName + '\n' + st_.ProjectDir;
                              return r;
                          });
@@ -368,7 +368,7 @@ void TFOpenConf::Btn_DeleteClick() {
             return;
         r = Delete_Configuration(st_, name, Remove_Folder_For_Good);
     }
-    if (!r.ok()) {
+    if (!r.Ok()) {
         Report(name, r);
         Fill_List(name);
         return;

@@ -200,7 +200,7 @@ void TFSoftOptions::Set_Lang() {
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), Tx(st_, kTxOptLanguageTab));
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), Tx(st_, kTxOptConnectionTab));
     L_Sel_Lang->setText(Tx(st_, kTxOptSelectedLanguage));
-    L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + "1" + st_.text(kTxOptPageOf) + "1"));
+    L_Page_Lang->setText(QStr(st_.Text(kTxOptPage) + "1" + st_.Text(kTxOptPageOf) + "1"));
     Btn_Prev->setText(Tx(st_, kTxOptPrevious));
     Btn_Next->setText(Tx(st_, kTxOptNext));
     CB_En_Con->setText(Tx(st_, kTxOptEnableInternet));
@@ -233,9 +233,9 @@ void TFSoftOptions::Create_Lang_List() {
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const int pages = pageCount();
-    L_Sel_Lang->setText(QStr(st_.text(kTxOptSelectedLanguage) + Language_In_Use));
-    L_Page_Lang->setText(QStr(st_.text(kTxOptPage) + std::to_string(Num_Page) +
-                              st_.text(kTxOptPageOf) + std::to_string(pages)));
+    L_Sel_Lang->setText(QStr(st_.Text(kTxOptSelectedLanguage) + Language_In_Use));
+    L_Page_Lang->setText(QStr(st_.Text(kTxOptPage) + std::to_string(Num_Page) +
+                              st_.Text(kTxOptPageOf) + std::to_string(pages)));
     Btn_Prev->setVisible(Num_Page != 1);
     Btn_Next->setVisible(Num_Page != pages);
 
@@ -300,9 +300,9 @@ void TFSoftOptions::LangClick(int slot) {
     if (index >= SL_Languages.size()) return;
     const std::string name = Language_Name_Of(SL_Languages[index]);
 
-    const std::string question = st_.text(kTxOptChangeLanguageFrom) + Language_In_Use +
-                                 st_.text(kTxOptChangeLanguageTo) + name +
-                                 st_.text(kTxOptChangeLanguageEnd);
+    const std::string question = st_.Text(kTxOptChangeLanguageFrom) + Language_In_Use +
+                                 st_.Text(kTxOptChangeLanguageTo) + name +
+                                 st_.Text(kTxOptChangeLanguageEnd);
     if (!MessageBox::question(this, QStr(question))) return;
 
     Language_In_Use = name;
@@ -319,7 +319,7 @@ void TFSoftOptions::LangClick(int slot) {
     else
         Announce_Language_Change();
     Update_Lang_Page(Show_Page);
-    if (status) MessageBox::error(this, QStr(status->describe()));
+    if (status) MessageBox::error(this, QStr(status->Describe()));
 }
 
 void TFSoftOptions::Update_CheckBox() {

@@ -15,7 +15,7 @@ void Open_Link(QWidget* parent, const AppState& st, platform::UrlOpener* urls,
     if (!urls || url.empty()) return;
     QPointer<QWidget> guard(parent);
     const QString address = QStr(url);
-    const std::string noBrowser = st.text(kTxNoBrowser);
+    const std::string noBrowser = st.Text(kTxNoBrowser);
     const QString openYourself = Tx(st, kTxOpenAddressYourself);
     urls->Open(url, [guard, address, noBrowser, openYourself](const std::string& reason) {
         // The failure may come from the opener's waiting thread: show it on the window's thread.

@@ -25,7 +25,7 @@ namespace cf::ui {
 
 // An entry of the text table.
 inline QString Tx(const AppState& st, int id) {
-    return QString::fromStdString(st.text(id));
+    return QString::fromStdString(st.Text(id));
 }
 
 // An entry with its "%1", "%2" ... filled in.
@@ -33,7 +33,7 @@ inline QString Tx(const AppState& st, int id, std::initializer_list<QString> arg
     std::vector<std::string> values;
     for (const QString& a : args)
         values.push_back(a.toStdString());
-    return QString::fromStdString(Fill_Text(st.text(id), values));
+    return QString::fromStdString(Fill_Text(st.Text(id), values));
 }
 
 // A string of the core (UTF-8) as the windows show it.

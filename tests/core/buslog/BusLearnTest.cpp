@@ -572,13 +572,13 @@ TEST_F(LearnAdd, LimitsOfRowsAndBufferAreKept) {
     // A row after an empty PGN would be lost on saving: only the empty rows before it are free.
     ReceiveTable gap;
     gap.Set_Row(1, Row("127250", "9", "N", "N", "8"));
-    gap.set_cell(3, kColMnemonic, "note");
+    gap.Set_Cell(3, kColMnemonic, "note");
     EXPECT_EQ(Free_Rows_After_Table(gap), 1);
     res = Add_Learned_Rows(gap, props, Index({{127250, 5}, {129025, 3}}));
     EXPECT_EQ(res.added.size(), 1u);
     ASSERT_EQ(res.leftOut.size(), 1u);
     EXPECT_EQ(res.leftOut[0].why, "row 3 after the table is not empty");
-    EXPECT_EQ(gap.cell(3, kColMnemonic), "note");
+    EXPECT_EQ(gap.Cell(3, kColMnemonic), "note");
 
     // A table that fails the check already gets nothing.
     ReceiveTable bad;

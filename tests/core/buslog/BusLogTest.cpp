@@ -412,9 +412,9 @@ TEST(BusLogFile, LinesAcrossChunksLongLinesAndEnds) {
     FileStatus st;
     EXPECT_TRUE(ReadLines(dir / "missing.log", &st).empty());
     ASSERT_TRUE(st);
-    EXPECT_NE(st->describe().find("missing.log"), std::string::npos);
+    EXPECT_NE(st->Describe().find("missing.log"), std::string::npos);
     std::string bytes; // the log reader words its errors as the file helpers do
-    EXPECT_EQ(st->describe(), Read_File(dir / "missing.log", bytes)->describe());
+    EXPECT_EQ(st->Describe(), Read_File(dir / "missing.log", bytes)->Describe());
     ReadLines(dir.path(), &st); // a folder
     EXPECT_TRUE(st);
     EXPECT_TRUE(ReadLines(dir.write("empty.log", "")).empty());

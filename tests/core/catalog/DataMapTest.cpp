@@ -17,36 +17,36 @@ const PgnLayoutDef* Layout_Of(uint32_t pgn) {
 
 const FieldPlace* Place_Of(const WindowAnalysis& a, std::string_view id) {
     for (const FieldPlace& p : a.fields)
-        if (p.field.id() == id) return &p;
+        if (p.field.Id() == id) return &p;
     ADD_FAILURE() << "no field " << id;
     return nullptr;
 }
 
 TEST(PgnFields, LayoutsCarryTheCatalogsFields) {
     PgnLayout gnss{Layout_Of(129029)};
-    EXPECT_EQ(gnss.name(), "GNSS Position Data");
-    ASSERT_EQ(gnss.fieldCount(), 18u);
-    PgnField lat = gnss.field(3);
-    EXPECT_EQ(lat.id(), "latitude");
-    EXPECT_EQ(lat.name(), "Latitude");
-    EXPECT_EQ(lat.unit(), "deg");
-    EXPECT_EQ(lat.type(), FieldType::NUMBER);
-    EXPECT_TRUE(lat.isSigned());
-    EXPECT_EQ(lat.bitOffset(), 56);
-    EXPECT_EQ(lat.bitLength(), 64);
+    EXPECT_EQ(gnss.Name(), "GNSS Position Data");
+    ASSERT_EQ(gnss.Field_Count(), 18u);
+    PgnField lat = gnss.Field(3);
+    EXPECT_EQ(lat.Id(), "latitude");
+    EXPECT_EQ(lat.Name(), "Latitude");
+    EXPECT_EQ(lat.Unit(), "deg");
+    EXPECT_EQ(lat.Type(), FieldType::NUMBER);
+    EXPECT_TRUE(lat.Is_Signed());
+    EXPECT_EQ(lat.Bit_Offset(), 56);
+    EXPECT_EQ(lat.Bit_Length(), 64);
     EXPECT_DOUBLE_EQ(lat.def->resolution, 1e-16);
     EXPECT_DOUBLE_EQ(lat.def->rangeMin, -90);
-    EXPECT_TRUE(gnss.field(15).repeats());
-    EXPECT_FALSE(gnss.field(14).repeats());
+    EXPECT_TRUE(gnss.Field(15).Repeats());
+    EXPECT_FALSE(gnss.Field(14).Repeats());
     EXPECT_EQ(gnss.def->repeatStart[0], 16);
     EXPECT_EQ(gnss.def->repeatCount[0], 15);
 
-    PgnField source = PgnLayout{Layout_Of(130312)}.field(2);
-    EXPECT_EQ(source.lookupName(1), "Outside Temperature");
-    EXPECT_FALSE(source.lookupName(200).has_value());
-    PgnField status = PgnLayout{Layout_Of(127489)}.field(10);
-    EXPECT_EQ(status.type(), FieldType::BITLOOKUP);
-    EXPECT_EQ(status.bitName(2), "Low Oil Pressure");
+    PgnField source = PgnLayout{Layout_Of(130312)}.Field(2);
+    EXPECT_EQ(source.Lookup_Name(1), "Outside Temperature");
+    EXPECT_FALSE(source.Lookup_Name(200).has_value());
+    PgnField status = PgnLayout{Layout_Of(127489)}.Field(10);
+    EXPECT_EQ(status.Type(), FieldType::BITLOOKUP);
+    EXPECT_EQ(status.Bit_Name(2), "Low Oil Pressure");
     EXPECT_TRUE(Pgn_Layouts(0x1FFFF).empty());
     EXPECT_STREQ(Field_Type_Name(FieldType::STRING_LAU), "STRING_LAU");
 }
@@ -62,7 +62,7 @@ TEST(PgnFields, ProprietaryVariantsAreKeptAndPickedByTheirMatchFields) {
     const uint8_t fusion[] = {0xA3, 0x99, 0x01, 0x80, 0, 0, 0, 0, 0, 0, 0};
     const PgnLayoutDef* picked = Pick_Pgn_Layout(130820, fusion);
     ASSERT_NE(picked, nullptr);
-    EXPECT_EQ(PgnLayout{picked}.name(), "Fusion: Versions");
+    EXPECT_EQ(PgnLayout{picked}.Name(), "Fusion: Versions");
     EXPECT_EQ(Pick_Pgn_Layout(130820), &variants.front());
 }
 
@@ -193,12 +193,12 @@ ReceiveTable Table_Of(const std::vector<Row>& rows) {
     ReceiveTable t;
     int i = 1;
     for (const Row& r : rows) {
-        t.set_cell(i, kColPGN, r.pgn);
-        t.set_cell(i, kColSourceAddress, "3");
-        t.set_cell(i, kColTransportProtocol, r.tp);
-        t.set_cell(i, kColFastPacket, r.fp);
-        t.set_cell(i, kColStartByte, r.start);
-        t.set_cell(i, kColNumBytes, r.count);
+        t.Set_Cell(i, kColPGN, r.pgn);
+        t.Set_Cell(i, kColSourceAddress, "3");
+        t.Set_Cell(i, kColTransportProtocol, r.tp);
+        t.Set_Cell(i, kColFastPacket, r.fp);
+        t.Set_Cell(i, kColStartByte, r.start);
+        t.Set_Cell(i, kColNumBytes, r.count);
         ++i;
     }
     return t;
@@ -487,11 +487,11 @@ TEST(FieldDecode, ValuesWorkedOutFromTheBytes) {
         SCOPED_TRACE(c.what);
         PgnLayout l{Layout_Of(c.pgn)};
         bool found = false;
-        for (std::size_t i = 0; i < l.fieldCount(); ++i) {
-            PgnField f = l.field(i);
-            if (f.id() != c.field) continue;
+        for (std::size_t i = 0; i < l.Field_Count(); ++i) {
+            PgnField f = l.Field(i);
+            if (f.Id() != c.field) continue;
             found = true;
-            FieldValue v = Decode_Field(f, c.data, f.bitOffset());
+            FieldValue v = Decode_Field(f, c.data, f.Bit_Offset());
             EXPECT_EQ(v.state, c.state);
             EXPECT_EQ(v.text, c.text);
             if (c.state == ValueState::Number) EXPECT_NEAR(v.number, c.number, 1e-9);
@@ -506,14 +506,14 @@ TEST(FieldDecode, Strings) {
     const std::string model = "GW40718@@@";
     std::copy(model.begin(), model.end(), product.begin() + 4);
     PgnLayout info{Layout_Of(126996)};
-    FieldValue v = Decode_Field(info.field(2), product, info.field(2).bitOffset());
+    FieldValue v = Decode_Field(info.Field(2), product, info.Field(2).Bit_Offset());
     EXPECT_EQ(v.state, ValueState::Text);
     EXPECT_EQ(v.text, "GW40718");
     product.resize(20);
-    EXPECT_EQ(Decode_Field(info.field(2), product, 32).state, ValueState::Missing);
+    EXPECT_EQ(Decode_Field(info.Field(2), product, 32).state, ValueState::Missing);
 
     // Length-and-encoding strings: the length counts its two header bytes.
-    PgnField lau = PgnLayout{Layout_Of(126998)}.field(0);
+    PgnField lau = PgnLayout{Layout_Of(126998)}.Field(0);
     const std::vector<uint8_t> ascii = {0x07, 0x01, 'A', 'B', 'C', 'D', 'E'};
     EXPECT_EQ(Decode_Field(lau, ascii, 0).text, "ABCDE");
     const std::vector<uint8_t> utf16 = {0x08, 0x00, 'H', 0x00, 0xE9, 0x00, 0x41, 0x04};

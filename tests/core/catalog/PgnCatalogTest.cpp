@@ -35,8 +35,8 @@ TEST(PgnCatalog, KnownPgnsHaveTheirFigures) {
         const PgnInfo* info = Find_Pgn(k.pgn);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->pgn, k.pgn);
-        ASSERT_EQ(info->names().size(), 1u);
-        EXPECT_STREQ(info->names()[0], k.name);
+        ASSERT_EQ(info->Names().size(), 1u);
+        EXPECT_STREQ(info->Names()[0], k.name);
         EXPECT_EQ(info->framing, k.framing);
         EXPECT_EQ(info->length, k.length);
         EXPECT_EQ(info->variableLength, k.variable);
@@ -50,7 +50,7 @@ TEST(PgnCatalog, TableIsSortedUniqueAndWithinTheDataPage) {
     ASSERT_GT(all.size(), 200u);
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_LE(all[i].pgn, 0x1FFFFu);
-        EXPECT_GE(all[i].names().size(), 1u);
+        EXPECT_GE(all[i].Names().size(), 1u);
         if (i) EXPECT_LT(all[i - 1].pgn, all[i].pgn);
     }
     EXPECT_EQ(Find_Pgn(all.front().pgn), &all.front());
@@ -62,7 +62,7 @@ TEST(PgnCatalog, ProprietaryVariantsAreOnePgnWithEveryName) {
     // Five transport-protocol management messages share PGN 60416.
     const PgnInfo* tp = Find_Pgn(60416);
     ASSERT_NE(tp, nullptr);
-    EXPECT_EQ(tp->names().size(), 5u);
+    EXPECT_EQ(tp->Names().size(), 5u);
     EXPECT_EQ(tp->framing, PgnFraming::Single);
     EXPECT_EQ(tp->length, 8);
     EXPECT_FALSE(tp->variableLength);
@@ -71,10 +71,10 @@ TEST(PgnCatalog, ProprietaryVariantsAreOnePgnWithEveryName) {
     // minimum.
     const PgnInfo* prop = Find_Pgn(126720);
     ASSERT_NE(prop, nullptr);
-    EXPECT_GT(prop->names().size(), 10u);
+    EXPECT_GT(prop->Names().size(), 10u);
     EXPECT_EQ(prop->framing, PgnFraming::FastPacket);
     EXPECT_TRUE(prop->variableLength);
-    auto names = prop->names();
+    auto names = prop->Names();
     EXPECT_NE(std::find_if(names.begin(), names.end(),
                            [](const char* n) { return std::string(n) == "Fusion: Media Control"; }),
               names.end());
@@ -142,11 +142,11 @@ TEST(PgnSearch, NamesIgnoreCaseAndWordStartsComeFirst) {
     ASSERT_FALSE(m.empty());
     // The name that is the word itself leads, then a name beginning with it.
     EXPECT_EQ(m[0].info->pgn, 130306u);
-    EXPECT_STREQ(m[1].info->names()[m[1].name], "Windlass Control Status");
+    EXPECT_STREQ(m[1].info->Names()[m[1].name], "Windlass Control Status");
     bool sawWindData = false;
     for (const PgnMatch& x : m) {
         ASSERT_GE(x.name, 0);
-        std::string name = x.info->names()[x.name];
+        std::string name = x.info->Names()[x.name];
         std::string lowerName;
         for (char c : name)
             lowerName += static_cast<char>(std::tolower(c));
@@ -163,7 +163,7 @@ TEST(PgnSearch, NamesIgnoreCaseAndWordStartsComeFirst) {
     // A variant's own name is reported, not the first name of its PGN.
     m = Search_Pgns("Fusion: Media Control");
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_STREQ(m[0].info->names()[m[0].name], "Fusion: Media Control");
+    EXPECT_STREQ(m[0].info->Names()[m[0].name], "Fusion: Media Control");
 }
 
 // A name matches when it holds every word of the query, in any order; the phrase as written
@@ -185,7 +185,7 @@ TEST(PgnSearch, EveryWordInAnyOrderStandardPgnsFirst) {
         ASSERT_FALSE(m.empty());
         EXPECT_EQ(m[0].info->pgn, c.first);
         for (const PgnMatch& x : m)
-            EXPECT_TRUE(Pgn_Name_Matches(x.info->names()[x.name], c.query));
+            EXPECT_TRUE(Pgn_Name_Matches(x.info->Names()[x.name], c.query));
     }
     EXPECT_TRUE(Pgn_Name_Matches("Engine Parameters, Rapid Update", "update engine"));
     EXPECT_FALSE(Pgn_Name_Matches("Engine Parameters, Rapid Update", "engine dynamic"));

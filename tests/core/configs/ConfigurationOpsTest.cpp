@@ -95,7 +95,7 @@ TEST_F(ConfigurationOpsTest, NewNamesAreCheckedAsNewDoesAndNothingChangesOnRefus
 
 TEST_F(ConfigurationOpsTest, RenameKeepsEverythingAndTheActiveConfigurationFollows) {
     const auto before = Tree(Dir("Boat"));
-    ASSERT_TRUE(Rename_Configuration(st, "Boat", "Sea Breeze 42").ok());
+    ASSERT_TRUE(Rename_Configuration(st, "Boat", "Sea Breeze 42").Ok());
     EXPECT_FALSE(Folder_Exists(Dir("Boat")));
     EXPECT_EQ(Tree(Dir("Sea Breeze 42")), before); // files, images and the history with its index
     std::vector<history::HistoryEntry> entries;
@@ -127,7 +127,7 @@ TEST_F(ConfigurationOpsTest, RenameOfAnotherOrTheRememberedConfiguration) {
             ASSERT_FALSE(Create_Configuration(s, n));
         s.ProjectName = c.projectName;
         s.ProjectDir = c.projectDir.empty() ? "" : Join_Path(s.ProjectsDir, c.projectDir);
-        ASSERT_TRUE(Rename_Configuration(s, c.from, c.to).ok()) << c.to;
+        ASSERT_TRUE(Rename_Configuration(s, c.from, c.to).Ok()) << c.to;
         EXPECT_EQ(s.ProjectName, c.wantName) << c.to;
         EXPECT_EQ(s.ProjectDir, c.wantDir.empty() ? "" : Join_Path(s.ProjectsDir, c.wantDir));
         EXPECT_TRUE(Folder_Exists(Join_Path(s.ProjectsDir, c.to)));
@@ -137,7 +137,7 @@ TEST_F(ConfigurationOpsTest, RenameOfAnotherOrTheRememberedConfiguration) {
 TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     const std::string proposal = Duplicate_Name_Proposal(st, "Boat");
     EXPECT_EQ(proposal, "Boat copy");
-    ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).ok());
+    ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).Ok());
     EXPECT_EQ(Duplicate_Name_Proposal(st, "Boat"), "Boat copy 2");
     const auto copy = Tree(Dir("Boat copy"));
     const std::map<std::string, std::string> expected = {
@@ -148,7 +148,7 @@ TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     EXPECT_EQ(copy, expected);
     EXPECT_EQ(st.ProjectName, "Boat"); // the active one stays
     // A configuration without files gives one without files.
-    ASSERT_TRUE(Duplicate_Configuration(st, "Other", "Other 2").ok());
+    ASSERT_TRUE(Duplicate_Configuration(st, "Other", "Other 2").Ok());
     EXPECT_EQ(Tree(Dir("Other 2")), (std::map<std::string, std::string>{{"bin", "<dir>"}}));
     // Nothing hidden is left beside the configurations.
     for (const auto& [name, _] : Tree(st.ProjectsDir))
@@ -166,7 +166,7 @@ TEST_F(ConfigurationOpsTest, DeleteNamesWhatGoesAndLeavesNoneActive) {
     ASSERT_TRUE(Delete_Configuration(st, "Boat", [&](const std::string& folder) {
                     removed.push_back(folder);
                     return Remove_Folder_For_Good(folder);
-                }).ok());
+                }).Ok());
     EXPECT_EQ(removed, std::vector<std::string>{Dir("Boat")});
     EXPECT_FALSE(Folder_Exists(Dir("Boat")));
     EXPECT_FALSE(Has_Active_Configuration(st));
@@ -179,13 +179,13 @@ TEST_F(ConfigurationOpsTest, DeleteNamesWhatGoesAndLeavesNoneActive) {
     Open_Configuration(st, "Other");
     ASSERT_FALSE(Create_Configuration(st, "Third"));
     Open_Configuration(st, "Other");
-    ASSERT_TRUE(Delete_Configuration(st, "Third", Remove_Folder_For_Good).ok());
+    ASSERT_TRUE(Delete_Configuration(st, "Third", Remove_Folder_For_Good).Ok());
     EXPECT_EQ(st.ProjectDir, Dir("Other"));
     // A remover that fails changes nothing.
     ManageStatus r = Delete_Configuration(st, "Other", [](const std::string& f) -> FileStatus {
         return FileError{f, "no trash", 0, 0};
     });
-    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.Ok());
     EXPECT_TRUE(Folder_Exists(Dir("Other")));
     EXPECT_EQ(st.ProjectDir, Dir("Other"));
 }
@@ -249,9 +249,9 @@ TEST_F(ConfigurationOpsTest, ReadOnlyFoldersFailBeforeAnythingChanges) {
         [&]() -> std::string {
             std::string report;
             AppState s = st;
-            if (Rename_Configuration(s, "Other", "New").ok()) report += "rename passed\n";
-            if (Duplicate_Configuration(s, "Boat", "New").ok()) report += "duplicate passed\n";
-            if (Delete_Configuration(s, "Other", Remove_Folder_For_Good).ok())
+            if (Rename_Configuration(s, "Other", "New").Ok()) report += "rename passed\n";
+            if (Duplicate_Configuration(s, "Boat", "New").Ok()) report += "duplicate passed\n";
+            if (Delete_Configuration(s, "Other", Remove_Folder_For_Good).Ok())
                 report += "delete passed\n";
             if (s.ProjectDir != Dir("Boat")) report += "Boat is no longer active\n";
             return report;

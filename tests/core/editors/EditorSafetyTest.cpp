@@ -43,7 +43,7 @@ TEST(DroppedRows, RowsWithDataFromTheFirstEmptyPgnOn) {
         SCOPED_TRACE(c.what);
         ReceiveTable t;
         for (const auto& [at, text] : c.cells)
-            t.set_cell(at.first, at.second, text);
+            t.Set_Cell(at.first, at.second, text);
         EXPECT_EQ(t.Dropped_Rows(), c.dropped);
     }
 }

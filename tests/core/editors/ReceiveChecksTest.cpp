@@ -26,15 +26,15 @@ ReceiveTable Table_Of(const std::vector<R>& rows) {
     ReceiveTable t;
     int i = 1;
     for (const R& r : rows) {
-        t.set_cell(i, kColPGN, r.pgn);
-        t.set_cell(i, kColSourceAddress, r.source);
-        t.set_cell(i, kColTransportProtocol, r.tp);
-        t.set_cell(i, kColFastPacket, r.fp);
-        t.set_cell(i, kColStartByte, r.start);
-        t.set_cell(i, kColNumBytes, r.count);
-        t.set_cell(i, kColCancelData, r.cancel);
-        t.set_cell(i, kColOnRequest, r.onRequest);
-        t.set_cell(i, kColTime, r.time);
+        t.Set_Cell(i, kColPGN, r.pgn);
+        t.Set_Cell(i, kColSourceAddress, r.source);
+        t.Set_Cell(i, kColTransportProtocol, r.tp);
+        t.Set_Cell(i, kColFastPacket, r.fp);
+        t.Set_Cell(i, kColStartByte, r.start);
+        t.Set_Cell(i, kColNumBytes, r.count);
+        t.Set_Cell(i, kColCancelData, r.cancel);
+        t.Set_Cell(i, kColOnRequest, r.onRequest);
+        t.Set_Cell(i, kColTime, r.time);
         ++i;
     }
     return t;
@@ -156,7 +156,7 @@ TEST(ReceiveChecks, TheRowThatOverflowsTheBufferIsReported) {
     EXPECT_EQ(Controllo_dati(t), (ReceiveCheckFailure{28, 153}));
 
     // One row fewer fits.
-    t.set_cell(28, kColPGN, "");
+    t.Set_Cell(28, kColPGN, "");
     EXPECT_EQ(Receive_Buffer_Total(t), 1993);
     EXPECT_EQ(Controllo_dati(t), std::nullopt);
 }

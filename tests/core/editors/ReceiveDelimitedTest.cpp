@@ -106,7 +106,7 @@ TEST(ReceiveRowMoves, MoveAndInsertKeepEveryRow) {
     auto pgns = [&] {
         std::string s;
         for (int r = 1; r <= 6; ++r)
-            s += t.cell(r, kColPGN).empty() ? "." : t.cell(r, kColPGN);
+            s += t.Cell(r, kColPGN).empty() ? "." : t.Cell(r, kColPGN);
         return s;
     };
     EXPECT_TRUE(Move_Rows(t, 2, 3, -1));
@@ -118,7 +118,7 @@ TEST(ReceiveRowMoves, MoveAndInsertKeepEveryRow) {
     EXPECT_TRUE(Insert_Rows(t, 2, {ReceiveRowCells(kReceiveColumns, "x")}));
     EXPECT_EQ(pgns(), "2x31.4");
     // Rows with data are never pushed past row 250.
-    t.set_cell(kReceiveRows, kColMnemonic, "last");
+    t.Set_Cell(kReceiveRows, kColMnemonic, "last");
     const ReceiveTable before = t;
     EXPECT_FALSE(Insert_Rows(t, 1, {ReceiveRowCells(kReceiveColumns, "y")}));
     EXPECT_EQ(t, before);

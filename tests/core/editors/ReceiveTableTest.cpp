@@ -17,17 +17,17 @@ ReceiveTable Numbered_Table() {
     ReceiveTable t;
     for (int r = 1; r <= kReceiveRows; ++r)
         for (int c = 1; c <= kReceiveColumns; ++c)
-            t.set_cell(r, c, std::to_string(r) + "." + std::to_string(c));
+            t.Set_Cell(r, c, std::to_string(r) + "." + std::to_string(c));
     return t;
 }
 
 // The origin of row r's cells ("" when cleared), checked over all ten columns alike.
 std::string Origin(const ReceiveTable& t, int r) {
-    const std::string first = t.cell(r, 1);
+    const std::string first = t.Cell(r, 1);
     for (int c = 1; c <= kReceiveColumns; ++c) {
         const std::string expected =
             first.empty() ? "" : first.substr(0, first.find('.')) + "." + std::to_string(c);
-        if (t.cell(r, c) != expected) return "mixed row";
+        if (t.Cell(r, c) != expected) return "mixed row";
     }
     return first.empty() ? "" : first.substr(0, first.find('.'));
 }
@@ -68,9 +68,9 @@ TEST(ReceiveTableMoves, RowsOutsideTheTableChangeNothing) {
     for (int bad : {0, -1, 251}) {
         t.Grid_Delete_Row(bad);
         t.Grid_Insert_Row(bad);
-        t.set_cell(bad, 1, "x");
-        t.set_cell(1, bad == 0 ? 11 : bad, "x");
-        EXPECT_EQ(t.cell(bad, 1), "");
+        t.Set_Cell(bad, 1, "x");
+        t.Set_Cell(1, bad == 0 ? 11 : bad, "x");
+        EXPECT_EQ(t.Cell(bad, 1), "");
     }
     for (int r = 1; r <= kReceiveRows; ++r)
         ASSERT_EQ(Origin(t, r), std::to_string(r));
@@ -101,12 +101,12 @@ TEST_F(ReceiveTableFile, LoadMergesDataPageAndFillsDefaultsThenSaveRoundTrips) {
         "</COBID><!--SW_VERSION = 2.003-->");
     ReceiveTable t = Numbered_Table(); // loading clears what was there
     EXPECT_TRUE(t.Load(path).empty());
-    EXPECT_EQ(t.cell(1, kColPGN), "0x1F004");
-    EXPECT_EQ(t.cell(1, kColOnRequest), "N");
-    EXPECT_EQ(t.cell(1, kColTime), "1000");
-    EXPECT_EQ(t.cell(1, kColMnemonic), "a&\"<");
-    EXPECT_EQ(t.cell(2, kColPGN), "");
-    EXPECT_EQ(t.cell(250, kColMnemonic), "");
+    EXPECT_EQ(t.Cell(1, kColPGN), "0x1F004");
+    EXPECT_EQ(t.Cell(1, kColOnRequest), "N");
+    EXPECT_EQ(t.Cell(1, kColTime), "1000");
+    EXPECT_EQ(t.Cell(1, kColMnemonic), "a&\"<");
+    EXPECT_EQ(t.Cell(2, kColPGN), "");
+    EXPECT_EQ(t.Cell(250, kColMnemonic), "");
 
     ASSERT_FALSE(t.Save(path));
     EXPECT_EQ(Contents(),
@@ -118,15 +118,15 @@ TEST_F(ReceiveTableFile, LoadMergesDataPageAndFillsDefaultsThenSaveRoundTrips) {
 
 TEST_F(ReceiveTableFile, SaveStopsAtTheFirstEmptyPgn) {
     ReceiveTable t;
-    t.set_cell(1, kColPGN, "1");
-    t.set_cell(2, kColPGN, " \t");
-    t.set_cell(3, kColPGN, "3");
+    t.Set_Cell(1, kColPGN, "1");
+    t.Set_Cell(2, kColPGN, " \t");
+    t.Set_Cell(3, kColPGN, "3");
     EXPECT_EQ(t.Rows_To_Save().size(), 1u);
     ASSERT_FALSE(t.Save(path));
     ReceiveTable back;
     EXPECT_TRUE(back.Load(path).empty());
-    EXPECT_EQ(back.cell(1, kColPGN), "1");
-    EXPECT_EQ(back.cell(3, kColPGN), "");
+    EXPECT_EQ(back.Cell(1, kColPGN), "1");
+    EXPECT_EQ(back.Cell(3, kColPGN), "");
 
     // An empty table writes an empty root.
     ASSERT_FALSE(ReceiveTable{}.Save(path));
@@ -141,8 +141,8 @@ TEST_F(ReceiveTableFile, MoreThan250RowsAreReportedAndOnlyTheFirst250Kept) {
     ReceiveTable t;
     auto problems = t.Load(path);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].describe().find("252"), std::string::npos);
-    EXPECT_EQ(t.cell(250, kColPGN), "250");
+    EXPECT_NE(problems[0].Describe().find("252"), std::string::npos);
+    EXPECT_EQ(t.Cell(250, kColPGN), "250");
     EXPECT_EQ(t.Used_Rows(), 250);
 }
 
@@ -151,8 +151,8 @@ TEST_F(ReceiveTableFile, ReadErrorsAreReportedAndEarlierRowsKept) {
     ReceiveTable t;
     auto problems = t.Load(path);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(t.cell(1, kColPGN), "1");
-    EXPECT_EQ(t.cell(2, kColPGN), "");
+    EXPECT_EQ(t.Cell(1, kColPGN), "1");
+    EXPECT_EQ(t.Cell(2, kColPGN), "");
 
     Write("<COBID><row");
     problems = t.Load(path);
@@ -170,7 +170,7 @@ TEST_F(ReceiveTableFile, MissingFileIsAnEmptyTableWithoutProblems) {
 TEST_F(ReceiveTableFile, FailedSaveLeavesTheOldFile) {
     Write("<COBID/>");
     ReceiveTable t;
-    t.set_cell(1, kColPGN, "1");
+    t.Set_Cell(1, kColPGN, "1");
     EXPECT_TRUE(t.Save(dir + "/missing-folder/RCobDef.xml").has_value());
     EXPECT_EQ(Contents(), "<COBID/>");
 }

@@ -210,9 +210,9 @@ TEST(Compare, NoChangeExactlyWhenTheBytesAreEqual) {
         const image::Images ia = Build(a), ib = Build(b);
         const bool same = ia.bank == ib.bank && ia.bank2 == ib.bank2;
         const auto changes = Compare_Pairs(Decode(ia), Decode(ib));
-        EXPECT_EQ(changes.empty(), same)
-            << "round " << round << ": " << (changes.empty() ? "" : changes.changes[0].line);
-        EXPECT_TRUE(Compare_Pairs(Decode(ia), Decode(ia)).empty());
+        EXPECT_EQ(changes.Empty(), same)
+            << "round " << round << ": " << (changes.Empty() ? "" : changes.changes[0].line);
+        EXPECT_TRUE(Compare_Pairs(Decode(ia), Decode(ia)).Empty());
     }
 }
 

@@ -22,7 +22,7 @@ TEST(Restore, BuildsTheSameBytesOverGeneratedConfigurations) {
         const Config c = Random_Config(rng, rows);
         const image::Images images = Build(c);
         const auto restored = Restore_Configuration(images.bank, images.bank2);
-        ASSERT_TRUE(restored.ok()) << "round " << round << ": " << restored.refusal;
+        ASSERT_TRUE(restored.Ok()) << "round " << round << ": " << restored.refusal;
         image::Images again;
         ASSERT_FALSE(image::Build_Images_From_Bytes(restored.parGen, restored.rCobDef, again));
         EXPECT_EQ(again.bank, images.bank) << "round " << round;
@@ -46,7 +46,7 @@ TEST_P(GivenBackTable, TakesTheEditorsDefaultAndNamesIt) {
     GetParam().change(c);
     const image::Images images = Build(c);
     const auto restored = Restore_Configuration(images.bank, images.bank2);
-    ASSERT_TRUE(restored.ok()) << restored.refusal;
+    ASSERT_TRUE(restored.Ok()) << restored.refusal;
     TempDir dir;
     ASSERT_FALSE(history::Write_Restored(restored, dir / "conf"));
     ParGenSettings s;
@@ -126,7 +126,7 @@ TEST(Restore, RefusesAPairThatDoesNotHoldTogether) {
     };
     for (const Case& c : cases) {
         const auto r = Restore_Configuration(c.bank, c.bank2);
-        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.Ok());
         EXPECT_NE(r.refusal.find(c.reason), std::string::npos) << r.refusal;
     }
 }
@@ -134,7 +134,7 @@ TEST(Restore, RefusesAPairThatDoesNotHoldTogether) {
 TEST(Restore, RefusesAFolderThatIsNotEmpty) {
     const image::Images a = Build(Three_Rows());
     const auto r = Restore_Configuration(a.bank, a.bank2);
-    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.Ok());
     TempDir dir;
     dir.write("keep.txt", "mine");
     auto err = history::Write_Restored(r, dir.path());

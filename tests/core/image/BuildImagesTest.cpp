@@ -25,7 +25,7 @@ image::Images Build(const std::optional<std::string>& parGen,
     Config cfg(parGen, rCobDef);
     image::Images img;
     FileStatus err = cfg.build(img);
-    EXPECT_FALSE(err) << err->describe();
+    EXPECT_FALSE(err) << err->Describe();
     return img;
 }
 
@@ -351,7 +351,7 @@ TEST(BuildImages, ErrorsStopTheBuild) {
         image::Images img{"old bank", "old bank2"};
         FileStatus err = cfg.build(img);
         ASSERT_TRUE(err);
-        std::string line = err->describe();
+        std::string line = err->Describe();
         EXPECT_EQ(err->path, cfg.dir / c.file);
         EXPECT_NE(line.find(c.message), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;

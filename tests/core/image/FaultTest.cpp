@@ -56,7 +56,7 @@ TEST_P(JunkConfiguration, BuildStopsWithTheFileNamedAndNothingChanges) {
     image::Images out{"untouched", "untouched too"};
     FileStatus err = image::Build_Images(folder + "/ParGen.xml", folder + "/RCobDef.xml", out);
     ASSERT_TRUE(err);
-    EXPECT_EQ(err->path, path) << err->describe();
+    EXPECT_EQ(err->path, path) << err->Describe();
     EXPECT_EQ(out.bank, "untouched");
     EXPECT_EQ(out.bank2, "untouched too");
     EXPECT_EQ(Changes(before, Take_Snapshot(dir.path())), std::vector<std::string>{});
@@ -88,7 +88,7 @@ TEST(WriteImagesFault, ReadOnlyConfigurationFolder) {
     if (!readOnly.unavailable().empty()) GTEST_SKIP() << readOnly.unavailable();
     FileStatus err = image::Write_Images(folder, New_Images());
     ASSERT_TRUE(err);
-    EXPECT_EQ(err->path, folder + "/bin/bank.bin") << err->describe();
+    EXPECT_EQ(err->path, folder + "/bin/bank.bin") << err->Describe();
     EXPECT_EQ(Changes(before, Take_Snapshot(dir.path())), std::vector<std::string>{});
 }
 
@@ -117,8 +117,8 @@ TEST(WriteImagesFault, FullDiskKeepsThePairOfTheLastUpdate) {
         FileStatus err = image::Write_Images(folder, New_Images());
         ASSERT_TRUE(err);
         EXPECT_EQ(err->path, folder + (c.pagesLeft == 0 ? "/bin/bank.bin" : "/bin/bank2.bin"));
-        EXPECT_NE(err->describe().find(std::strerror(ENOSPC)), std::string::npos)
-            << err->describe();
+        EXPECT_NE(err->Describe().find(std::strerror(ENOSPC)), std::string::npos)
+            << err->Describe();
         EXPECT_EQ(Changes(before, Take_Snapshot(mountPoint)), std::vector<std::string>{});
 
         // Room again: the next update writes both.

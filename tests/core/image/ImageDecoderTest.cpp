@@ -47,7 +47,7 @@ TEST(ImageDecoder, ReadsBackWhatWasBuilt) {
 
     image::Inspection bank2 = image::Inspect_Image(img.bank2);
     EXPECT_EQ(bank2.kind, image::ImageKind::Bank2);
-    EXPECT_TRUE(bank2.consistent()) << bank2.problems.front();
+    EXPECT_TRUE(bank2.Consistent()) << bank2.problems.front();
     for (const char* part :
          {"bank2.bin image, 10240 bytes", "CanBitRate       250000",
           "SubnetMask       255.255.255.0",
@@ -63,8 +63,8 @@ TEST(ImageDecoder, ReadsBackWhatWasBuilt) {
     Config empty(std::nullopt, std::nullopt);
     image::Images none;
     ASSERT_FALSE(empty.build(none));
-    EXPECT_TRUE(image::Inspect_Image(none.bank).consistent());
-    EXPECT_TRUE(image::Inspect_Image(none.bank2).consistent());
+    EXPECT_TRUE(image::Inspect_Image(none.bank).Consistent());
+    EXPECT_TRUE(image::Inspect_Image(none.bank2).Consistent());
 }
 
 // Each kind of damage, and the problem that names it.
@@ -103,7 +103,7 @@ TEST(ImageDecoder, NamesTheDamage) {
         std::string bytes = c.bank2 ? img.bank2 : img.bank;
         c.damage(bytes);
         image::Inspection r = image::Inspect_Image(bytes);
-        EXPECT_FALSE(r.consistent());
+        EXPECT_FALSE(r.Consistent());
         EXPECT_EQ(r.kind, c.bank2 ? image::ImageKind::Bank2 : image::ImageKind::Bank);
         bool found = false;
         for (const std::string& p : r.problems)
@@ -119,11 +119,11 @@ TEST(ImageDecoder, EveryDamagedByteAndLength) {
     for (size_t at = 0; at < image::kParameterBlockSize; ++at) {
         std::string bytes = img.bank2;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x80);
-        ASSERT_FALSE(image::Inspect_Image(bytes).consistent()) << "offset " << at;
+        ASSERT_FALSE(image::Inspect_Image(bytes).Consistent()) << "offset " << at;
     }
     for (const std::string* full : {&img.bank, &img.bank2})
         for (size_t n = 0; n < full->size(); ++n)
-            ASSERT_FALSE(image::Inspect_Image(full->substr(0, n)).consistent()) << "length " << n;
+            ASSERT_FALSE(image::Inspect_Image(full->substr(0, n)).Consistent()) << "length " << n;
 }
 
 TEST(ImageDecoder, OtherFilesAreNotImages) {
@@ -131,7 +131,7 @@ TEST(ImageDecoder, OtherFilesAreNotImages) {
                               std::string(10239, '\0')}) {
         image::Inspection r = image::Inspect_Image(bytes);
         EXPECT_EQ(r.kind, image::ImageKind::Unknown);
-        EXPECT_FALSE(r.consistent());
+        EXPECT_FALSE(r.Consistent());
         ASSERT_EQ(r.problems.size(), 1u);
         EXPECT_TRUE(Contains(r.problems[0], "not a bank.bin or bank2.bin image"));
     }

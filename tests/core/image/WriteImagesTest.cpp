@@ -49,10 +49,10 @@ TEST(WriteImages, NoActiveConfigurationOrNoBinFolder) {
     AppState none;
     FileStatus err = image::Write_Images(none, img);
     ASSERT_TRUE(err);
-    EXPECT_NE(err->describe().find("no configuration is active"), std::string::npos);
+    EXPECT_NE(err->Describe().find("no configuration is active"), std::string::npos);
     err = image::Build_Images(none, img);
     ASSERT_TRUE(err);
-    EXPECT_NE(err->describe().find("no configuration is active"), std::string::npos);
+    EXPECT_NE(err->Describe().find("no configuration is active"), std::string::npos);
     EXPECT_EQ(img.bank, "a");
 
     TempDir dir;

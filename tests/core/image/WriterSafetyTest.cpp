@@ -92,13 +92,13 @@ TEST(WriterSafety, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
             std::string out;
             for (const Writer& w : Writers()) {
                 FileStatus err = w.write(conf);
-                out += std::string(w.file) + ": " + (err ? err->describe() : "written") + "\n";
+                out += std::string(w.file) + ": " + (err ? err->Describe() : "written") + "\n";
             }
             FileStatus through = Write_File_Atomic(conf + "/link.xml", "through the link");
-            out += "link: " + (through ? through->describe() : std::string("written")) + "\n";
+            out += "link: " + (through ? through->Describe() : std::string("written")) + "\n";
             ::umask(027);
             FileStatus fresh = Write_File_Atomic(conf + "/new.xml", "new");
-            out += "new: " + (fresh ? fresh->describe() : std::string("written")) + "\n";
+            out += "new: " + (fresh ? fresh->Describe() : std::string("written")) + "\n";
             return out;
         },
         failure);

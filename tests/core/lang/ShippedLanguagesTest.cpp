@@ -43,7 +43,7 @@ TEST_P(ShippedLanguage, CoversEveryEntryWithTheEnglishBlanks) {
     for (int i = 0; i < cf::kTextCount; ++i)
         texts.push_back("\x01unset " + std::to_string(i));
     const cf::FileStatus status = cf::Load_Language_File(path, texts);
-    ASSERT_FALSE(status) << status->describe();
+    ASSERT_FALSE(status) << status->Describe();
     ASSERT_EQ(texts.size(), static_cast<size_t>(cf::kTextCount));
 
     std::vector<std::string> english;
@@ -67,7 +67,7 @@ TEST_P(ShippedLanguage, CoversEveryEntryWithTheEnglishBlanks) {
 TEST_P(ShippedLanguage, HasItsFlag) {
     std::string bytes;
     const cf::FileStatus status = cf::Read_File(kShipped + "/" + GetParam() + ".bmp", bytes);
-    ASSERT_FALSE(status) << status->describe();
+    ASSERT_FALSE(status) << status->Describe();
     EXPECT_EQ(bytes.substr(0, 2), "BM");
 }
 
@@ -90,12 +90,12 @@ TEST(ShippedLanguages, ItalianReplacesTheJoinedTexts) {
     st.LanguageName = "Italiano";
     ASSERT_FALSE(cf::Load_Language(st));
     EXPECT_EQ(st.LanguageName, "Italiano");
-    EXPECT_EQ(st.text(cf::kTxOptPage) + "1" + st.text(cf::kTxOptPageOf) + "2", "Pagina 1 / 2");
-    EXPECT_EQ(st.text(cf::kTxOptChangeLanguageFrom) + "English" +
-                  st.text(cf::kTxOptChangeLanguageTo) + "Italiano" +
-                  st.text(cf::kTxOptChangeLanguageEnd),
+    EXPECT_EQ(st.Text(cf::kTxOptPage) + "1" + st.Text(cf::kTxOptPageOf) + "2", "Pagina 1 / 2");
+    EXPECT_EQ(st.Text(cf::kTxOptChangeLanguageFrom) + "English" +
+                  st.Text(cf::kTxOptChangeLanguageTo) + "Italiano" +
+                  st.Text(cf::kTxOptChangeLanguageEnd),
               "Vuoi cambiare la lingua da English a Italiano?");
-    EXPECT_EQ(cf::Fill_Text(st.text(cf::kTxBufferMeter), {"8", "2000"}), "8 / 2000 byte");
+    EXPECT_EQ(cf::Fill_Text(st.Text(cf::kTxBufferMeter), {"8", "2000"}), "8 / 2000 byte");
 }
 
 } // namespace

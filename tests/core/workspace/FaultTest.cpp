@@ -98,8 +98,8 @@ TEST(FileFault, ReadOnlyFolderRefusesEveryWriteAndKeepsTheFiles) {
             ASSERT_TRUE(err);
             EXPECT_EQ(err->path, folder + "/" + w.file);
             // The reason is the system's: read-only file system, or permission denied.
-            EXPECT_NE(err->describe().find("cannot create the file"), std::string::npos)
-                << err->describe();
+            EXPECT_NE(err->Describe().find("cannot create the file"), std::string::npos)
+                << err->Describe();
         }
         EXPECT_EQ(Changes(before, Take_Snapshot(dir.path())), std::vector<std::string>{});
     }
@@ -132,8 +132,8 @@ TEST(FileFault, FullDiskRefusesTheWriteAndKeepsTheFiles) {
             FileStatus err = w.write(folder);
             ASSERT_TRUE(err);
             EXPECT_EQ(err->path, folder + "/" + w.file);
-            EXPECT_NE(err->describe().find(std::strerror(ENOSPC)), std::string::npos)
-                << err->describe();
+            EXPECT_NE(err->Describe().find(std::strerror(ENOSPC)), std::string::npos)
+                << err->Describe();
             EXPECT_EQ(disk.Free_Bytes(), pagesLeft * test::SmallFileSystem::Page());
         }
         EXPECT_EQ(Changes(before, Take_Snapshot(mountPoint)), std::vector<std::string>{});
@@ -162,8 +162,8 @@ TEST(FileFault, DeletedFolderIsNotRecreated) {
         FileStatus err = w.write(folder);
         ASSERT_TRUE(err);
         EXPECT_EQ(err->path, folder + "/" + w.file);
-        EXPECT_NE(err->describe().find(std::strerror(ENOENT)), std::string::npos)
-            << err->describe();
+        EXPECT_NE(err->Describe().find(std::strerror(ENOENT)), std::string::npos)
+            << err->Describe();
     }
     EXPECT_EQ(Changes(before, Take_Snapshot(dir.path())), std::vector<std::string>{});
 }
@@ -191,7 +191,7 @@ TEST_P(JunkFile, ParGenIsReportedOrDefaultedAndLeftAlone) {
         EXPECT_TRUE(typeErr);
     } else {
         // Well-formed, but its first node is no settings element: every value is defaulted.
-        EXPECT_FALSE(err) << err->describe();
+        EXPECT_FALSE(err) << err->Describe();
         EXPECT_FALSE(typeErr);
     }
     EXPECT_EQ(s, ParGenSettings{}); // nothing of the junk is taken

@@ -125,7 +125,7 @@ TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
     EXPECT_EQ(err->path, path);
     EXPECT_EQ(err->line, 2);
     EXPECT_GT(err->column, 1);
-    EXPECT_NE(err->describe().find(path + ":2:"), std::string::npos) << err->describe();
+    EXPECT_NE(err->Describe().find(path + ":2:"), std::string::npos) << err->Describe();
     EXPECT_EQ(s, ParGenSettings{}); // nothing of the file is used
     FileStatus typeErr;
     EXPECT_EQ(Read_Device_Type(path, &typeErr), 0);

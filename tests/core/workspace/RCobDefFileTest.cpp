@@ -97,9 +97,9 @@ TEST_P(RCobDefBadRows, ReadingStopsThereKeepingEarlierRows) {
     EXPECT_EQ(r.rows.size(), GetParam().rowsKept);
     if (*GetParam().inMessage) {
         ASSERT_TRUE(r.error);
-        EXPECT_NE(r.error->describe().find(GetParam().inMessage), std::string::npos)
-            << r.error->describe();
-        EXPECT_NE(r.error->describe().find(path), std::string::npos);
+        EXPECT_NE(r.error->Describe().find(GetParam().inMessage), std::string::npos)
+            << r.error->Describe();
+        EXPECT_NE(r.error->Describe().find(path), std::string::npos);
     } else {
         EXPECT_FALSE(r.error);
     }

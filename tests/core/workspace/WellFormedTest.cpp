@@ -105,7 +105,7 @@ TEST(WellFormed, CommentsBlanksAndReferencesAreAccepted) {
     };
     for (const std::string& bytes : ok) {
         pugi::xml_document doc;
-        EXPECT_FALSE(Parse_Xml(bytes, "f.xml", doc)) << Parse_Xml(bytes, "f.xml", doc)->describe();
+        EXPECT_FALSE(Parse_Xml(bytes, "f.xml", doc)) << Parse_Xml(bytes, "f.xml", doc)->Describe();
     }
     // A UTF-16 file with a fault is refused like a UTF-8 one.
     pugi::xml_document doc;

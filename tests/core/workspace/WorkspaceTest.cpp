@@ -212,7 +212,7 @@ TEST(FileIo, RefusedWriteKeepsTheOldFile) {
     const std::string report = test::Run_Unprivileged(
         [&] {
             FileStatus err = Write_File_Atomic(path, "new");
-            return err ? err->describe() : std::string("written");
+            return err ? err->Describe() : std::string("written");
         },
         failure);
     fs::permissions(dir.path(), fs::perms::owner_all);

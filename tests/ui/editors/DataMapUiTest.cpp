@@ -94,8 +94,8 @@ TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
     s.PORT = "502";
     ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
     ReceiveTable table;
-    table.set_cell(1, kColPGN, "129025");
-    table.set_cell(1, kColSourceAddress, "3");
+    table.Set_Cell(1, kColPGN, "129025");
+    table.Set_Cell(1, kColSourceAddress, "3");
     LastPayloads seen;
     seen.Add_Line("(2.0) can0 09F80103#405D4C1AC000EFFA");
     TFData_Map map(st, table, &seen);

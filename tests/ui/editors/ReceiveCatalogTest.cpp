@@ -137,7 +137,7 @@ TEST_F(ReceiveCatalogTest, PickingAVariantNamesTheMnemonicAfterIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(1, kColPGN), "126720");
     EXPECT_EQ(Cell(1, kColMnemonic), "Airmar: True Wind Options");
-    EXPECT_EQ(dlg->table().cell(1, kColFastPacket), "Y");
+    EXPECT_EQ(dlg->table().Cell(1, kColFastPacket), "Y");
 }
 
 TEST_F(ReceiveCatalogTest, TypedPgnIsOfferedAndFillKeepsWhatWasTyped) {

@@ -36,7 +36,7 @@ protected:
     QPushButton* Button(const char* name) { return Find_Child<QPushButton>(dlg.get(), name); }
     // Any cell, check cells included, straight into the table.
     void Put(int row, int column, const char* text) {
-        dlg->table().set_cell(row, column, text);
+        dlg->table().Set_Cell(row, column, text);
         dlg->model()->Reload();
     }
 };
@@ -198,9 +198,9 @@ TEST_F(ReceiveFrameDialogTest, InsertRowClearsTheCurrentRowWithoutAsking) {
     EXPECT_EQ(Cell(2, kColPGN), "");
     EXPECT_EQ(Cell(3, kColPGN), "2");
     // The hidden columns moved with their row.
-    EXPECT_EQ(dlg->table().cell(3, kColOnRequest), "Y");
-    EXPECT_EQ(dlg->table().cell(3, kColTime), "77");
-    EXPECT_EQ(dlg->table().cell(2, kColTime), "");
+    EXPECT_EQ(dlg->table().Cell(3, kColOnRequest), "Y");
+    EXPECT_EQ(dlg->table().Cell(3, kColTime), "77");
+    EXPECT_EQ(dlg->table().Cell(2, kColTime), "");
 }
 
 // Closing without saving, whichever way: after a change kTxExitWithoutSaving asks first; No keeps
@@ -425,14 +425,14 @@ TEST(ReceiveTableModelTest, CheckCellsMapToYAndN) {
     EXPECT_TRUE(model.flags(tp) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(model.flags(tp) & Qt::ItemIsEditable);
     EXPECT_EQ(model.data(tp, Qt::CheckStateRole).toInt(), Qt::Unchecked); // never clicked: ""
-    EXPECT_EQ(table.cell(1, kColTransportProtocol), "");
+    EXPECT_EQ(table.Cell(1, kColTransportProtocol), "");
     EXPECT_TRUE(model.setData(tp, Qt::Checked, Qt::CheckStateRole));
-    EXPECT_EQ(table.cell(1, kColTransportProtocol), "Y");
+    EXPECT_EQ(table.Cell(1, kColTransportProtocol), "Y");
     EXPECT_TRUE(model.setData(tp, QVariant::fromValue(Qt::Unchecked), Qt::CheckStateRole));
-    EXPECT_EQ(table.cell(1, kColTransportProtocol), "N");
+    EXPECT_EQ(table.Cell(1, kColTransportProtocol), "N");
     EXPECT_FALSE(model.setData(tp, "Y", Qt::EditRole));
 
-    table.set_cell(3, kColCancelData, "y"); // only an upper-case Y is a tick
+    table.Set_Cell(3, kColCancelData, "y"); // only an upper-case Y is a tick
     EXPECT_EQ(model.data(model.index(2, kColCancelData), Qt::CheckStateRole).toInt(),
               Qt::Unchecked);
 
@@ -444,7 +444,7 @@ TEST(ReceiveTableModelTest, CheckCellsMapToYAndN) {
     const QModelIndex mnemonic = model.index(249, kColMnemonic);
     EXPECT_TRUE(model.flags(mnemonic) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.setData(mnemonic, QString::fromUtf8("Öl ¶")));
-    EXPECT_EQ(table.cell(250, kColMnemonic), "Öl ¶");
+    EXPECT_EQ(table.Cell(250, kColMnemonic), "Öl ¶");
     EXPECT_EQ(model.data(mnemonic, Qt::EditRole).toString(), QString::fromUtf8("Öl ¶"));
 }
 

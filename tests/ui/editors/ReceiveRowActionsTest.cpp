@@ -34,7 +34,7 @@ protected:
     std::vector<std::string> Pgns(int upTo) {
         std::vector<std::string> out;
         for (int r = 1; r <= upTo; ++r)
-            out.push_back(dlg->table().cell(r, kColPGN));
+            out.push_back(dlg->table().Cell(r, kColPGN));
         return out;
     }
 };
@@ -85,8 +85,8 @@ TEST_F(ReceiveRowActionsTest, EachKindOfChangeIsOneStep) {
          }},
         {"rows added behind the model's back (bus log, bus)",
          [&] {
-             dlg->table().set_cell(10, kColPGN, "65280");
-             dlg->table().set_cell(11, kColPGN, "65281");
+             dlg->table().Set_Cell(10, kColPGN, "65280");
+             dlg->table().Set_Cell(11, kColPGN, "65281");
              dlg->model()->Reload();
          }},
     };
@@ -115,7 +115,7 @@ TEST_F(ReceiveRowActionsTest, EachKindOfChangeIsOneStep) {
         QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(dlg->table() == loaded);
     QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(dlg->table().cell(2, kColSourceAddress), "7");
+    EXPECT_EQ(dlg->table().Cell(2, kColSourceAddress), "7");
     QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
     MessageBox::clear();
     dlg->reject();
@@ -148,13 +148,13 @@ TEST_F(ReceiveRowActionsTest, CopyThenPasteGivesTheSameRows) {
     EXPECT_EQ(Undo()->Stack()->count(), steps + 1); // one step
     EXPECT_EQ(Pgns(7), (std::vector<std::string>{"0x1F805", "127250", "0x1F805", "127250", "129025",
                                                  "0x1F805", "127250"}));
-    EXPECT_EQ(dlg->table().cell(1, kColMnemonic), "GNSS\tposition, \"fix\"");
+    EXPECT_EQ(dlg->table().Cell(1, kColMnemonic), "GNSS\tposition, \"fix\"");
     // A header in any order, by the file's attribute names too.
     Select(1);
     ASSERT_TRUE(Actions()->Paste_Text("Mnemonic\tID_DEV\tPGN\nwind\t4\t130306\n"));
-    EXPECT_EQ(dlg->table().cell(1, kColPGN), "130306");
-    EXPECT_EQ(dlg->table().cell(1, kColSourceAddress), "4");
-    EXPECT_EQ(dlg->table().cell(1, kColOnRequest), "N");
+    EXPECT_EQ(dlg->table().Cell(1, kColPGN), "130306");
+    EXPECT_EQ(dlg->table().Cell(1, kColSourceAddress), "4");
+    EXPECT_EQ(dlg->table().Cell(1, kColOnRequest), "N");
 }
 
 TEST_F(ReceiveRowActionsTest, PasteRefusesWhatDoesNotFitAndChangesNothing) {

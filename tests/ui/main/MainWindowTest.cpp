@@ -421,8 +421,8 @@ TEST_F(MainWindowTest, StepLinesFollowWhatTheStepsDo) {
     On_Modal([this](QDialog* d) {
         auto* editor = qobject_cast<TFReceive_NMEA2000_Frame*>(d);
         ASSERT_NE(editor, nullptr);
-        editor->table().set_cell(1, kColPGN, "130306");
-        editor->table().set_cell(1, kColSourceAddress, "1");
+        editor->table().Set_Cell(1, kColPGN, "130306");
+        editor->table().Set_Cell(1, kColSourceAddress, "1");
         editor->Btn_OKClick();
     });
     Child<QPushButton>("Btn_Receive_NMEA")->click();

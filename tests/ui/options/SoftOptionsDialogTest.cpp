@@ -207,7 +207,7 @@ TEST_F(LanguagePick, ConfirmedPickLoadsAtOnceAndOkCommitsIt) {
     EXPECT_EQ(MessageBox::lastShown(),
               "Do you want to change the Language from English to French?");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Options du logiciel");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Options du logiciel");
     EXPECT_EQ(dlg->windowTitle(), "Options du logiciel");
     EXPECT_EQ(label("L_Sel_Lang"), "Langue choisie : French");
     EXPECT_EQ(dlg->languageInUse(), "French");
@@ -229,15 +229,15 @@ TEST_F(LanguagePick, CancelKeepsLanguageNameAndNoKeepsEverything) {
     click("L_L2");
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(dlg->languageInUse(), "English");
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Software Options");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Software Options");
 
     click("L_L2");
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Options du logiciel");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Options du logiciel");
     click("Btn_Cancel");
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_EQ(st.LanguageName, "English");
     // The program keeps showing the picked language until the end of the run.
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Options du logiciel");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Options du logiciel");
 
     // The next showing starts again from LanguageName.
     dlg->show();
@@ -247,7 +247,7 @@ TEST_F(LanguagePick, CancelKeepsLanguageNameAndNoKeepsEverything) {
 TEST_F(LanguagePick, UnusableFileKeepsEnglishAndSaysWhy) {
     writeFile("French.lng", std::string("\0\1\2binary", 9));
     click("L_L2");
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Software Options");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Software Options");
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(MessageBox::shown().size(), 2); // the question, then the error
     EXPECT_TRUE(MessageBox::lastShown().contains("French.lng"))
@@ -259,7 +259,7 @@ TEST_F(LanguagePick, VanishedFileFallsBackToEnglish) {
     std::filesystem::remove(dir + "/French.lng");
     click("L_L2");
     EXPECT_EQ(dlg->languageInUse(), "French");
-    EXPECT_EQ(st.text(cf::kTxOptTitle), "Software Options");
+    EXPECT_EQ(st.Text(cf::kTxOptTitle), "Software Options");
     EXPECT_EQ(st.LanguageName, "English");
 }
 

@@ -214,7 +214,7 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
         data << QString::fromStdString(r.Mnemonic);
         if (const PgnInfo* info = Find_Pgn_Text(r.PGN)) {
             data << QString::fromStdString(Pgn_Title(*info));
-            for (const char* n : info->names())
+            for (const char* n : info->Names())
                 data << QString::fromUtf8(n);
         }
     }
@@ -232,7 +232,7 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
             for (const LearnProposal& p : import->Proposals()) {
                 if (!p.catalog) continue;
                 data << QString::fromStdString(Pgn_Title(*p.catalog));
-                for (const char* n : p.catalog->names())
+                for (const char* n : p.catalog->Names())
                     data << QString::fromUtf8(n);
                 data << QString::fromStdString(p.row.Mnemonic);
             }
