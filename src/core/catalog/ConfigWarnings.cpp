@@ -48,6 +48,7 @@ ConfigWarning warning(WarningKind kind, int row, int otherRow, int textId,
     ConfigWarning w{.kind = kind,
                     .row = row,
                     .otherRow = otherRow,
+                    .text = {}, // made below, from the rest
                     .element = std::move(element),
                     .field = field,
                     .textId = textId,
