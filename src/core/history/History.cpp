@@ -172,15 +172,55 @@ void removeUnnamedEntries(const std::string& dir, const std::vector<HistoryEntry
     ::close(fd);
 }
 
+// An image of an entry staged in `folder`: where the same pair was just written beside bin, a
+// second name of that file, so that its bytes are on disk once and no file is freed when bin's
+// pair is replaced (neither name is ever written in place: each is only replaced or removed);
+// else, or where the file system has no such names, a copy.
+FileStatus addImage(const std::string& folder, const char* name, std::string_view bytes,
+                    const image::PairWrite* written, FileBatch& batch) {
+    const std::string path = Join_Path(folder, name);
+    if (written) {
+        const std::string from = written->New_File(name);
+        if (!from.empty() && ::link(from.c_str(), path.c_str()) == 0) {
+            batch.Add_Folder(folder);
+            return std::nullopt;
+        }
+    }
+    return batch.Create(path, bytes);
+}
+
+// A configuration file of an entry staged in `folder`: a second name of the same file of the
+// entry before (`previous`) where that holds the same bytes (the settings, mostly, between two
+// builds), so that they are on disk once; else, or where the file system has no such names, a
+// copy. No file of an entry is ever written in place.
+FileStatus addCopy(const std::string& folder, const char* name, const std::string& bytes,
+                   const std::string& previous, FileBatch& batch) {
+    const std::string path = Join_Path(folder, name);
+    if (!previous.empty()) {
+        const std::string from = Join_Path(previous, name);
+        struct stat st {};
+        std::string before;
+        if (::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<size_t>(st.st_size) == bytes.size() && !Read_File(from, before) &&
+            before == bytes && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
+            batch.Add_Folder(folder);
+            return std::nullopt;
+        }
+    }
+    return batch.Create(path, bytes);
+}
+
 // The step that keeps the record of one write: new entries in temporary folders and the new
 // index in a temporary file, all flushed with the images, then given their names together.
 class RecordStep {
 public:
     ~RecordStep() { Discard(); }
 
-    // Stages an entry for `pair` (and the configuration files, when given).
+    // Stages an entry for `pair` (and the configuration files, when given). With `written`, the
+    // write of this same pair beside bin: the entry's images are second names of its files.
     FileStatus Add(std::vector<HistoryEntry>& entries, std::time_t when, const std::string& by,
-                   const image::Images& pair, const ConfigSnapshot* files, FileBatch& batch) {
+                   const image::Images& pair, const ConfigSnapshot* files, FileBatch& batch,
+                   const image::PairWrite* written = nullptr) {
         HistoryEntry e;
         e.folder = freeEntryName(dir_, when, entries);
         std::string temp;
@@ -189,12 +229,15 @@ public:
                              std::string("cannot create the folder: ") + std::strerror(errno), 0,
                              0};
         staged_.push_back({temp, Join_Path(dir_, e.folder)});
-        if (auto err = batch.Create(Join_Path(temp, kBankFile), pair.bank)) return err;
-        if (auto err = batch.Create(Join_Path(temp, kBank2File), pair.bank2)) return err;
+        if (auto err = addImage(temp, kBankFile, pair.bank, written, batch)) return err;
+        if (auto err = addImage(temp, kBank2File, pair.bank2, written, batch)) return err;
+        const std::string previous =
+            entries.empty() ? std::string() : Join_Path(dir_, entries.back().folder);
         if (files && files->parGen)
-            if (auto err = batch.Create(Join_Path(temp, kParGenFile), *files->parGen)) return err;
+            if (auto err = addCopy(temp, kParGenFile, *files->parGen, previous, batch)) return err;
         if (files && files->rCobDef)
-            if (auto err = batch.Create(Join_Path(temp, kRCobDefFile), *files->rCobDef)) return err;
+            if (auto err = addCopy(temp, kRCobDefFile, *files->rCobDef, previous, batch))
+                return err;
         e.by = by;
         e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
         entries.push_back(std::move(e));
@@ -364,7 +407,7 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
             outcome.entry = entries.back().folder; // kept already: nothing to write
             return std::nullopt;
         }
-        if (auto err = step.Add(entries, now, by, images, &files, recordFiles)) return err;
+        if (auto err = step.Add(entries, now, by, images, &files, recordFiles, &pair)) return err;
         recordChanged = true;
         outcome.entry = entries.back().folder;
         applyLimit(entries, dropped);

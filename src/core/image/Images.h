@@ -82,6 +82,11 @@ public:
     // The folder whose names the switch changed and that is still to be flushed to disk; empty
     // when there is none (unchanged, or the switch flushed itself).
     std::string Switched_Folder() const { return switched_ ? projectDir_ : std::string(); }
+    // The new image `name` (kBankFile or kBank2File) as written beside bin, for a second name of
+    // the same file elsewhere; empty when the pair is written another way, or not at all.
+    std::string New_File(const char* name) const {
+        return prepared_ && !unchanged_ && !fresh_.empty() ? fresh_ + '/' + name : std::string();
+    }
     // Removes the old pair's folder after the switch.
     void Finish();
     // An error about a file of the new folder, named as the file of bin it replaces.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace cf::test {
 namespace {
@@ -71,6 +72,37 @@ TEST_F(HistoryTest, KeepsEachNewPairWithItsFilesAndNotTheSamePairTwice) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].folder, second.entry);
     EXPECT_NE(second.entry, first.entry);
+}
+
+// Bytes that are on disk already are not written twice: the newest entry's images are second
+// names of bin's files, and an entry's settings file one of the entry before it when unchanged.
+// Each entry still holds its own bytes after bin, the table and the settings have moved on.
+TEST_F(HistoryTest, AnEntryNamesTheFilesItSharesAndKeepsItsBytes) {
+    namespace fs = std::filesystem;
+    auto inode = [&](const std::string& rel) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / rel).c_str(), &st), 0) << rel;
+        return st.st_ino;
+    };
+    const Config a = Three_Rows();
+    Config b = a;
+    (*b.rows)[0].ID_DEV = "9"; // another table, the same settings
+    const Config c = WithPort(3); // other settings too
+    const std::string ea = "history/" + Write(a).entry, eb = "history/" + Write(b).entry;
+    const image::Images pairB = Build(b);
+    EXPECT_EQ(inode(eb + "/bank.bin"), inode("bin/bank.bin"));
+    EXPECT_EQ(inode(eb + "/bank2.bin"), inode("bin/bank2.bin"));
+    EXPECT_EQ(inode(eb + "/ParGen.xml"), inode(ea + "/ParGen.xml"));
+    EXPECT_NE(inode(eb + "/RCobDef.xml"), inode(ea + "/RCobDef.xml"));
+
+    const std::string ec = "history/" + Write(c).entry;
+    EXPECT_NE(inode(ec + "/ParGen.xml"), inode(eb + "/ParGen.xml"));
+    EXPECT_EQ(dir.read(eb + "/bank.bin"), pairB.bank);
+    EXPECT_EQ(dir.read(eb + "/bank2.bin"), pairB.bank2);
+    EXPECT_EQ(dir.read(eb + "/ParGen.xml"), *a.parGenBytes());
+    EXPECT_EQ(dir.read(ec + "/ParGen.xml"), *c.parGenBytes());
+    EXPECT_EQ(dir.read("bin/bank2.bin"), Build(c).bank2);
+    EXPECT_TRUE(fs::is_regular_file(dir / (ea + "/bank.bin")));
 }
 
 TEST_F(HistoryTest, KeepsThePairBinHeldBeforeWhenTheRecordDidNotKnowIt) {
