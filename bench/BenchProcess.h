@@ -9,8 +9,9 @@
 
 namespace bench {
 
-// Runs a program and waits for it; false unless it exits with status 0.
-inline bool Run_Process(const std::vector<std::string>& args) {
+// Runs a program and waits for it; false unless it exits with status 0 (or, with `anyExit`,
+// unless it exits at all).
+inline bool Run_Process(const std::vector<std::string>& args, bool anyExit = false) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -25,7 +26,22 @@ inline bool Run_Process(const std::vector<std::string>& args) {
     }
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+           (anyExit || WEXITSTATUS(status) == 0);
+}
+
+// The command line of a benchmark program of whole processes, with the repetitions of its
+// benchmarks run in random order among each other's unless the caller says otherwise: on a
+// machine whose disk and processor speed drift, a figure and its floor are then measured over the
+// same stretch of time. The strings live as long as the program.
+inline std::vector<char*> Interleaved_Args(int argc, char** argv) {
+    static char flag[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> out(argv, argv + argc);
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    if (!chosen) out.insert(out.begin() + 1, flag);
+    out.push_back(nullptr);
+    return out;
 }
 
 } // namespace bench

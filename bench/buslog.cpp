@@ -124,4 +124,12 @@ void BM_Process_LearnFloor_1M(benchmark::State& state) {
 BENCHMARK(BM_Process_LearnFloor_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> args = bench::Interleaved_Args(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

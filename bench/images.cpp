@@ -18,6 +18,7 @@
 #include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "BenchProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -65,25 +66,7 @@ bool Make_Config(const std::string& dir) {
            !cf::Write_File_Atomic(dir + "/RCobDef.xml", g_tableA);
 }
 
-// Runs a program and waits for it; false unless it exits with status 0 (or, with
-// `anyExit`, unless it exits at all).
-bool Run_Process(const std::vector<std::string>& args, bool anyExit = false) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           (anyExit || WEXITSTATUS(status) == 0);
-}
+using bench::Run_Process;
 
 // ---- in memory ----
 
@@ -270,7 +253,9 @@ int main(int argc, char** argv) {
     // What the build and the programs before this one left to write goes to disk first, so that
     // each flush timed here writes only what its process wrote.
     ::sync();
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = bench::Interleaved_Args(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
