@@ -181,7 +181,7 @@ FileStatus addImage(const std::string& folder, const char* name, std::string_vie
     const std::string path = Join_Path(folder, name);
     if (written) {
         const std::string from = written->New_File(name);
-        if (!from.empty() && ::link(from.c_str(), path.c_str()) == 0) {
+        if (!from.empty() && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
             batch.Add_Folder(folder);
             return std::nullopt;
         }
@@ -190,13 +190,14 @@ FileStatus addImage(const std::string& folder, const char* name, std::string_vie
 }
 
 // A configuration file of an entry staged in `folder`: a second name of the same file of the
-// entry before (`previous`) where that holds the same bytes (the settings, mostly, between two
-// builds), so that they are on disk once; else, or where the file system has no such names, a
-// copy. No file of an entry is ever written in place.
+// entry before (`previous`, a real folder of the record, never a link) where that holds the same
+// bytes (the settings, mostly, between two builds), so that they are on disk once; else, or
+// where the file system has no such names, a copy. No file of an entry is ever written in place.
 FileStatus addCopy(const std::string& folder, const char* name, const std::string& bytes,
                    const std::string& previous, FileBatch& batch) {
     const std::string path = Join_Path(folder, name);
-    if (!previous.empty()) {
+    struct stat dir {};
+    if (!previous.empty() && ::lstat(previous.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode)) {
         const std::string from = Join_Path(previous, name);
         struct stat st {};
         std::string before;
