@@ -38,7 +38,8 @@ inline std::vector<char*> Interleaved_Args(int argc, char** argv) {
     std::vector<char*> out(argv, argv + argc);
     bool chosen = false;
     for (int i = 1; i < argc; ++i)
-        chosen = chosen || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        chosen =
+            chosen || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
     if (!chosen) out.insert(out.begin() + 1, flag);
     out.push_back(nullptr);
     return out;

@@ -114,14 +114,22 @@ void BM_Process_Learn_1M(benchmark::State& state) {
     for (auto _ : state)
         if (!bench::Run_Process(args)) state.SkipWithError("cf40718 learn failed");
 }
-BENCHMARK(BM_Process_Learn_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Process_Learn_1M)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_Process_LearnFloor_1M(benchmark::State& state) {
     const std::vector<std::string> args = {CF_FLOOR_READ_PROGRAM, Write_Log(1000000)};
     for (auto _ : state)
         if (!bench::Run_Process(args)) state.SkipWithError("floor_read failed");
 }
-BENCHMARK(BM_Process_LearnFloor_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Process_LearnFloor_1M)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 int main(int argc, char** argv) {

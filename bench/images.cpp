@@ -12,13 +12,13 @@
 // the process with flush_count loaded, and shown beside the floor's.
 
 #include "core/image/Images.h"
+#include "BenchProcess.h"
 #include "core/image/Bank2Image.h"
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
 #include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "BenchProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -35,8 +35,8 @@
 
 namespace {
 
-std::string g_dir;     // the 250-row configuration folder
-std::string g_scratch; // where restore writes
+std::string g_dir;              // the 250-row configuration folder
+std::string g_scratch;          // where restore writes
 std::string g_tableA, g_tableB; // two 250-row tables that differ in one row
 
 std::vector<cf::ReceiveEntry> Rows250() {
@@ -151,7 +151,10 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
     flip();
     Run_Process(args);
 }
-BENCHMARK(BM_Process_BuildImages_Changed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
+BENCHMARK(BM_Process_BuildImages_Changed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(Medians);
 
 void BM_Process_BuildImages(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};

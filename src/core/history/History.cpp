@@ -419,8 +419,9 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
     // it can; else every file is started before the first flush waits, so that the file system
     // writes them together.
     const bool record = recordChanged && !outcome.historyError;
-    const bool committed = record ? FileBatch::Commit_Together({&pairFiles, &recordFiles}, projectDir)
-                                  : FileBatch::Commit_Together({&pairFiles}, projectDir);
+    const bool committed = record
+                               ? FileBatch::Commit_Together({&pairFiles, &recordFiles}, projectDir)
+                               : FileBatch::Commit_Together({&pairFiles}, projectDir);
     if (!committed) {
         pairFiles.Start();
         if (record) recordFiles.Start();

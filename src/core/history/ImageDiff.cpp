@@ -100,9 +100,9 @@ public:
         };
         add(t_.bitRate, map(par(P::CanBitRate), [&](uint32_t x) { return Bit_Rate(x); }),
             fromBank([&](auto& cc) { return Bit_Rate_Code(cc[BaudCode]); }));
-        add(t_.dataTimeOut, map(par(P::TimeOutDataMs), [&](uint32_t x) {
-                return x % 1000 == 0 ? S(x / 1000) : Ms(x);
-            }),
+        add(t_.dataTimeOut,
+            map(par(P::TimeOutDataMs),
+                [&](uint32_t x) { return x % 1000 == 0 ? S(x / 1000) : Ms(x); }),
             fromBank([&](auto& cc) { return S(cc[TimeOut_Data]); }));
         add(t_.peerToPeer,
             map(par(P::Options), [&](uint32_t x) { return On_Off(x & P::kOptionPeerToPeer); }),
@@ -129,8 +129,9 @@ public:
         add(t_.port, map(par(P::Port), num), fromBank([&](auto& cc) { return num(cc[Port]); }));
         add(t_.protocol, std::nullopt, fromBank([&](auto& cc) {
                 const uint32_t x = cc[Protocol];
-                return x == 0 ? std::string("UDP") : x == 1 ? std::string("TCP")
-                                                           : Fill_Text(t_.otherValue, {num(x)});
+                return x == 0   ? std::string("UDP")
+                       : x == 1 ? std::string("TCP")
+                                : Fill_Text(t_.otherValue, {num(x)});
             }));
         return v;
     }
@@ -162,8 +163,8 @@ public:
             add(t_.rowPgn, f ? Text(num((*f)[CobId] >> 8)) : std::nullopt,
                 r ? Text((*r)[R::DataPage] <= 1
                              ? num((*r)[R::PGN] | (*r)[R::DataPage] << 16)
-                             : Fill_Text(t_.pgnWithPage, {num((*r)[R::PGN]),
-                                                          num((*r)[R::DataPage])}))
+                             : Fill_Text(t_.pgnWithPage,
+                                         {num((*r)[R::PGN]), num((*r)[R::DataPage])}))
                   : std::nullopt);
             add(t_.rowSource, f ? Text(num((*f)[CobId] & 0xFF)) : std::nullopt,
                 r ? Text(num((*r)[R::ID_DEV])) : std::nullopt);
@@ -234,9 +235,9 @@ void settingChanges(const Describe& d, const DecodedPair& a, const DecodedPair& 
     const std::vector<Item> sa = d.Settings(a), sb = d.Settings(b);
     for (size_t k = 0; k < sa.size(); ++k)
         if (!(sa[k] == sb[k]))
-            out.changes.push_back({ChangeKind::Setting, *sa[k].name,
-                                   Fill_Text(t.settingChanged, {*sa[k].name, d.Shown(sa[k]),
-                                                                d.Shown(sb[k])})});
+            out.changes.push_back(
+                {ChangeKind::Setting, *sa[k].name,
+                 Fill_Text(t.settingChanged, {*sa[k].name, d.Shown(sa[k]), d.Shown(sb[k])})});
 }
 
 // Each distinct row of both lists as a number, so that the search compares numbers.
@@ -252,7 +253,8 @@ void numberRows(const Rows& ra, const Rows& rb, std::vector<int>& ia, std::vecto
                 key += i.shown;
                 key += '\x1f';
             }
-            numbers.push_back(ids.emplace(std::move(key), static_cast<int>(ids.size())).first->second);
+            numbers.push_back(
+                ids.emplace(std::move(key), static_cast<int>(ids.size())).first->second);
         }
         return numbers;
     };

@@ -90,8 +90,10 @@ bool isBlank(char c) {
 struct NameChars {
     bool in[256] = {};
     constexpr NameChars() {
-        for (int c = 0; c < 256; ++c) in[c] = true;
-        for (unsigned char c : std::string_view(" \t\r\n=/><\"'&;", 13)) in[c] = false;
+        for (int c = 0; c < 256; ++c)
+            in[c] = true;
+        for (unsigned char c : std::string_view(" \t\r\n=/><\"'&;", 13))
+            in[c] = false;
         in[0] = false;
     }
 };
@@ -315,9 +317,9 @@ FileStatus Parse_Xml(const std::string& bytes, const std::string& path, pugi::xm
         const size_t offset = r.offset < 0 ? 0 : static_cast<size_t>(r.offset);
         return errorAt(path, bytes, offset, r.description());
     }
-    const bool wide = r.encoding == pugi::encoding_utf16_le ||
-                      r.encoding == pugi::encoding_utf16_be ||
-                      r.encoding == pugi::encoding_utf32_le || r.encoding == pugi::encoding_utf32_be;
+    const bool wide =
+        r.encoding == pugi::encoding_utf16_le || r.encoding == pugi::encoding_utf16_be ||
+        r.encoding == pugi::encoding_utf32_le || r.encoding == pugi::encoding_utf32_be;
     const std::string converted = wide ? toUtf8(bytes, r.encoding) : std::string();
     const std::string& text = wide ? converted : bytes;
     if (std::optional<Fault> f = findFault(text)) {

@@ -86,7 +86,7 @@ TEST_F(HistoryTest, AnEntryNamesTheFilesItSharesAndKeepsItsBytes) {
     };
     const Config a = Three_Rows();
     Config b = a;
-    (*b.rows)[0].ID_DEV = "9"; // another table, the same settings
+    (*b.rows)[0].ID_DEV = "9";    // another table, the same settings
     const Config c = WithPort(3); // other settings too
     const std::string ea = "history/" + Write(a).entry, eb = "history/" + Write(b).entry;
     const image::Images pairB = Build(b);
@@ -118,9 +118,9 @@ TEST_F(HistoryTest, KeepsThePairBinHeldBeforeWhenTheRecordDidNotKnowIt) {
 
 TEST_F(HistoryTest, KeepsTheLatestFiftyButNeverThePairLastWrittenToTheDevice) {
     const RecordOutcome device = Write(WithPort(0));
-    ASSERT_FALSE(Record_Update(dir.path(), device.entry,
-                               {Now_Text(), "TCP_40718_Update.exe", "NO NO PW NO", "exit status 0",
-                                0}));
+    ASSERT_FALSE(
+        Record_Update(dir.path(), device.entry,
+                      {Now_Text(), "TCP_40718_Update.exe", "NO NO PW NO", "exit status 0", 0}));
     const RecordOutcome second = Write(WithPort(1));
     for (int port = 2; port < 60; ++port)
         ASSERT_FALSE(Write(WithPort(port)).historyError);
@@ -130,8 +130,9 @@ TEST_F(HistoryTest, KeepsTheLatestFiftyButNeverThePairLastWrittenToTheDevice) {
     EXPECT_EQ(entries.back().folder, Write(WithPort(59)).entry);
     // The oldest others went, folders and all; the folder holds exactly the entries. (A later
     // entry written in the same second may take the freed name again.)
-    const bool reused = std::any_of(entries.begin(), entries.end(),
-                                    [&](const HistoryEntry& e) { return e.folder == second.entry; });
+    const bool reused = std::any_of(entries.begin(), entries.end(), [&](const HistoryEntry& e) {
+        return e.folder == second.entry;
+    });
     EXPECT_EQ(Folder_Exists(dir / ("history/" + second.entry)), reused);
     size_t folders = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir / "history"))
@@ -151,8 +152,8 @@ TEST_F(HistoryTest, TheDeviceGotOnlyWhatAnUpdaterWroteAndEndedWell) {
         const char* options;
         std::optional<int> exit;
         bool written;
-    } runs[] = {{"FW FR NO PR", 0, false},   // firmware only
-                {"FW FR PW PR", 1, false},   // failed
+    } runs[] = {{"FW FR NO PR", 0, false},            // firmware only
+                {"FW FR PW PR", 1, false},            // failed
                 {"NO NO PW NO", std::nullopt, false}, // not started
                 {"NO NO PW NO", 0, true}};
     for (const Run& r : runs) {
