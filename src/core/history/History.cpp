@@ -172,43 +172,34 @@ void removeUnnamedEntries(const std::string& dir, const std::vector<HistoryEntry
     ::close(fd);
 }
 
-// An image of an entry staged in `folder`: where the same pair was just written beside bin, a
-// second name of that file, so that its bytes are on disk once and no file is freed when bin's
-// pair is replaced (neither name is ever written in place: each is only replaced or removed);
-// else, or where the file system has no such names, a copy.
-FileStatus addImage(const std::string& folder, const char* name, std::string_view bytes,
-                    const image::PairWrite* written, FileBatch& batch) {
+// The file `name` of an entry staged in `folder`: a second name of `from` (a file holding the
+// same bytes) where there is one and the file system has such names, else a copy of `bytes`.
+// No file of bin or of an entry is ever written in place, only replaced or removed, so the two
+// names keep the same bytes; they are on disk once, and removing either frees nothing.
+FileStatus addFile(const std::string& folder, const char* name, std::string_view bytes,
+                   const std::string& from, FileBatch& batch) {
     const std::string path = Join_Path(folder, name);
-    if (written) {
-        const std::string from = written->New_File(name);
-        if (!from.empty() && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
-            batch.Add_Folder(folder);
-            return std::nullopt;
-        }
+    if (!from.empty() && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
+        batch.Add_Folder(folder);
+        return std::nullopt;
     }
     return batch.Create(path, bytes);
 }
 
-// A configuration file of an entry staged in `folder`: a second name of the same file of the
-// entry before (`previous`, a real folder of the record, never a link) where that holds the same
-// bytes (the settings, mostly, between two builds), so that they are on disk once; else, or
-// where the file system has no such names, a copy. No file of an entry is ever written in place.
-FileStatus addCopy(const std::string& folder, const char* name, const std::string& bytes,
-                   const std::string& previous, FileBatch& batch) {
-    const std::string path = Join_Path(folder, name);
+// The file `name` of the entry before (`previous`, a real folder of the record, never a link)
+// where it holds `bytes` (the settings, mostly, between two builds); else empty.
+std::string sameFileBefore(const std::string& previous, const char* name,
+                           const std::string& bytes) {
     struct stat dir {};
-    if (!previous.empty() && ::lstat(previous.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode)) {
-        const std::string from = Join_Path(previous, name);
-        struct stat st {};
-        std::string before;
-        if (::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<size_t>(st.st_size) == bytes.size() && !Read_File(from, before) &&
-            before == bytes && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
-            batch.Add_Folder(folder);
-            return std::nullopt;
-        }
-    }
-    return batch.Create(path, bytes);
+    if (previous.empty() || ::lstat(previous.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+        return {};
+    const std::string from = Join_Path(previous, name);
+    struct stat st {};
+    std::string before;
+    const bool same = ::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<size_t>(st.st_size) == bytes.size() && !Read_File(from, before) &&
+                      before == bytes;
+    return same ? from : std::string();
 }
 
 // The step that keeps the record of one write: new entries in temporary folders and the new
@@ -230,15 +221,26 @@ public:
                              std::string("cannot create the folder: ") + std::strerror(errno), 0,
                              0};
         staged_.push_back({temp, Join_Path(dir_, e.folder)});
-        if (auto err = addImage(temp, kBankFile, pair.bank, written, batch)) return err;
-        if (auto err = addImage(temp, kBank2File, pair.bank2, written, batch)) return err;
+        // The images of the pair just written beside bin share its files; a configuration file
+        // the same as the entry before's shares that one.
+        const auto writtenFile = [&](const char* name) {
+            return written ? written->New_File(name) : std::string();
+        };
         const std::string previous =
             entries.empty() ? std::string() : Join_Path(dir_, entries.back().folder);
-        if (files && files->parGen)
-            if (auto err = addCopy(temp, kParGenFile, *files->parGen, previous, batch)) return err;
-        if (files && files->rCobDef)
-            if (auto err = addCopy(temp, kRCobDefFile, *files->rCobDef, previous, batch))
-                return err;
+        const auto addConfigFile = [&](const char* name, const std::optional<std::string>& bytes) {
+            return bytes
+                       ? addFile(temp, name, *bytes, sameFileBefore(previous, name, *bytes), batch)
+                       : FileStatus();
+        };
+        if (auto err = addFile(temp, kBankFile, pair.bank, writtenFile(kBankFile), batch))
+            return err;
+        if (auto err = addFile(temp, kBank2File, pair.bank2, writtenFile(kBank2File), batch))
+            return err;
+        if (files) {
+            if (auto err = addConfigFile(kParGenFile, files->parGen)) return err;
+            if (auto err = addConfigFile(kRCobDefFile, files->rCobDef)) return err;
+        }
         e.by = by;
         e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
         entries.push_back(std::move(e));
