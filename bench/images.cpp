@@ -24,12 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 
