@@ -3,10 +3,14 @@
 #include "cli/Command.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/KeptFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <unistd.h>
+#include <vector>
 
 namespace cf::cli {
 
@@ -40,6 +44,29 @@ static void printHelp(std::ostream& out) {
             << c->summary << "\n";
 }
 
+// What the command removed and kept open (the old pair's folder, the record's dropped entry, the
+// index it replaced) is freed by a child that outlives this process: the caller does not wait
+// for the disk to trim those blocks, and the folders are already as they stay. The child keeps
+// nothing else open, not even the standard outputs, so that nobody waits on it; where it cannot
+// be made, the blocks are freed here.
+static void handOffKeptFiles() {
+    std::vector<int> kept = cf::Take_Kept_Files();
+    if (kept.empty()) return;
+    std::sort(kept.begin(), kept.end());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        unsigned from = 0;
+        for (int fd : kept) {
+            if (static_cast<unsigned>(fd) > from) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+            from = static_cast<unsigned>(fd) + 1;
+        }
+        ::close_range(from, ~0U, 0);
+        ::_exit(0); // closing the kept descriptors frees their blocks
+    }
+    for (int fd : kept)
+        ::close(fd); // the child's now, or freed here when there is none
+}
+
 } // namespace cf::cli
 
 int main(int argc, char** argv) {
@@ -59,8 +86,12 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     for (const Command* c : kCommands)
-        if (name == c->name)
-            return Run_Command(*c, std::vector<std::string>(argv + 2, argv + argc));
+        if (name == c->name) {
+            cf::Keep_Removed_Files(true);
+            const int status = Run_Command(*c, std::vector<std::string>(argv + 2, argv + argc));
+            handOffKeptFiles();
+            return status;
+        }
     std::cerr << "cf40718: unknown command '" << name << "'\n\n";
     printHelp(std::cerr);
     return kExitUsage;

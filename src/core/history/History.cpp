@@ -10,6 +10,7 @@
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/FileReader.h"
 #include "core/workspace/FileSystemCommit.h"
+#include "core/workspace/KeptFiles.h"
 #include "core/workspace/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
@@ -128,8 +129,10 @@ void removeEntryFolder(int historyFd, const std::string& name) {
     if (fd < 0) return;
     for (const char* f : kEntryFiles) {
         struct stat fst {};
-        if (::fstatat(fd, f, &fst, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fst.st_mode))
+        if (::fstatat(fd, f, &fst, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fst.st_mode)) {
+            Keep_Before_Removal(fd, f, &fst);
             ::unlinkat(fd, f, 0);
+        }
     }
     if (DIR* d = ::fdopendir(::dup(fd))) {
         std::vector<std::string> temps;
@@ -138,12 +141,16 @@ void removeEntryFolder(int historyFd, const std::string& name) {
         ::closedir(d);
         for (const std::string& t : temps) {
             struct stat tst {};
-            if (::fstatat(fd, t.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(tst.st_mode))
+            if (::fstatat(fd, t.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(tst.st_mode)) {
+                Keep_Before_Removal(fd, t.c_str(), &tst);
                 ::unlinkat(fd, t.c_str(), 0);
+            }
         }
     }
-    ::close(fd);
-    ::unlinkat(historyFd, name.c_str(), AT_REMOVEDIR); // only when empty
+    if (::unlinkat(historyFd, name.c_str(), AT_REMOVEDIR) == 0) // only when empty
+        Keep_Removed_Folder(fd);
+    else
+        ::close(fd);
 }
 
 // The history folder opened for removals: only a real folder, never a link to one.
@@ -267,6 +274,7 @@ public:
             named_.push_back(final);
             temp.clear();
         }
+        Keep_Before_Removal(AT_FDCWD, index_.target.c_str()); // the index it replaces
         if (auto err = Commit_Replacement(index_)) return err;
         named_.clear(); // the index names them now
         return std::nullopt;

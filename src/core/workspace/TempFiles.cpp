@@ -1,6 +1,7 @@
 #include "core/workspace/TempFiles.h"
 
 #include "core/workspace/FilePaths.h"
+#include "core/workspace/KeptFiles.h"
 
 #include <cerrno>
 #include <chrono>
@@ -204,22 +205,28 @@ void emptyFolder(int fd) {
         if (name == "." || name == "..") continue;
         struct stat st {};
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode)) {
             subfolders.push_back(name);
-        else
+        } else {
+            Keep_Before_Removal(fd, e->d_name, &st);
             ::unlinkat(fd, e->d_name, 0); // a link itself, never what it leads to
+        }
     }
     ::closedir(d);
-    for (const std::string& name : subfolders)
+    for (const std::string& name : subfolders) {
+        Keep_Before_Removal(fd, name.c_str());
         ::unlinkat(fd, name.c_str(), AT_REMOVEDIR); // only when empty
+    }
 }
 
 void removeFolderAt(int parentFd, const char* name) {
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     emptyFolder(fd);
-    ::close(fd);
-    ::unlinkat(parentFd, name, AT_REMOVEDIR);
+    if (::unlinkat(parentFd, name, AT_REMOVEDIR) == 0)
+        Keep_Removed_Folder(fd);
+    else
+        ::close(fd);
 }
 
 } // namespace
