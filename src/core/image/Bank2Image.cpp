@@ -2,6 +2,7 @@
 
 #include "core/editors/BufferLayout.h"
 #include "core/image/ImageRules.h"
+#include "core/workspace/XmlFile.h"
 #include "core/workspace/NumberRule.h"
 
 namespace cf::image {
@@ -86,9 +87,10 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
         for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
             const char* missing = nullptr;
+            AttributeCursor attribute(row);
             // A required attribute: its text, or "" and the first missing name noted.
             auto req = [&](const char* name) {
-                pugi::xml_attribute a = row.attribute(name);
+                pugi::xml_attribute a = attribute(name);
                 if (!a && !missing) missing = name;
                 return std::string_view(a.value());
             };
@@ -99,7 +101,7 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
             if (Is_Yes_Value(req("MultiFrame"))) flags |= kFlagMultiFrame;
             if (Is_Yes_Value(req("FastPacket"))) flags |= kFlagFastPacket;
             if (Is_Yes_Value(req("Delete"))) flags |= kFlagDelete;
-            if (Is_Yes_Value(row.attribute("OnRequest").value())) flags |= kFlagOnRequest;
+            if (Is_Yes_Value(attribute("OnRequest").value())) flags |= kFlagOnRequest;
             const bool window = (flags & (kFlagMultiFrame | kFlagFastPacket)) != 0;
             uint32_t startIndex = 0, nByte = 0;
             if (window) {
@@ -111,7 +113,7 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
                                  "row " + std::to_string(i + 1) + ": the attribute " + missing +
                                      " is missing",
                                  0, 0};
-            pugi::xml_attribute onReqTime = row.attribute("OnReq_Time");
+            pugi::xml_attribute onReqTime = attribute("OnReq_Time");
             uint32_t onReqMs = onReqTime ? u32(Int_Or_Default(onReqTime.value(), 0)) : 0;
 
             const BufferSlice slice = buffer.Add(window, nByte);

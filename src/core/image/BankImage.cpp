@@ -2,6 +2,7 @@
 
 #include "core/editors/BufferLayout.h"
 #include "core/image/ImageRules.h"
+#include "core/workspace/XmlFile.h"
 
 #include <algorithm>
 
@@ -17,16 +18,16 @@ public:
         : path_(path), refusals_(refusals), before_(refusals.size()) {}
 
     // Attribute `name` of row `index` (0-based) by Int_Or_Error.
-    int32_t Attr_Number(const pugi::xml_node& row, size_t index, const char* name) {
-        pugi::xml_attribute a = row.attribute(name);
+    int32_t Attr_Number(AttributeCursor& row, size_t index, const char* name) {
+        pugi::xml_attribute a = row(name);
         std::optional<int32_t> v = Int_Or_Error(a ? a.value() : nullptr);
         if (!v) Fail(index + 1, name, Row_Where(index, name), a ? a.value() : nullptr);
         return v.value_or(0);
     }
 
     // Attribute `name` of row `index`, which must be present.
-    std::string_view Attr_Text(const pugi::xml_node& row, size_t index, const char* name) {
-        pugi::xml_attribute a = row.attribute(name);
+    std::string_view Attr_Text(AttributeCursor& row, size_t index, const char* name) {
+        pugi::xml_attribute a = row(name);
         if (!a) Fail(index + 1, name, Row_Where(index, name), nullptr);
         return a.value();
     }
@@ -68,7 +69,8 @@ uint32_t low16(int32_t v) {
 // unless `every` is set, the reading ends with the row or section of the first one.
 // One row of RCobDef.xml, the `i`th from 0, into the image and the buffer; false when the strict
 // reader refused a value of it.
-bool readRow(StrictReader& rd, pugi::xml_node row, size_t i, BufferLayout& buffer, BankImage& img) {
+bool readRow(StrictReader& rd, pugi::xml_node node, size_t i, BufferLayout& buffer, BankImage& img) {
+    AttributeCursor row(node);
     // Only the shortened values count from here on: the data page comes from DataPage
     // alone, since the PGN keeps its low 16 bits.
     uint32_t dataPage = low8(rd.Attr_Number(row, i, "DataPage"));
@@ -76,7 +78,7 @@ bool readRow(StrictReader& rd, pugi::xml_node row, size_t i, BufferLayout& buffe
     uint32_t source = low8(rd.Attr_Number(row, i, "ID_DEV"));
     uint32_t flags = 0;
     if (Is_Yes_Value(rd.Attr_Text(row, i, "MultiFrame"))) flags |= kFlagMultiFrame;
-    if (Is_Yes_Value(row.attribute("FastPacket").value())) flags |= kFlagFastPacket;
+    if (Is_Yes_Value(row("FastPacket").value())) flags |= kFlagFastPacket;
     uint32_t startByte = 0, nByte = 0;
     if (flags != 0) {
         startByte = low16(rd.Attr_Number(row, i, "StartByte"));

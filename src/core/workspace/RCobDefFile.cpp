@@ -78,8 +78,9 @@ ReceiveTableRead Read_RCobDef(const std::string& path) {
         }
         ReceiveEntry e;
         const char* missing = nullptr;
+        AttributeCursor attribute(row);
         auto req = [&](const char* name, std::string& out) {
-            pugi::xml_attribute a = row.attribute(name);
+            pugi::xml_attribute a = attribute(name);
             if (!a && !missing) missing = name;
             out = a.value();
         };
@@ -97,9 +98,9 @@ ReceiveTableRead Read_RCobDef(const std::string& path) {
             rowError(std::string("the attribute ") + missing + " is missing");
             break;
         }
-        pugi::xml_attribute onReq = row.attribute("OnRequest");
+        pugi::xml_attribute onReq = attribute("OnRequest");
         e.OnRequest = onReq ? onReq.value() : "N";
-        pugi::xml_attribute onReqTime = row.attribute("OnReq_Time");
+        pugi::xml_attribute onReqTime = attribute("OnReq_Time");
         e.OnReq_Time = onReqTime ? onReqTime.value() : "1000";
         e.PGN = check_PGN(dataPage, pgn);
         result.rows.push_back(std::move(e));

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -193,12 +192,19 @@ size_t skipDoctype(std::string_view s, size_t i) {
 }
 
 // The attribute names of one tag seen so far: compared one by one while there are few (as in
-// every file this tool writes), through a hash set beyond that.
+// every file this tool writes), through a hash set beyond that. One serves every tag of a scan.
 class AttributeNames {
 public:
+    // A new tag: no name seen yet.
+    void Clear() {
+        count_ = 0;
+        many_.clear();
+        manyInUse_ = false;
+    }
+
     // False when `name` was seen before.
     bool Insert(std::string_view name) {
-        if (many_.empty()) {
+        if (!manyInUse_) {
             for (size_t k = 0; k < count_; ++k)
                 if (few_[k] == name) return false;
             if (count_ < kFew) {
@@ -206,6 +212,7 @@ public:
                 return true;
             }
             many_.insert(few_.begin(), few_.end());
+            manyInUse_ = true;
         }
         return many_.insert(name).second;
     }
@@ -214,6 +221,7 @@ private:
     static constexpr size_t kFew = 32;
     std::array<std::string_view, kFew> few_;
     size_t count_ = 0;
+    bool manyInUse_ = false;
     std::unordered_set<std::string_view> many_;
 };
 
@@ -254,10 +262,11 @@ struct TagEnd {
 };
 
 // A start tag at i (s[i] == '<'): its name, then its attributes up to its end.
-std::optional<Fault> scanStartTag(std::string_view s, size_t i, TagEnd& end) {
+std::optional<Fault> scanStartTag(std::string_view s, size_t i, AttributeNames& names,
+                                  TagEnd& end) {
     size_t j = skipName(s, i + 1);
     if (j == i + 1) return Fault{i, "'<' that does not begin a tag"};
-    AttributeNames names;
+    names.Clear();
     for (;;) {
         j = skipBlanks(s, j);
         if (charAt(s, j) == '/' && charAt(s, j + 1) == '>') {
@@ -278,6 +287,7 @@ std::optional<Fault> findFault(std::string_view s) {
     size_t i = startsWith(s, 0, "\xEF\xBB\xBF") ? 3 : 0;
     int depth = 0;
     bool rootSeen = false;
+    AttributeNames names;
     while (i < s.size()) {
         if (s[i] != '<') {
             if (std::optional<Fault> f = scanText(s, i, depth)) return f;
@@ -297,7 +307,7 @@ std::optional<Fault> findFault(std::string_view s) {
             if (depth == 0 && rootSeen) return Fault{i, "a second root element"};
             rootSeen = rootSeen || depth == 0;
             TagEnd end;
-            if (std::optional<Fault> f = scanStartTag(s, i, end)) return f;
+            if (std::optional<Fault> f = scanStartTag(s, i, names, end)) return f;
             if (end.opens) ++depth;
             i = end.next;
         }
@@ -338,10 +348,27 @@ FileStatus Load_Xml_File(const std::string& path, pugi::xml_document& doc, bool&
     return Parse_Xml(bytes, path, doc);
 }
 
+namespace {
+
+// pugixml's output gathered into a string, without a stream between.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override {
+        out_.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& out_;
+};
+
+} // namespace
+
 std::string Xml_Bytes(const pugi::xml_document& doc) {
-    std::ostringstream out;
+    std::string bytes;
+    StringWriter out(bytes);
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    return bytes;
 }
 
 FileStatus Save_Xml_File(const pugi::xml_document& doc, const std::string& path) {

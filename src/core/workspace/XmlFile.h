@@ -33,6 +33,19 @@ inline std::string Node_Text(const pugi::xml_node& node) {
     return node.text().get();
 }
 
+// The attributes of one element by name, in about the order the file gives them: each search
+// starts after the attribute found last (wrapping round to the first), so that reading every
+// attribute of a row is one pass over them rather than one per name.
+class AttributeCursor {
+public:
+    explicit AttributeCursor(pugi::xml_node node) : node_(node), next_(node.first_attribute()) {}
+    pugi::xml_attribute operator()(const char* name) { return node_.attribute(name, next_); }
+
+private:
+    pugi::xml_node node_;
+    pugi::xml_attribute next_;
+};
+
 inline constexpr char kVersionComment[] = "SW_VERSION = 2.003";
 
 } // namespace cf
