@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
+#include "cli/Print.h"
 #include "core/catalog/ConfigWarnings.h"
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
@@ -13,8 +14,6 @@
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
-
-#include <iostream>
 
 namespace cf::cli {
 
@@ -33,10 +32,10 @@ int Run_Check(const Args& args) {
     // finished here, or said to be there.
     bool finished = false;
     if (FileStatus err = image::Finish_Before_Reading(Join_Path(dir, kBinFolder), &finished))
-        std::cout << "warning: " << err->Describe() << "\n";
+        Out() << "warning: " << err->Describe() << "\n";
     else if (finished)
-        std::cout << Join_Path(dir, kBinFolder)
-                  << ": an interrupted write of the images was finished\n";
+        Out() << Join_Path(dir, kBinFolder)
+              << ": an interrupted write of the images was finished\n";
 
     // The files as the editors show them: defaults for what is missing, list indexes outside
     // their lists at their defaults, at most 250 table rows.
@@ -57,11 +56,11 @@ int Run_Check(const Args& args) {
     AppState st;
     Build_Default_Texts(st.Texts);
     if (std::optional<int> text = Controllo_Dati(settings)) {
-        std::cout << st.Text(*text) << "\n";
+        Out() << st.Text(*text) << "\n";
         return kExitFailed;
     }
     if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
-        std::cout << Receive_Check_Message(st, *f) << "\n";
+        Out() << Receive_Check_Message(st, *f) << "\n";
         return kExitFailed;
     }
     // Warnings never fail the check: the settings' first, then what Update Device will refuse
@@ -69,7 +68,7 @@ int Run_Check(const Args& args) {
     size_t warnings = 0;
     auto print = [&warnings](const std::vector<ConfigWarning>& list) {
         for (const ConfigWarning& w : list)
-            std::cout << "warning: " << w.text << "\n";
+            Out() << "warning: " << w.text << "\n";
         warnings += list.size();
     };
     print(ParGen_Warnings(settings));
@@ -77,14 +76,14 @@ int Run_Check(const Args& args) {
     print(Receive_Warnings(table));
     // Then one line: what passed, with its counts.
     const int rows = table.Used_Rows();
-    std::cout << dir << ": passes the checks: "
-              << (File_Missing(Join_Path(dir, kParGenFile))
-                      ? "communication settings at their defaults (no ParGen.xml)"
-                      : "communication settings")
-              << ", " << rows << (rows == 1 ? " receive row" : " receive rows") << " ("
-              << Receive_Buffer_Total(table) << " of " << kReceiveBufferBytes
-              << " bytes of the receive buffer), " << warnings
-              << (warnings == 1 ? " warning" : " warnings") << "\n";
+    Out() << dir << ": passes the checks: "
+          << (File_Missing(Join_Path(dir, kParGenFile))
+                  ? "communication settings at their defaults (no ParGen.xml)"
+                  : "communication settings")
+          << ", " << rows << (rows == 1 ? " receive row" : " receive rows") << " ("
+          << Receive_Buffer_Total(table) << " of " << kReceiveBufferBytes
+          << " bytes of the receive buffer), " << warnings
+          << (warnings == 1 ? " warning" : " warnings") << "\n";
     return kExitOk;
 }
 

@@ -1,13 +1,12 @@
 // cf40718 inspect FILE: a device image decoded into named fields, with its consistency.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/FileReader.h"
-
-#include <iostream>
 
 namespace cf::cli {
 
@@ -28,18 +27,18 @@ int Run_Inspect(const Args& args) {
         return Fail(kInspectCommand, err->Describe());
 
     image::Inspection r = image::Inspect_Image(bytes);
-    std::cout << path << ": " << r.report;
+    Out() << path << ": " << r.report;
     if (r.Consistent()) {
-        std::cout << "result: consistent ("
-                  << (r.kind == image::ImageKind::Bank2 ? "length, fixed fields and checksum"
-                                                        : "header offsets, length and sections")
-                  << " agree)\n";
+        Out() << "result: consistent ("
+              << (r.kind == image::ImageKind::Bank2 ? "length, fixed fields and checksum"
+                                                    : "header offsets, length and sections")
+              << " agree)\n";
         return kExitOk;
     }
-    std::cout << "result: inconsistent, " << r.problems.size()
-              << (r.problems.size() == 1 ? " problem" : " problems") << ":\n";
+    Out() << "result: inconsistent, " << r.problems.size()
+          << (r.problems.size() == 1 ? " problem" : " problems") << ":\n";
     for (const std::string& p : r.problems) {
-        std::cout << "  " << p << "\n";
+        Out() << "  " << p << "\n";
         Error_Line(kInspectCommand, path + ": " + p);
     }
     return kExitFailed;

@@ -4,6 +4,7 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
+#include "cli/Print.h"
 #include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
@@ -14,7 +15,6 @@
 #include "core/workspace/FilePaths.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace cf::cli {
 
@@ -50,7 +50,7 @@ int Run_Learn(const Args& args) {
     if (read.error) return Fail(kLearnCommand, read.error->Describe());
     Print_Summary(log, read.summary);
     if (read.summary.pgns.empty()) {
-        std::cout << "No frame of a 29-bit identifier in the log: nothing to learn.\n";
+        Out() << "No frame of a 29-bit identifier in the log: nothing to learn.\n";
         return kExitFailed;
     }
     if (into)

@@ -1,6 +1,7 @@
 #include "cli/LearnOutput.h"
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/buslog/AddLearnedRows.h"
 #include "core/buslog/LearnSelection.h"
 #include "core/buslog/LearnTexts.h"
@@ -10,8 +11,6 @@
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigLock.h"
 #include "core/workspace/FilePaths.h"
-
-#include <iostream>
 
 namespace cf::cli {
 
@@ -43,33 +42,31 @@ std::string Pair_Text(const LearnProposal& p) {
 } // namespace
 
 void Print_Summary(const std::string& path, const BusLogSummary& sum) {
-    std::cout << path << ": " << sum.lines << (sum.lines == 1 ? " line, " : " lines, ")
-              << sum.frames << " frame" << (sum.frames == 1 ? "" : "s")
-              << " of 29-bit identifiers, " << sum.pgns.size() << " PGN and source pair"
-              << (sum.pgns.size() == 1 ? "" : "s") << "\n";
+    Out() << path << ": " << sum.lines << (sum.lines == 1 ? " line, " : " lines, ") << sum.frames
+          << " frame" << (sum.frames == 1 ? "" : "s") << " of 29-bit identifiers, "
+          << sum.pgns.size() << " PGN and source pair" << (sum.pgns.size() == 1 ? "" : "s") << "\n";
     if (uint64_t skipped = sum.Skipped_Count()) {
-        std::cout << skipped << (skipped == 1 ? " line" : " lines") << " skipped:\n";
+        Out() << skipped << (skipped == 1 ? " line" : " lines") << " skipped:\n";
         for (int k = 0; k < kLogSkipKinds; ++k)
             if (const SkippedLines& s = sum.skipped[k]; s.count)
-                std::cout << "  " << Log_Skip_Text(static_cast<LogSkip>(k)) << ": " << s.count
-                          << " (" << Line_List(s) << ")\n";
+                Out() << "  " << Log_Skip_Text(static_cast<LogSkip>(k)) << ": " << s.count << " ("
+                      << Line_List(s) << ")\n";
     }
 }
 
 void Print_Table(const std::vector<LearnProposal>& props, bool withTable) {
-    std::cout << "\n"
-              << Pad("PGN", 8) << Pad("Src", 5) << Pad("Frames", 9, true) << "  " << Pad("Rate", 10)
-              << Pad("Bus", 30) << Pad("Catalog", 34) << "TP FP Start   Num  "
-              << "Mnemonic\n";
+    Out() << "\n"
+          << Pad("PGN", 8) << Pad("Src", 5) << Pad("Frames", 9, true) << "  " << Pad("Rate", 10)
+          << Pad("Bus", 30) << Pad("Catalog", 34) << "TP FP Start   Num  "
+          << "Mnemonic\n";
     for (const LearnProposal& p : props) {
         const BusPgnSeen& s = p.seen;
-        std::cout << Pad(std::to_string(s.pgn), 8) << Pad(std::to_string(s.source), 5)
-                  << Pad(std::to_string(s.frames), 9, true) << "  " << Pad(Rate_Text(s.Rate()), 10)
-                  << Pad(Bus_Shape_Text(s), 30) << Pad(Catalog_Shape_Text(p.catalog), 34)
-                  << Row_Text(p.row) << "  " << p.row.Mnemonic << "\n";
-        if (p.marks) std::cout << "        ! " << p.note << "\n";
-        if (withTable && p.inTableRow)
-            std::cout << "        already in row " << p.inTableRow << "\n";
+        Out() << Pad(std::to_string(s.pgn), 8) << Pad(std::to_string(s.source), 5)
+              << Pad(std::to_string(s.frames), 9, true) << "  " << Pad(Rate_Text(s.Rate()), 10)
+              << Pad(Bus_Shape_Text(s), 30) << Pad(Catalog_Shape_Text(p.catalog), 34)
+              << Row_Text(p.row) << "  " << p.row.Mnemonic << "\n";
+        if (p.marks) Out() << "        ! " << p.note << "\n";
+        if (withTable && p.inTableRow) Out() << "        already in row " << p.inTableRow << "\n";
     }
 }
 
@@ -97,29 +94,28 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
     const LearnSelection sel = Select_Learned_Rows(props, all);
     const LearnAddResult res = Add_Learned_Rows(table, props, sel.chosen);
 
-    std::cout << "\n";
+    Out() << "\n";
     for (const LearnAdded& a : res.added)
-        std::cout << "added in row " << a.row << ": " << Pair_Text(props[a.proposal]) << " ("
-                  << Bus_Shape_Text(props[a.proposal].seen) << ")"
-                  << (props[a.proposal].row.Mnemonic.empty() ? ""
-                                                             : " " + props[a.proposal].row.Mnemonic)
-                  << "\n";
+        Out() << "added in row " << a.row << ": " << Pair_Text(props[a.proposal]) << " ("
+              << Bus_Shape_Text(props[a.proposal].seen) << ")"
+              << (props[a.proposal].row.Mnemonic.empty() ? ""
+                                                         : " " + props[a.proposal].row.Mnemonic)
+              << "\n";
     for (const LearnLeftOut& l : res.leftOut)
-        std::cout << "left out: " << Pair_Text(props[l.proposal]) << ": " << l.why << "\n";
+        Out() << "left out: " << Pair_Text(props[l.proposal]) << ": " << l.why << "\n";
     for (const LearnHeld& h : sel.held)
-        std::cout << "not added: " << Pair_Text(props[h.proposal]) << ": "
-                  << (h.reason == LearnHold::NetworkManagement
-                          ? "network management (--all adds it)"
-                          : "cf40718 check would warn: " + h.why)
-                  << "\n";
+        Out() << "not added: " << Pair_Text(props[h.proposal]) << ": "
+              << (h.reason == LearnHold::NetworkManagement ? "network management (--all adds it)"
+                                                           : "cf40718 check would warn: " + h.why)
+              << "\n";
     if (res.added.empty()) {
-        std::cout << path << ": nothing added, the file is unchanged\n";
+        Out() << path << ": nothing added, the file is unchanged\n";
         return kExitOk;
     }
     if (FileStatus err = table.Save(path)) return Fail(cmd, err->Describe());
-    std::cout << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
-              << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table)
-              << " of " << kReceiveBufferBytes << " bytes of the receive buffer\n";
+    Out() << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
+          << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table) << " of "
+          << kReceiveBufferBytes << " bytes of the receive buffer\n";
     return kExitOk;
 }
 

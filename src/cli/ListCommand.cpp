@@ -1,6 +1,7 @@
 // cf40718 list [WORKSPACE]: the configurations of a workspace, with what tells them apart.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/configs/ConfigurationList.h"
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 namespace cf::cli {
 

@@ -7,6 +7,7 @@
 #include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
 #include "cli/ListenUsage.h"
+#include "cli/Print.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
 #include "core/workspace/AtomicWrite.h"
@@ -22,7 +23,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <unistd.h>
 
 namespace cf::cli {
@@ -171,8 +171,8 @@ int Run_Listen(const Args& args) {
     if (l.failed)
         return Fail(kListenCommand, name + ": cannot be opened: " + l.reason.toStdString());
     if (!l.reason.isEmpty())
-        std::cout << name << ": " << l.reason.toStdString()
-                  << "; the capture ends with what was received\n";
+        Out() << name << ": " << l.reason.toStdString()
+              << "; the capture ends with what was received\n";
 
     int status = kExitOk;
     if (save) {
@@ -185,19 +185,20 @@ int Run_Listen(const Args& args) {
                                            ? "the capture could not be kept in a temporary file"
                                            : "the capture is kept in " + kept);
         } else {
-            std::cout << *save << ": " << capture.Frames()
-                      << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";
+            Out() << *save << ": " << capture.Frames()
+                  << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";
         }
     }
     const BusLogSummary sum = capture.Summary();
     Print_Summary(name, sum);
     if (sum.pgns.empty()) {
-        std::cout << "No frame of a 29-bit identifier received: nothing to learn. "
-                  << Nothing_Received_Hint(chosen) << "\n";
+        Out() << "No frame of a 29-bit identifier received: nothing to learn. "
+              << Nothing_Received_Hint(chosen) << "\n";
         return kExitFailed;
     }
     if (into) {
-        if (int s = Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr))
+        if (int s =
+                Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr))
             return s;
     } else {
         Print_Table(Learn_Proposals(sum, nullptr), false);

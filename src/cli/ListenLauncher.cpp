@@ -4,10 +4,10 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/ListenUsage.h"
+#include "cli/Print.h"
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,7 +28,7 @@ int Run_Listen_Program(const Args& args) {
     for (std::string& a : copy)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::cout.flush();
+    Out().Flush();
     execv(program.c_str(), argv.data());
     const int why = errno;
     return Fail(kListenCommand, "cannot start " + program + ": " + std::strerror(why));

@@ -2,6 +2,7 @@
 // which fields of each row's PGN land where in the device's receive buffer.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
 #include "core/editors/ReceiveTable.h"
@@ -12,7 +13,6 @@
 #include "core/workspace/ParGenFile.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace cf::cli {
 
@@ -58,17 +58,17 @@ int Run_Map(const Args& args) {
         Build_Data_Map(table, log ? &LastPayloads::Lookup : nullptr, log ? &seen : nullptr);
     const std::string name = Configuration_Name_Of(dir);
     if (format == "json") {
-        std::cout << Data_Map_Json(map, name);
+        Out() << Data_Map_Json(map, name);
     } else if (format == "csv") {
-        std::cout << Data_Map_Csv(map);
+        Out() << Data_Map_Csv(map);
     } else if (format == "html") {
         ParGenSettings settings;
         const std::string parGen = Join_Path(dir, kParGenFile);
         const bool hasSettings = File_Exists(parGen) && !Read_ParGen(parGen, settings);
-        std::cout << Data_Map_Html(
+        Out() << Data_Map_Html(
             map, Data_Map_Header(name, Today_Text(), hasSettings ? &settings : nullptr));
     } else {
-        std::cout << Data_Map_Text(map);
+        Out() << Data_Map_Text(map);
     }
     return kExitOk;
 }

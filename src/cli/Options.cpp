@@ -3,9 +3,9 @@
 #include "cli/Options.h"
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 
 #include <charconv>
-#include <iostream>
 
 namespace cf::cli {
 
@@ -95,7 +95,7 @@ bool Asks_For_Help(const std::vector<std::string>& given) {
 
 int Run_Command(const Command& cmd, const std::vector<std::string>& given) {
     if (Asks_For_Help(given)) {
-        std::cout << cmd.usage;
+        Out() << cmd.usage;
         return kExitOk;
     }
     Args args;

@@ -1,9 +1,8 @@
 // cf40718 pgn QUERY: looks PGNs up in the catalog by number or name.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/catalog/PgnCatalog.h"
-
-#include <iostream>
 
 namespace cf::cli {
 
@@ -21,19 +20,18 @@ int Run_Pgn(const Args& args) {
     std::vector<PgnMatch> found = Search_Pgns(query);
     if (found.empty()) return Fail(kPgnCommand, "no PGN of the catalog matches '" + query + "'");
     for (const PgnMatch& m : found) {
-        std::cout << m.info->pgn << " (" << Pgn_Hex(m.info->pgn) << ")  " << Pgn_Summary(*m.info)
-                  << "\n";
+        Out() << m.info->pgn << " (" << Pgn_Hex(m.info->pgn) << ")  " << Pgn_Summary(*m.info)
+              << "\n";
         // Found by a name: the names that match, and how many others the PGN has.
         int others = 0;
         for (const char* name : m.info->Names()) {
             if (m.name < 0 || Pgn_Name_Matches(name, query))
-                std::cout << "    " << name << "\n";
+                Out() << "    " << name << "\n";
             else
                 ++others;
         }
         if (others)
-            std::cout << "    (and " << others << " other name" << (others == 1 ? "" : "s")
-                      << ")\n";
+            Out() << "    (and " << others << " other name" << (others == 1 ? "" : "s") << ")\n";
     }
     return kExitOk;
 }

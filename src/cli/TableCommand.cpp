@@ -2,6 +2,7 @@
 // spreadsheet, and back.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ConfigFileNames.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <sys/stat.h>
 
 namespace cf::cli {
@@ -73,8 +73,8 @@ int Import(const std::string& file, const std::string& dir) {
     }
     if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
     const int rows = read.table->Used_Rows();
-    std::cout << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file
-              << " into " << path << "\n";
+    Out() << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file << " into "
+          << path << "\n";
     return kExitOk;
 }
 

@@ -1,8 +1,7 @@
 // The lines every command writes on standard error, shared by cf40718 and cf40718-listen.
 
 #include "cli/Command.h"
-
-#include <iostream>
+#include "cli/Print.h"
 
 namespace cf::cli {
 
@@ -30,7 +29,7 @@ std::string Escape_Controls(const std::string& text) {
 
 void Error_Line(const Command& cmd, const std::string& line) {
     // One line, whatever a name in it holds.
-    std::cerr << "cf40718 " << cmd.name << ": " << Escape_Controls(line) << "\n";
+    Err() << "cf40718 " << cmd.name << ": " << Escape_Controls(line) << "\n";
 }
 
 int Fail(const Command& cmd, const std::string& line) {
@@ -40,7 +39,7 @@ int Fail(const Command& cmd, const std::string& line) {
 
 int Usage_Error(const Command& cmd, const std::string& problem) {
     Error_Line(cmd, problem);
-    std::cerr << cmd.usage;
+    Err() << cmd.usage;
     return kExitUsage;
 }
 

@@ -1,6 +1,7 @@
 // cf40718: the configurator's work from the command line, for scripts and support.
 
 #include "cli/Command.h"
+#include "cli/Print.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/KeptFiles.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +33,7 @@ static const Command* const kCommands[] = {
     &kMapCommand,   &kListCommand,        &kTableCommand,
 };
 
-static void printHelp(std::ostream& out) {
+static void printHelp(Printer& out) {
     out << "usage: cf40718 COMMAND [ARGS...]\n"
            "       cf40718 COMMAND --help\n"
            "       cf40718 --version\n\n"
@@ -57,7 +57,8 @@ static void handOffKeptFiles() {
     if (pid == 0) {
         unsigned from = 0;
         for (int fd : kept) {
-            if (static_cast<unsigned>(fd) > from) ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+            if (static_cast<unsigned>(fd) > from)
+                ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
             from = static_cast<unsigned>(fd) + 1;
         }
         ::close_range(from, ~0U, 0);
@@ -72,17 +73,17 @@ static void handOffKeptFiles() {
 int main(int argc, char** argv) {
     using namespace cf::cli;
     if (argc < 2) {
-        printHelp(std::cerr);
+        printHelp(Err());
         return kExitUsage;
     }
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        printHelp(std::cout);
+        printHelp(Out());
         return kExitOk;
     }
     if (name == "--version") {
-        std::cout << "cf40718 " << cf::kSoftwareVersion
-                  << " (PGN catalog: " << cf::Pgn_Catalog_Source() << ")\n";
+        Out() << "cf40718 " << cf::kSoftwareVersion << " (PGN catalog: " << cf::Pgn_Catalog_Source()
+              << ")\n";
         return kExitOk;
     }
     for (const Command* c : kCommands)
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
             handOffKeptFiles();
             return status;
         }
-    std::cerr << "cf40718: unknown command '" << name << "'\n\n";
-    printHelp(std::cerr);
+    Err() << "cf40718: unknown command '" << name << "'\n\n";
+    printHelp(Err());
     return kExitUsage;
 }

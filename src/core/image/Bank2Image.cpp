@@ -2,8 +2,8 @@
 
 #include "core/editors/BufferLayout.h"
 #include "core/image/ImageRules.h"
-#include "core/workspace/XmlFile.h"
 #include "core/workspace/NumberRule.h"
+#include "core/workspace/XmlFile.h"
 
 namespace cf::image {
 
@@ -86,35 +86,43 @@ FileStatus Load_Frame_Table(const ConfigDocument& rCobDef, Bank2Image& img) {
         size_t i = 0;
         for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
             if (row.type() != pugi::node_element) continue;
-            const char* missing = nullptr;
+            // The row's attributes, looked up in the order this tool writes them.
             AttributeCursor attribute(row);
+            const pugi::xml_attribute dataPageAttr = attribute("DataPage"),
+                                      pgnAttr = attribute("PGN"), sourceAttr = attribute("ID_DEV"),
+                                      multiAttr = attribute("MultiFrame"),
+                                      fastAttr = attribute("FastPacket"),
+                                      startAttr = attribute("StartByte"),
+                                      nByteAttr = attribute("NByte"),
+                                      deleteAttr = attribute("Delete"),
+                                      onReqAttr = attribute("OnRequest"),
+                                      onReqTimeAttr = attribute("OnReq_Time");
+            const char* missing = nullptr;
             // A required attribute: its text, or "" and the first missing name noted.
-            auto req = [&](const char* name) {
-                pugi::xml_attribute a = attribute(name);
+            auto req = [&](const char* name, pugi::xml_attribute a) {
                 if (!a && !missing) missing = name;
                 return std::string_view(a.value());
             };
-            int32_t pgn = Int_Or_Default(req("PGN"), 0);
-            int32_t dataPage = Int_Or_Default(req("DataPage"), 0);
-            int32_t source = Int_Or_Default(req("ID_DEV"), 0);
+            int32_t pgn = Int_Or_Default(req("PGN", pgnAttr), 0);
+            int32_t dataPage = Int_Or_Default(req("DataPage", dataPageAttr), 0);
+            int32_t source = Int_Or_Default(req("ID_DEV", sourceAttr), 0);
             uint32_t flags = 0;
-            if (Is_Yes_Value(req("MultiFrame"))) flags |= kFlagMultiFrame;
-            if (Is_Yes_Value(req("FastPacket"))) flags |= kFlagFastPacket;
-            if (Is_Yes_Value(req("Delete"))) flags |= kFlagDelete;
-            if (Is_Yes_Value(attribute("OnRequest").value())) flags |= kFlagOnRequest;
+            if (Is_Yes_Value(req("MultiFrame", multiAttr))) flags |= kFlagMultiFrame;
+            if (Is_Yes_Value(req("FastPacket", fastAttr))) flags |= kFlagFastPacket;
+            if (Is_Yes_Value(req("Delete", deleteAttr))) flags |= kFlagDelete;
+            if (Is_Yes_Value(onReqAttr.value())) flags |= kFlagOnRequest;
             const bool window = (flags & (kFlagMultiFrame | kFlagFastPacket)) != 0;
             uint32_t startIndex = 0, nByte = 0;
             if (window) {
-                startIndex = (u32(Int_Or_Default(req("StartByte"), 0)) - 1) & 0xFFFF;
-                nByte = u32(Int_Or_Default(req("NByte"), 0)) & 0xFFFF;
+                startIndex = (u32(Int_Or_Default(req("StartByte", startAttr), 0)) - 1) & 0xFFFF;
+                nByte = u32(Int_Or_Default(req("NByte", nByteAttr), 0)) & 0xFFFF;
             }
             if (missing)
                 return FileError{rCobDef.path,
                                  "row " + std::to_string(i + 1) + ": the attribute " + missing +
                                      " is missing",
                                  0, 0};
-            pugi::xml_attribute onReqTime = attribute("OnReq_Time");
-            uint32_t onReqMs = onReqTime ? u32(Int_Or_Default(onReqTime.value(), 0)) : 0;
+            uint32_t onReqMs = onReqTimeAttr ? u32(Int_Or_Default(onReqTimeAttr.value(), 0)) : 0;
 
             const BufferSlice slice = buffer.Add(window, nByte);
             img.frames[i] = {Cob_Id(dataPage, pgn, source),

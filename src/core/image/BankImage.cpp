@@ -69,7 +69,8 @@ uint32_t low16(int32_t v) {
 // unless `every` is set, the reading ends with the row or section of the first one.
 // One row of RCobDef.xml, the `i`th from 0, into the image and the buffer; false when the strict
 // reader refused a value of it.
-bool readRow(StrictReader& rd, pugi::xml_node node, size_t i, BufferLayout& buffer, BankImage& img) {
+bool readRow(StrictReader& rd, pugi::xml_node node, size_t i, BufferLayout& buffer,
+             BankImage& img) {
     AttributeCursor row(node);
     // Only the shortened values count from here on: the data page comes from DataPage
     // alone, since the PGN keeps its low 16 bits.

@@ -5,8 +5,8 @@
 #include "core/workspace/XmlFile.h"
 
 #include <cstdio>
-#include <string_view>
 #include <pugixml.hpp>
+#include <string_view>
 
 namespace cf {
 
@@ -93,14 +93,15 @@ ReceiveTableRead Read_RCobDef(const std::string& path) {
         req("StartByte", e.StartByte);
         req("NByte", e.NByte);
         req("Delete", e.Delete);
+        // The two optional ones before Mnemonic, where this tool writes them.
+        const pugi::xml_attribute onReq = attribute("OnRequest");
+        const pugi::xml_attribute onReqTime = attribute("OnReq_Time");
         req("Mnemonic", e.Mnemonic);
         if (missing) {
             rowError(std::string("the attribute ") + missing + " is missing");
             break;
         }
-        pugi::xml_attribute onReq = attribute("OnRequest");
         e.OnRequest = onReq ? onReq.value() : "N";
-        pugi::xml_attribute onReqTime = attribute("OnReq_Time");
         e.OnReq_Time = onReqTime ? onReqTime.value() : "1000";
         e.PGN = check_PGN(dataPage, pgn);
         result.rows.push_back(std::move(e));
