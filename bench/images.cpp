@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -129,6 +130,12 @@ void Set_Flush_Counters(benchmark::State& state, const std::vector<std::string>&
 // Two tables of 250 rows that differ in one row, each build-images finding the other's pair in
 // bin: every run writes a new pair and its record, as after every edit.
 
+// The floor of the processes that write: floor_write in its own folder, so that the images of
+// the configuration stay as built.
+std::vector<std::string> Floor_Args() {
+    return {CF_FLOOR_PROGRAM, g_scratch + "/floor"};
+}
+
 void BM_Process_BuildImages_Changed(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};
     bool a = false;
@@ -136,12 +143,7 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
         a = !a;
         return !cf::Write_File_Atomic(g_dir + "/RCobDef.xml", a ? g_tableA : g_tableB);
     };
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!flip()) state.SkipWithError("cannot write the table");
-        state.ResumeTiming();
-        if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
-    }
+    bench::Run_In_Turns(state, args, Floor_Args(), flip, "cf40718 build-images failed");
     flip();
     Set_Flush_Counters(state, args);
     // The configuration as the other benchmarks expect it: table A, its pair in bin.
@@ -151,7 +153,7 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
 }
 BENCHMARK(BM_Process_BuildImages_Changed)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Apply(Medians);
 
 void BM_Process_BuildImages(benchmark::State& state) {
@@ -163,8 +165,7 @@ void BM_Process_BuildImages(benchmark::State& state) {
 BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 void BM_Process_CFloor(benchmark::State& state) {
-    // Its own folder, so that the images of the configuration stay as built.
-    const std::vector<std::string> args = {CF_FLOOR_PROGRAM, g_scratch + "/floor"};
+    const std::vector<std::string> args = Floor_Args();
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("floor_write failed");
     Set_Flush_Counters(state, args);
@@ -184,31 +185,32 @@ BENCHMARK(BM_Process_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply
 // The configuration built in memory against the bin folder: both sides decoded and compared.
 void BM_Process_Diff(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "diff", g_dir, g_dir + "/bin"};
-    for (auto _ : state)
-        if (!Run_Process(args)) state.SkipWithError("cf40718 diff failed");
+    bench::Run_In_Turns(
+        state, args, Floor_Args(), [] { return true; }, "cf40718 diff failed");
 }
-BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
+BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(Medians);
 
 // The pair of bin decoded, given back, built again in memory, and the two files written.
 void BM_Process_Restore(benchmark::State& state) {
     const std::string into = g_scratch + "/restored";
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "restore", g_dir + "/bin",
                                            "--into", into};
-    for (auto _ : state) {
-        if (!Run_Process(args)) {
-            state.SkipWithError("cf40718 restore failed");
-            break;
-        }
-        state.PauseTiming();
+    // The folder of the run before goes, and its removal is written out untimed: each flush
+    // timed writes only what its own run wrote.
+    auto clear = [&] {
         std::error_code ec;
         std::filesystem::remove_all(into, ec);
-        state.ResumeTiming();
-    }
+        const int fd = ::open(g_scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        return !ec && synced;
+    };
+    bench::Run_In_Turns(state, args, Floor_Args(), clear, "cf40718 restore failed");
+    clear();
     Set_Flush_Counters(state, args);
-    std::error_code ec;
-    std::filesystem::remove_all(into, ec);
+    clear();
 }
-BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
+BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(Medians);
 
 // The start of cf40718 alone.
 void BM_Process_StartCf40718(benchmark::State& state) {
@@ -222,6 +224,7 @@ BENCHMARK(BM_Process_StartCf40718)->Unit(benchmark::kMillisecond)->UseRealTime()
 class Collecting : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
+    std::map<std::string, double> floorMs; // the floor run in turns with it, where there is one
     std::set<std::string> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -234,6 +237,8 @@ public:
             if (median) medians.insert(name);
             ms[name] =
                 r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            if (auto f = r.counters.find("floor_ms"); f != r.counters.end())
+                floorMs[name] = f->second.value;
         }
     }
 };
@@ -270,13 +275,19 @@ int main(int argc, char** argv) {
         {"BM_Process_Restore", "BM_Process_CFloor", 1.5, "restore"}};
     for (const auto& [bm, base, target, name] : targets) {
         auto it = reporter.ms.find(bm);
-        auto floor = reporter.ms.find(base);
-        if (it == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0) continue;
-        const double ratio = it->second / floor->second;
-        std::printf("cf40718 %s, 250 rows: %.3f ms; %s: %.3f ms; ratio %.2f (target <= %.1f): "
+        if (it == reporter.ms.end()) continue;
+        // The floor run in turns with the figure where it was, else the floor's own benchmark.
+        const auto turns = reporter.floorMs.find(bm);
+        const auto alone = reporter.ms.find(base);
+        const bool inTurns = turns != reporter.floorMs.end();
+        if (!inTurns && alone == reporter.ms.end()) continue;
+        const double floor = inTurns ? turns->second : alone->second;
+        if (floor <= 0) continue;
+        const double ratio = it->second / floor;
+        std::printf("cf40718 %s, 250 rows: %.3f ms; %s%s: %.3f ms; ratio %.2f (target <= %.1f): "
                     "%s\n",
-                    name, it->second, base + 11, floor->second, ratio, target,
-                    ratio <= target ? "met" : "NOT met");
+                    name, it->second, base + 11, inTurns ? " run in turns" : "", floor, ratio,
+                    target, ratio <= target ? "met" : "NOT met");
     }
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);

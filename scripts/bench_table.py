@@ -44,6 +44,9 @@ LISTEN_GROWTH_MB = 2.0
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
+IN_TURNS = {}
+
+
 def load(paths):
     runs, counters = {}, {}
     global ALL_COUNTERS
@@ -64,6 +67,9 @@ def load(paths):
             elif b.get("run_type", "iteration") != "iteration":
                 continue
             runs[name] = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
+            # A figure timed in turns with its floor carries the floor's time beside its own.
+            if "floor_ms" in b:
+                IN_TURNS[name] = b["floor_ms"]
             counters[name] = {k: v for k, v in b.items() if k.endswith("_MB")}
             ALL_COUNTERS[name] = b
     return runs, counters
@@ -92,10 +98,13 @@ def main():
         if fig not in runs:
             continue
         if floor:
-            if floor not in runs:
+            # The floor run in turns with the figure where it was, else its own benchmark's.
+            floor_ms = IN_TURNS.get(fig, runs.get(floor))
+            if not floor_ms:
                 continue
-            ratio = runs[fig] / runs[floor]
-            rows.append((label, fmt_ms(runs[fig]), fmt_ms(runs[floor]) + " (" + floor[3:] + ")",
+            where = floor[3:] + (", run in turns" if fig in IN_TURNS else "")
+            ratio = runs[fig] / floor_ms
+            rows.append((label, fmt_ms(runs[fig]), fmt_ms(floor_ms) + " (" + where + ")",
                          f"{ratio:.2f}", f"<= {target}", ratio <= target))
             flushes = FLUSHES(fig)
             if flushes:
