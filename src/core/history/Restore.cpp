@@ -1,6 +1,7 @@
 #include "core/history/Restore.h"
 
 #include "core/history/ImageSource.h"
+#include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigLock.h"
@@ -10,6 +11,7 @@
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/TempFiles.h"
+#include "core/workspace/XmlFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -153,11 +155,12 @@ ParGenSettings restoredSettings(const BankImage& bank, const Bank2Image& bank2) 
 }
 
 // What the restored files build must be the pair itself: else the refusal names the first
-// difference.
-void checkRebuilt(RestoredConfiguration& out, const std::string& bankBytes,
-                  const std::string& bank2Bytes) {
+// difference. They are built from the documents they were written from (their bytes are those
+// documents' as pugixml writes them, which it reads back the same).
+void checkRebuilt(RestoredConfiguration& out, const ConfigFiles& files,
+                  const std::string& bankBytes, const std::string& bank2Bytes) {
     Images rebuilt;
-    if (auto err = Build_Images_From_Bytes(out.parGen, out.rCobDef, rebuilt)) {
+    if (auto err = Build_Images_From_Documents(files, rebuilt)) {
         out.refusal = "the restored files cannot be built: " + err->Describe();
         return;
     }
@@ -188,10 +191,17 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
     }
 
     std::string singleRows; // the rows without a window in the images
-    out.rCobDef = RCobDef_Bytes(restoredRows(bank, bank2, singleRows));
+    ConfigFiles files;
+    files.rCobDef.path = kRCobDefFile;
+    files.rCobDef.exists = true;
+    Fill_RCobDef(restoredRows(bank, bank2, singleRows), files.rCobDef.doc);
+    out.rCobDef = Xml_Bytes(files.rCobDef.doc);
 
     if (bank.comm) {
-        out.parGen = ParGen_Bytes(restoredSettings(bank, bank2));
+        files.parGen.path = kParGenFile;
+        files.parGen.exists = true;
+        Fill_ParGen(restoredSettings(bank, bank2), files.parGen.doc);
+        out.parGen = Xml_Bytes(files.parGen.doc);
         out.defaults.push_back("Device_Type: 0, \"Device till April 2014 (with Jumper)\" (the "
                                "images do not hold the device model)");
     } else {
@@ -203,7 +213,7 @@ RestoredConfiguration Restore_Configuration(const std::string& bankBytes,
         out.defaults.push_back("StartByte and NByte of the single-frame rows " + singleRows +
                                ": empty (the images keep no window for them)");
 
-    checkRebuilt(out, bankBytes, bank2Bytes);
+    checkRebuilt(out, files, bankBytes, bank2Bytes);
     return out;
 }
 

@@ -49,6 +49,10 @@ FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
     return build(files, out);
 }
 
+FileStatus Build_Images_From_Documents(const ConfigFiles& files, Images& out) {
+    return build(files, out);
+}
+
 FileStatus Build_Images(const AppState& st, Images& out) {
     if (st.ProjectDir.empty()) return FileError{"", "no configuration is active", 0, 0};
     return Build_Images(st.ParGenFile, st.RCobDefFile, out);

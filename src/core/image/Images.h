@@ -12,6 +12,8 @@
 
 namespace cf::image {
 
+struct ConfigFiles;
+
 // The bytes of the two device images.
 struct Images {
     std::string bank;  // bank.bin, 48 + 15 x rows (+ 26 with ParGen.xml) bytes
@@ -28,6 +30,8 @@ FileStatus Build_Images_From_Bytes(const std::optional<std::string>& parGen,
                                    const std::optional<std::string>& rCobDef, Images& out,
                                    const std::string& parGenName = kParGenFile,
                                    const std::string& rCobDefName = kRCobDefFile);
+// The same from the two documents, already in memory.
+FileStatus Build_Images_From_Documents(const ConfigFiles& files, Images& out);
 // The same with the active configuration's ParGenFile and RCobDefFile; an error when no
 // configuration is active.
 FileStatus Build_Images(const AppState& st, Images& out);

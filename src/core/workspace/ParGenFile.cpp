@@ -32,8 +32,7 @@ struct Lookup {
 
 } // namespace
 
-std::string ParGen_Bytes(const ParGenSettings& s) {
-    pugi::xml_document doc;
+void Fill_ParGen(const ParGenSettings& s, pugi::xml_document& doc) {
     pugi::xml_node root = doc.append_child("GeneralParameter");
     doc.append_child(pugi::node_comment).set_value(kVersionComment);
     auto add = [&](const char* name, const std::string& text) {
@@ -56,6 +55,11 @@ std::string ParGen_Bytes(const ParGenSettings& s) {
     add("EN_GAT", flag(s.EN_GAT));
     add("PORT", s.PORT);
     add("Protocol", std::to_string(s.Protocol));
+}
+
+std::string ParGen_Bytes(const ParGenSettings& s) {
+    pugi::xml_document doc;
+    Fill_ParGen(s, doc);
     return Xml_Bytes(doc);
 }
 

@@ -4,6 +4,7 @@
 #include "core/workspace/FileError.h"
 
 #include <array>
+#include <pugixml.hpp>
 #include <string>
 
 namespace cf {
@@ -33,7 +34,9 @@ struct ParGenSettings {
 // `out` at the defaults.
 FileStatus Read_ParGen(const std::string& path, ParGenSettings& out);
 
-// The document bytes for the settings, exactly as written to the file.
+// The document for the settings (into an empty `doc`), and its bytes exactly as written to the
+// file.
+void Fill_ParGen(const ParGenSettings& s, pugi::xml_document& doc);
 std::string ParGen_Bytes(const ParGenSettings& s);
 
 // Replaces the file with the settings.

@@ -27,8 +27,7 @@ std::string Data_Page_Of(const std::string& pgnText) {
     return (Int_Or_Default(pgnText, 0) & 0x10000) != 0 ? "1" : "0";
 }
 
-std::string RCobDef_Bytes(const std::vector<ReceiveEntry>& rows) {
-    pugi::xml_document doc;
+void Fill_RCobDef(const std::vector<ReceiveEntry>& rows, pugi::xml_document& doc) {
     pugi::xml_node root = doc.append_child("COBID");
     doc.append_child(pugi::node_comment).set_value(kVersionComment);
     for (const ReceiveEntry& e : rows) {
@@ -48,6 +47,11 @@ std::string RCobDef_Bytes(const std::vector<ReceiveEntry>& rows) {
         set("OnReq_Time", e.OnReq_Time);
         set("Mnemonic", e.Mnemonic);
     }
+}
+
+std::string RCobDef_Bytes(const std::vector<ReceiveEntry>& rows) {
+    pugi::xml_document doc;
+    Fill_RCobDef(rows, doc);
     return Xml_Bytes(doc);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/workspace/FileError.h"
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct ReceiveTableRead {
 // before it are kept. A file that is not well-formed gives no rows and the error.
 ReceiveTableRead Read_RCobDef(const std::string& path);
 
-// The document bytes for the entries, exactly as written to the file.
+// The document for the entries (into an empty `doc`), and its bytes exactly as written to the
+// file.
+void Fill_RCobDef(const std::vector<ReceiveEntry>& rows, pugi::xml_document& doc);
 std::string RCobDef_Bytes(const std::vector<ReceiveEntry>& rows);
 
 // Replaces the file with the entries.

@@ -4,7 +4,9 @@
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FileReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -202,24 +204,37 @@ public:
         manyInUse_ = false;
     }
 
-    // False when `name` was seen before.
+    // False when `name` (never empty) was seen before.
     bool Insert(std::string_view name) {
         if (!manyInUse_) {
+            const uint32_t key = keyOf(name);
             for (size_t k = 0; k < count_; ++k)
-                if (few_[k] == name) return false;
+                if (few_[k].key == key && few_[k].name == name) return false;
             if (count_ < kFew) {
-                few_[count_++] = name;
+                few_[count_++] = {key, name};
                 return true;
             }
-            many_.insert(few_.begin(), few_.end());
+            for (const Seen& seen : few_)
+                many_.insert(seen.name);
             manyInUse_ = true;
         }
         return many_.insert(name).second;
     }
 
 private:
+    // A name's length and three of its characters: names that differ there (nearly all) are
+    // told apart without comparing them whole.
+    static uint32_t keyOf(std::string_view n) {
+        const auto at = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(n[i])); };
+        return static_cast<uint32_t>(std::min<size_t>(n.size(), 255)) << 24 | at(0) << 16 |
+               at(n.size() / 2) << 8 | at(n.size() - 1);
+    }
+    struct Seen {
+        uint32_t key;
+        std::string_view name;
+    };
     static constexpr size_t kFew = 32;
-    std::array<std::string_view, kFew> few_;
+    std::array<Seen, kFew> few_;
     size_t count_ = 0;
     bool manyInUse_ = false;
     std::unordered_set<std::string_view> many_;
@@ -242,16 +257,16 @@ std::optional<Fault> scanAttribute(std::string_view s, size_t& j, AttributeNames
     const char quote = charAt(s, j);
     if (quote != '"' && quote != '\'')
         return Fault{j, named("the value of the attribute '", "' is not quoted")};
-    size_t close = s.find(quote, j + 1);
-    if (close == std::string_view::npos) close = s.size();
-    // Only the value itself is looked through, once: most hold neither '<' nor '&'.
-    for (size_t k = j + 1; k < close; ++k) {
+    // The value, up to its closing quote (or the end of the text), looked through once: most
+    // hold neither '<' nor '&'.
+    size_t k = j + 1;
+    for (; k < s.size() && s[k] != quote; ++k) {
         if (s[k] == '<') return Fault{k, named("raw '<' in the value of the attribute '")};
         if (s[k] != '&') continue;
         if (std::string bad = badReference(s, k); !bad.empty())
             return Fault{k, bad + named(" in the value of the attribute '")};
     }
-    j = close + 1;
+    j = k + 1;
     return std::nullopt;
 }
 
