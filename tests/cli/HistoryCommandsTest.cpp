@@ -283,4 +283,30 @@ TEST_F(HistoryCommands, BuildImagesSaysWhatItWroteOrThatNothingChanged) {
     }
 }
 
+// Changed builds one after the other past the record's limit: each finds the configuration
+// free (what a run removed is freed after it ends, by nobody that holds the configuration), and
+// after each the folders are exactly the record's.
+TEST_F(HistoryCommands, BuildsOneAfterAnotherPastTheLimitLeaveExactlyTheRecord) {
+    const std::string a = Conf("a", Three_Rows());
+    for (size_t i = 0; i < history::kHistoryLimit + 3; ++i) {
+        Config c = Three_Rows();
+        c.settings->PORT = std::to_string(1000 + i);
+        c.writeTo(a);
+        const CliRun r = Run({"build-images", a});
+        ASSERT_EQ(r.status, 0) << "build " << i << ": " << r.err;
+        std::vector<history::HistoryEntry> entries;
+        ASSERT_FALSE(history::Read_History(a, entries));
+        std::vector<std::string> indexed{"index.xml"}, onDisk;
+        for (const history::HistoryEntry& e : entries)
+            indexed.push_back(e.folder);
+        for (const auto& f : fs::directory_iterator(a + "/history"))
+            onDisk.push_back(f.path().filename().string());
+        std::sort(indexed.begin(), indexed.end());
+        std::sort(onDisk.begin(), onDisk.end());
+        ASSERT_EQ(onDisk, indexed) << "after build " << i;
+        EXPECT_EQ(entries.size(), std::min(i + 1, history::kHistoryLimit));
+        EXPECT_EQ(dir.read("a/bin/bank2.bin"), Build(c).bank2);
+    }
+}
+
 } // namespace
