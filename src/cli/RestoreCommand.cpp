@@ -73,10 +73,10 @@ const Command kRestoreCommand = {
     "mnemonics, the start byte and number of bytes of single-frame rows. Images built without\n"
     "ParGen.xml give back RCobDef.xml alone.\n\n"
     "A pair whose images are damaged, disagree with each other, or hold a value no configuration\n"
-    "file gives is refused with the reason, and nothing is written. Before writing, the files are\n"
-    "built again in memory and must give the same bytes. DIR is never left half written: the\n"
-    "configuration is made whole beside it and put in its place at once, and while that runs no\n"
-    "other run changes DIR.\n\n"
+    "file gives is refused with the reason, and nothing is written. Before writing, the files'\n"
+    "documents are built again in memory and must give the same bytes. DIR is never left half\n"
+    "written: the configuration is made whole beside it and put in its place at once, and while\n"
+    "that runs no other run changes DIR.\n\n"
     "Exit status 0 on success; 1 when the pair is refused or a file cannot be read or written;\n"
     "2 on a usage error.\n",
     kRestoreOptions,

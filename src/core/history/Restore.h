@@ -20,8 +20,8 @@ struct RestoredConfiguration {
 
 // Reads the pair through the image decoder and derives the two files. A pair whose images are
 // damaged, disagree with each other, or hold a value that no configuration file gives is refused
-// with the reason. Before it succeeds, the files are built again in memory and must give the
-// same bytes.
+// with the reason. Before it succeeds, the documents the files are written from are built again
+// in memory and must give the same bytes.
 RestoredConfiguration Restore_Configuration(const std::string& bank, const std::string& bank2);
 
 // Writes the files into `dir`, a new configuration folder with its bin folder. A folder that
