@@ -5,11 +5,12 @@
 // The floor is floor_write, a small C program built with the benchmarks: it writes bytes of the
 // two images' sizes into DIR/bin the way a plain atomic writer writes a file (temporary file,
 // flush to disk, rename), without reading or building anything. The targets, measured side by
-// side in this one run (the writing commands in turns with the floor, run by run): build-images on a table changed since the last build (a new pair and
-// its record written) at most 2.0 times the floor; build-images on an unchanged table at most
-// 1.3 times check of the same folder; restore and diff at most 1.5 times the floor. Each write
-// path's flushes to disk (files and folders) are counted once, outside the timing, by running
-// the process with flush_count loaded, and shown beside the floor's.
+// side in this one run (the writing commands in turns with the floor, run by run): build-images on
+// a table changed since the last build (a new pair and its record written) at most 2.0 times the
+// floor; build-images on an unchanged table at most 1.3 times check of the same folder; restore and
+// diff at most 1.5 times the floor. Each write path's flushes to disk (files and folders) are
+// counted once, outside the timing, by running the process with flush_count loaded, and shown
+// beside the floor's.
 
 #include "core/image/Images.h"
 #include "BenchProcess.h"
