@@ -7,6 +7,7 @@
 #include "core/workspace/KeptFiles.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -55,6 +56,9 @@ static void handOffKeptFiles() {
     std::sort(kept.begin(), kept.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Nothing of the run's own is left for an interrupt to clean up here.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
         unsigned from = 0;
         for (int fd : kept) {
             if (static_cast<unsigned>(fd) > from)
