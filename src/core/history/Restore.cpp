@@ -280,6 +280,7 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
         return FileError{Join_Path(dir, kBinFolder),
                          std::string("cannot create the folder: ") + std::strerror(errno), 0, 0};
     FileBatch batch;
+    batch.Add_Folder(bin); // on disk with the files, empty as it is
     if (conf.parGen)
         if (FileStatus err = batch.Create(Join_Path(fresh, kParGenFile), *conf.parGen))
             return FileError{Join_Path(dir, kParGenFile), err->message, 0, 0};
