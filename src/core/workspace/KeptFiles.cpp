@@ -67,9 +67,4 @@ std::vector<int> Take_Kept_Files() {
     return out;
 }
 
-void Release_Kept_Files() {
-    for (int fd : Take_Kept_Files())
-        ::close(fd);
-}
-
 } // namespace cf

@@ -3,8 +3,8 @@
 // gone. On a disk that trims every freed block at once, that freeing is a wait of its own, which
 // a command-line run need not make its caller wait for: a file about to be removed can be kept
 // open here, its name removed at once (the folder is exactly as it would be), and its blocks
-// freed when the descriptor is closed, by Release_Kept_Files or by whoever the descriptors are
-// handed to. Off by default: then every removal frees at once, as before.
+// freed when the descriptor is closed, by whoever Take_Kept_Files hands them to. Off by default:
+// then every removal frees at once, as before.
 
 #include <sys/stat.h>
 #include <vector>
@@ -23,7 +23,5 @@ void Keep_Removed_Folder(int fd);
 
 // The descriptors kept so far, now the caller's to close.
 std::vector<int> Take_Kept_Files();
-// Closes the descriptors kept so far: what they keep is freed now.
-void Release_Kept_Files();
 
 } // namespace cf

@@ -200,7 +200,7 @@ public:
     // A new tag: no name seen yet.
     void Clear() {
         count_ = 0;
-        many_.clear();
+        if (manyInUse_) many_.clear();
         manyInUse_ = false;
     }
 
