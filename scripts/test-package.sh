@@ -46,7 +46,7 @@ for path in ./usr/bin/Quillmarch_NMEA2000_Ethernet ./usr/bin/cf40718 ./usr/bin/c
   grep -q " $path\$" <<<"$listing" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libpugixml1v5 libcurl4 qt6-qpa-plugins xdg-utils; do
+for dep in libqt6widgets6 libpugixml1v5 libqt6network6 qt6-qpa-plugins xdg-utils; do
   grep -q "\b$dep\b" <<<"$depends" || fail "$dep is not among the dependencies: $depends"
 done
 echo "contents and dependencies: ok ($depends)"
