@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,6 @@ extern const Command kListenCommand; // ListenCommand.cpp
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
+    ::signal(SIGPIPE, SIG_IGN); // a closed pipe is a failed write, said on standard error
     return Run_Command(kListenCommand, std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -2,6 +2,7 @@
 // which fields of each row's PGN land where in the device's receive buffer.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
@@ -26,12 +27,13 @@ constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
 int Run_Map(const Args& args) {
     if (args.operands.size() != 1)
         return Usage_Error(kMapCommand, "expects one configuration folder");
-    const std::string& dir = args.operands[0];
     const std::string* formatArg = args.Value("--format");
     const std::string format = formatArg ? *formatArg : "text";
     if (format != "text" && format != "csv" && format != "json" && format != "html")
         return Usage_Error(kMapCommand, "unknown format '" + format + "'");
-    if (!Folder_Exists(dir)) return Fail(kMapCommand, dir + ": not a folder");
+    const ConfigFolder conf = Find_Configuration(args.operands[0]);
+    if (conf.dir.empty()) return Fail(kMapCommand, conf.problem);
+    const std::string& dir = conf.dir;
 
     ReceiveTable table;
     bool loaded = true;
@@ -79,7 +81,8 @@ const Command kMapCommand = {
     "map",
     "show where each field of the received PGNs lands in the receive buffer",
     "usage: cf40718 map DIR [--log LOG] [--format text|csv|json|html]\n\n"
-    "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
+    "Loads RCobDef.xml of the configuration DIR (a folder, or the name of a configuration in\n"
+    "the configurator's workspace) and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
     "device's 2000-byte receive buffer (byte.bit, bit 0 the least significant), with its bits,\n"

@@ -2,6 +2,7 @@
 // spreadsheet, and back.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
@@ -26,8 +27,10 @@ namespace {
 constexpr Option kTableOptions[] = {Flag("--csv"), File_Option("--import", "a CSV file", true),
                                     Folder_Option("--into", true)};
 
-int Export(const std::string& dir) {
-    if (!Folder_Exists(dir)) return Fail(kTableCommand, dir + ": not a folder");
+int Export(const std::string& given) {
+    const ConfigFolder conf = Find_Configuration(given);
+    if (conf.dir.empty()) return Fail(kTableCommand, conf.problem);
+    const std::string& dir = conf.dir;
     ReceiveTable table;
     bool loaded = true;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
@@ -36,8 +39,8 @@ int Export(const std::string& dir) {
     }
     if (!loaded) return kExitFailed;
     const std::string csv = Receive_Csv(table);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    Out() << csv;
+    return kExitOk;
 }
 
 int Import(const std::string& file, const std::string& dir) {
@@ -103,7 +106,8 @@ const Command kTableCommand = {
     "the receive table as CSV, and a CSV file as the receive table",
     "usage: cf40718 table DIR --csv\n"
     "       cf40718 table --import FILE.csv --into DIR\n\n"
-    "--csv writes the receive table of the configuration folder DIR (its rows in use) to\n"
+    "--csv writes the receive table of the configuration DIR (a folder, or the name of a\n"
+    "configuration in the configurator's workspace; its rows in use) to\n"
     "standard output as CSV: RFC 4180 quoting, UTF-8, lines ended by CR LF, and a header line of\n"
     "the editor's column titles: PGN, Source Address, Transport Protocol, Fast Packet, Start\n"
     "Byte, Num Bytes, Cancel Data, On Request, Time(ms), Mnemonic.\n\n"

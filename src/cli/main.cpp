@@ -26,13 +26,26 @@ extern const Command kRestoreCommand;     // RestoreCommand.cpp
 extern const Command kMapCommand;         // MapCommand.cpp
 extern const Command kListCommand;        // ListCommand.cpp
 extern const Command kTableCommand;       // TableCommand.cpp
+extern const Command kNewCommand;         // NewCommand.cpp
 
 // The commands, in the order the help lists them.
+// One a line, so that a new command is one line here and one in CMakeLists.txt.
+// clang-format off
 static const Command* const kCommands[] = {
-    &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
-    &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
-    &kMapCommand,   &kListCommand,        &kTableCommand,
+    &kNewCommand,
+    &kCheckCommand,
+    &kBuildImagesCommand,
+    &kInspectCommand,
+    &kPgnCommand,
+    &kLearnCommand,
+    &kListenCommand,
+    &kDiffCommand,
+    &kRestoreCommand,
+    &kMapCommand,
+    &kListCommand,
+    &kTableCommand,
 };
+// clang-format on
 
 static void printHelp(Printer& out) {
     out << "usage: cf40718 COMMAND [ARGS...]\n"
@@ -76,6 +89,8 @@ static void handOffKeptFiles() {
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
+    // A closed pipe is a failed write, said on standard error, not a silent end by the signal.
+    ::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) {
         printHelp(Err());
         return kExitUsage;
@@ -83,12 +98,12 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printHelp(Out());
-        return kExitOk;
+        return Finish_Output(nullptr, kExitOk);
     }
     if (name == "--version") {
         Out() << "cf40718 " << cf::kSoftwareVersion << " (PGN catalog: " << cf::Pgn_Catalog_Source()
               << ")\n";
-        return kExitOk;
+        return Finish_Output(nullptr, kExitOk);
     }
     for (const Command* c : kCommands)
         if (name == c->name) {

@@ -25,6 +25,12 @@ std::optional<int64_t> modified(const std::string& path) {
 
 } // namespace
 
+std::optional<int> Device_Type_Text(int deviceType) {
+    if (deviceType == 0) return kTxDeviceTypeJumper;
+    if (deviceType == 1) return kTxDeviceTypeDipSwitch;
+    return std::nullopt;
+}
+
 std::string Local_Time_Text(int64_t secondsSinceEpoch) {
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm tm{};

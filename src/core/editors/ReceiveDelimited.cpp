@@ -2,6 +2,7 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -22,31 +23,6 @@ std::string lowerAscii(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-// The length of the UTF-8 sequence at `i`, 0 when it is not one.
-size_t utf8Length(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    size_t n;
-    unsigned min;
-    unsigned cp;
-    if ((c & 0xE0) == 0xC0)
-        n = 2, min = 0x80, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0)
-        n = 3, min = 0x800, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0)
-        n = 4, min = 0x10000, cp = c & 0x07;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
 }
 
 // The rule's text without the "!! " the editor's message puts after the row number.
@@ -91,7 +67,7 @@ DelimitedRead Read_Delimited(std::string_view text, char sep, bool strict) {
     int line = 1;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '\n') ++line;
-        const size_t n = utf8Length(text, i);
+        const size_t n = Utf8_Sequence_Length(text, i);
         if (n == 0) {
             out.failure = DelimitedFailure{line, 0, 0, kTxNotUtf8, {}};
             return out;

@@ -503,4 +503,10 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                                 \
+    /* cli: names a configuration folder may not have */                                           \
+    X(kTxNameRefusedControl, "The name cannot contain the control character %1 (a line break, a "  \
+                             "tab or another character that is not shown).")                       \
+    X(kTxNameRefusedDot, "The name cannot start with \".\": a folder whose name starts with a "    \
+                         "dot is hidden.")                                                         \
+    X(kTxNameRefusedUtf8, "The name is not valid UTF-8 text: the byte %1 is no character.")

@@ -1,6 +1,7 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigurationName.h"
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/SettingsFile.h"
@@ -68,6 +69,7 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
         if (name == "." || name == "..") return kTextNameExists;
         return kTextNameInvalid;
     }
+    if (Refused_Name(name)) return kTextNameInvalid;
     std::string dir = Join_Path(st.ProjectsDir, name);
     // Only a folder of that name "already exists"; a file or a broken link of that name is in
     // the way of a new folder like any other reason it cannot be made.
@@ -88,12 +90,6 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     st.ProjectDir = dir;
     Set_Files(st);
     return std::nullopt;
-}
-
-std::optional<char> Refused_Name_Character(const std::string& name) {
-    const size_t at = name.find_first_of("/\\");
-    if (at == std::string::npos) return std::nullopt;
-    return name[at];
 }
 
 std::vector<std::string> Load_Existing_Configuration(const AppState& st) {

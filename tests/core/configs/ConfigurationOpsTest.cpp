@@ -79,6 +79,11 @@ TEST_F(ConfigurationOpsTest, NewNamesAreCheckedAsNewDoesAndNothingChangesOnRefus
         {"../escape", kTextNameInvalid},
         {"a\\b", kTextNameInvalid},
         {std::string(300, 'n'), kTextNameInvalid},
+        // A name that would break a listing, that no JSON holds as it is, or a hidden folder
+        // (which a duplicate's clean-up of its stale work would remove).
+        {"two\nlines", kTextNameInvalid},
+        {"bad\xff", kTextNameInvalid},
+        {".cf40718-keep-1", kTextNameInvalid},
     };
     const auto before = Tree(st.ProjectsDir);
     const AppState stBefore = st;
