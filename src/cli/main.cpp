@@ -48,14 +48,24 @@ static const Command* const kCommands[] = {
 // clang-format on
 
 static void printHelp(Printer& out) {
-    out << "usage: cf40718 COMMAND [ARGS...]\n"
-           "       cf40718 COMMAND --help\n"
-           "       cf40718 --version\n\n"
-           "The GW40718 configurator's work from the command line.\n\n"
+    out << "Usage: cf40718 COMMAND [ARGS...]\n"
+           "  or:  cf40718 COMMAND --help\n"
+           "  or:  cf40718 --version\n\n"
+           "The GW40718 configurator's work from the command line: checks and builds the\n"
+           "configurations of the GW40718 NMEA 2000 / Ethernet converter without the windows of\n"
+           "the configurator (Quillmarch_NMEA2000_Ethernet), for installers who prepare many\n"
+           "boats from scripts and for support. It never sends anything on the bus or to the\n"
+           "device.\n\n"
+           "A command that takes a configuration folder (DIR) also takes a configuration's name:\n"
+           "an existing path is always that path; otherwise the name is looked up in the\n"
+           "PROJECTS folder of the workspace the configurator uses (~/.local/share/cf40718 for\n"
+           "the installed program), and the message says where it looked.\n\n"
            "Commands:\n";
     for (const Command* c : kCommands)
         out << "  " << c->name << std::string(16 - std::min<size_t>(15, std::strlen(c->name)), ' ')
             << c->summary << "\n";
+    out << "\nEach command's --help says what it takes and does; the manual page cf40718(1)\n"
+           "holds them all.\n";
 }
 
 // What the command removed and kept open (the old pair's folder, the record's dropped entry, the
