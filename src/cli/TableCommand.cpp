@@ -11,6 +11,7 @@
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
 #include "core/workspace/FileReader.h"
+#include "core/workspace/SettingsFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -90,7 +91,13 @@ int Run_Table(const Args& args) {
         if (!args.operands.empty())
             return Usage_Error(kTableCommand, "unexpected argument '" + args.operands[0] + "'");
         if (!into || into->empty()) return Usage_Error(kTableCommand, "--import needs --into DIR");
-        return Import(*import, *into);
+        // An existing configuration may be given by its name; any other DIR is the folder to
+        // write, made when it is new.
+        std::string dir = *into;
+        if (File_Missing(dir) && Is_Single_Name(dir))
+            if (const ConfigFolder conf = Find_Configuration(dir); !conf.dir.empty())
+                dir = conf.dir;
+        return Import(*import, dir);
     }
     if (into) return Usage_Error(kTableCommand, "--into goes with --import");
     if (!csv) return Usage_Error(kTableCommand, "expects --csv or --import");
@@ -112,8 +119,9 @@ const Command kTableCommand = {
     "the editor's column titles: PGN, Source Address, Transport Protocol, Fast Packet, Start\n"
     "Byte, Num Bytes, Cancel Data, On Request, Time(ms), Mnemonic.\n\n"
     "--import reads such a file (\"-\" reads standard input) and makes it the receive table of\n"
-    "DIR, replacing the table there; a DIR that does not exist yet becomes a new configuration\n"
-    "folder. The header names the columns in any order, by their titles or by the attribute\n"
+    "DIR (a folder, or the name of a configuration in the configurator's workspace), replacing\n"
+    "the table there; a DIR that is neither becomes a new configuration folder. The header names "
+    "the columns in any order, by their titles or by the attribute\n"
     "names of RCobDef.xml (ID_DEV, MultiFrame ...), letter case ignored; a column it lacks is\n"
     "empty (On Request \"N\", Time(ms) \"1000\"), an unknown column is refused. Every row must\n"
     "pass the receive editor's checks (check columns hold Y, N or nothing; no row after an\n"

@@ -228,6 +228,11 @@ TEST_F(Newcomer, AConfigurationIsFoundByItsNameInTheConfiguratorsWorkspace) {
         r = run({"table", "Boat1", "--csv"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.substr(0, 19), "PGN,Source Address,") << r.out;
+        std::ofstream(dir + "/elsewhere/table.csv") << r.out;
+        r = run({"table", "--import", "table.csv", "--into", "Boat1"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, " into " + boat + "/RCobDef.xml")) << r.out;
+        EXPECT_FALSE(fs::exists(dir + "/elsewhere/Boat1"));
         // An existing path is always the path: a folder Boat1 here is not the configuration.
         fs::create_directory(dir + "/elsewhere/Boat1");
         r = run({"check", "Boat1"});
