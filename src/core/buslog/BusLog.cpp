@@ -1,7 +1,7 @@
 #include "core/buslog/BusLog.h"
 
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 
 #include <array>
 #include <cstring>
