@@ -10,10 +10,10 @@
 #include "cli/Print.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "support/cli/CliFolder.h"
 
 #include "core/history/History.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/buslog/BusCapture.h"
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -173,7 +173,7 @@ FileStatus BusCapture::Save(const std::string& path) const {
     } else if (keep_ && frames_ > 0) {
         return FileError{path, "the capture could not be kept in a temporary file"};
     }
-    return Write_File_Atomic(path, bytes);
+    return Write_File_Atomic(path, bytes, Links::Follow); // a path the user named
 }
 
 } // namespace cf

@@ -6,7 +6,7 @@
 
 #include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <cstdio>

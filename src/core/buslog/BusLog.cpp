@@ -3,7 +3,7 @@
 #include "core/buslog/formats/LogFormat.h"
 #include "core/buslog/formats/LogText.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 
 #include <cstring>
 #include <vector>

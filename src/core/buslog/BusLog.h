@@ -20,7 +20,7 @@
 //   !PDGY,127250,2,3,255,481.734,2C20AAAAAAE=                 iKonvert (payload in base64)
 
 #include "core/editors/Framing.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <cstddef>
