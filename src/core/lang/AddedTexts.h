@@ -503,4 +503,8 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                             \
+    /* table: cells that RCobDef.xml cannot hold */                                                \
+    X(kTxCellTooLong, "longer than %1 characters")                                                 \
+    X(kTxCellControl, "holds the character %1, which RCobDef.xml cannot hold")                     \
+    X(kTxErrCell, "!! %1 %2")
