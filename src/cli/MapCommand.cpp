@@ -45,12 +45,7 @@ int Run_Map(const Args& args) {
     const std::string* log = args.Value("--log");
     if (log) {
         if (Folder_Exists(*log)) return Fail(kMapCommand, *log + ": a folder, not a bus log");
-        // The rows say which PGNs arrive as fast packets.
-        for (int row = 1; row <= table.Used_Rows(); ++row)
-            if (Is_Check_Set(table.Cell(row, kColFastPacket)) &&
-                !Is_Check_Set(table.Cell(row, kColTransportProtocol)))
-                seen.Expect_Fast_Packet(static_cast<uint32_t>(
-                    std::max<int32_t>(Int_Or_Default(table.Cell(row, kColPGN), 0), 0)));
+        Watch_Table(seen, table);
         if (FileStatus err = Read_Last_Payloads(*log == "-" ? "/dev/stdin" : *log, seen))
             return Fail(kMapCommand, err->Describe());
     }
