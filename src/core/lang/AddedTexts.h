@@ -503,4 +503,6 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last") \
+    /* ui: reading in the background, names proposed, buttons told apart */ \
+    X(kTxLogReading, "Reading %1: %2 lines, %3 MB read")

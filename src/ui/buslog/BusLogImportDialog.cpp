@@ -7,6 +7,7 @@
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
+#include "ui/shared/WorkApart.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace cf::ui {
 
@@ -74,14 +76,6 @@ QString Framing_Cell(const AppState& st, const ReceiveEntry& row) {
 QString Pair_Text(const AppState& st, const LearnProposal& p) {
     return Tx(st, kTxLogPair, {QString::number(p.seen.pgn), QString::number(p.seen.source)});
 }
-
-// The wait cursor while a log is read.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -318,12 +312,35 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
 
 TFImport_Bus_Log::~TFImport_Bus_Log() = default;
 
-bool TFImport_Bus_Log::Load(const QString& path) {
-    BusLogRead read;
-    {
-        WaitCursor wait;
-        read = Read_Bus_Log(path.toStdString());
-    }
+bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
+    // The worker's own data: a cancelled reading may outlive this call.
+    struct Job {
+        LogReadProgress progress;
+        BusLogRead read;
+        LastPayloads payloads;
+    };
+    auto job = std::make_shared<Job>();
+    if (payloads) job->payloads = *payloads;
+    const QFileInfo info(path);
+    const uint64_t size = info.isFile() ? uint64_t(info.size()) : 0; // unknown for a FIFO
+    WorkApart w;
+    w.title = Tx(st_, kTxLogTitle);
+    w.cancelText = Tx(st_, kTxLogCancel);
+    w.work = [job, file = path.toStdString(), both = payloads != nullptr] {
+        job->read = Read_Bus_Log(file, both ? &job->payloads : nullptr, &job->progress);
+    };
+    w.status = [this, job, name = info.fileName()] {
+        const uint64_t bytes = job->progress.bytes.load(std::memory_order_relaxed);
+        return Tx(st_, kTxLogReading,
+                  {name, QString::number(job->progress.lines.load(std::memory_order_relaxed)),
+                   QString::number(double(bytes) / 1e6, 'f', 1)});
+    };
+    w.permille = [job, size] {
+        return size ? int(std::min<uint64_t>(1000, job->progress.bytes.load() * 1000 / size)) : -1;
+    };
+    w.cancel = [job] { job->progress.stop = true; };
+    if (!Run_Apart(parentWidget() ? parentWidget() : this, w)) return false;
+    BusLogRead& read = job->read;
     if (read.error) {
         MessageBox::error(parentWidget() ? parentWidget() : this, QStr(read.error->Describe()));
         return false;
@@ -332,6 +349,7 @@ bool TFImport_Bus_Log::Load(const QString& path) {
     L_BusLog_File->setToolTip(L_BusLog_File->toolTip().isEmpty()
                                   ? path
                                   : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
+    if (payloads) *payloads = std::move(job->payloads);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // here: the editor's OK does that, as with any edit.
 
 #include "core/buslog/AddLearnedRows.h"
+#include "core/buslog/LastPayloads.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
@@ -58,8 +59,11 @@ public:
     TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent = nullptr);
     ~TFImport_Bus_Log() override;
 
-    // Reads the log and fills the list. A file that cannot be read is reported and gives false.
-    bool Load(const QString& path);
+    // Reads the log on a worker thread, while the windows stay alive, and fills the list; with
+    // `payloads`, the log's last payloads go into it from the same reading. A file that cannot
+    // be read is reported and gives false; so does a reading the user cancelled (silently), and
+    // then nothing has changed.
+    bool Load(const QString& path, LastPayloads* payloads = nullptr);
 
     // Ticks or clears a proposal; false for one that cannot be ticked (already in the table).
     bool Set_Ticked(std::size_t proposal, bool on);

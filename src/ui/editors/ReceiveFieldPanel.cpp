@@ -225,15 +225,19 @@ void ReceiveFieldPanel::Show_Data_Map() {
     map.exec();
 }
 
-void ReceiveFieldPanel::Take_Log(const std::string& path) {
+LastPayloads ReceiveFieldPanel::Payloads_For_Table() const {
+    LastPayloads seen;
     const ReceiveTable& t = model_->table();
     for (int row = 1; row <= t.Used_Rows(); ++row)
         if (Is_Check_Set(t.Cell(row, kColFastPacket)) &&
             !Is_Check_Set(t.Cell(row, kColTransportProtocol)))
-            payloads_.Expect_Fast_Packet(
+            seen.Expect_Fast_Packet(
                 static_cast<uint32_t>(std::max(Int_Or_Default(t.Cell(row, kColPGN), 0), 0)));
-    // A log that cannot be read leaves the values as they were; the import says why.
-    (void)Read_Last_Payloads(path, payloads_);
+    return seen;
+}
+
+void ReceiveFieldPanel::Take_Payloads(const LastPayloads& seen) {
+    payloads_.Merge(seen);
     Refresh();
 }
 
