@@ -505,4 +505,8 @@
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
     X(kTxLastUsedAddressTip, "Fills in %1, the address used last") \
     /* ui: reading in the background, names proposed, buttons told apart */ \
-    X(kTxLogReading, "Reading %1: %2 lines, %3 MB read")
+    X(kTxLogReading, "Reading %1: %2 lines, %3 MB read") \
+    X(kTxLogValuesPick, "Select a row to see the latest values of its PGN") \
+    X(kTxLogValuesOf, "Latest values of %1") \
+    X(kTxLogValuesNotSeen, "%1: no whole message seen yet") \
+    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")

@@ -168,14 +168,7 @@ void ReceiveFieldPanel::Refresh() {
             scale += (scale.isEmpty() ? "" : " ") +
                      QString("%1%2").arg(f.def->offset > 0 ? "+" : "").arg(f.def->offset);
         QString value;
-        if (!values_.empty()) {
-            const FieldValue& v = values_[i];
-            value = v.state == ValueState::NotAvailable ? Tx(st_, kTxMapNotAvailable)
-                    : v.state == ValueState::Error      ? Tx(st_, kTxMapError)
-                    : v.state == ValueState::Missing    ? Tx(st_, kTxMapMissing)
-                    : (v.state == ValueState::Number || v.state == ValueState::Text) ? QStr(v.text)
-                                                                                     : QString();
-        }
+        if (!values_.empty()) value = Field_Value_Text(st_, values_[i]);
         const QString cells[kColumns] = {
             name, Kept_Word(st_, p.kept),      QStr(Map_Byte_Bit_Text(p)),
             bits, QStr(std::string(f.Unit())), scale,
