@@ -7,10 +7,10 @@
 #include "core/catalog/DataMapFormat.h"
 #include "core/catalog/ReceiveBuffer.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/ConfigFileNames.h"
+#include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/ParGenFile.h"
 
@@ -77,7 +77,8 @@ int Run_Map(const Args& args) {
         const std::vector<uint8_t> buffer = Receive_Buffer(map, &LastPayloads::Lookup, &seen);
         if (FileStatus err = Write_File_Atomic(
                 *bufferFile,
-                std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())))
+                std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()),
+                Links::Follow)) // a path the user named
             return Fail(kMapCommand, err->Describe());
     }
     const std::string name = Configuration_Name_Of(dir);

@@ -2,7 +2,7 @@
 
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 
 #include <cstdint>
 #include <cstdio>
