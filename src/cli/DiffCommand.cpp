@@ -4,7 +4,7 @@
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/history/ImageSource.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <cstdio>

@@ -5,8 +5,8 @@
 
 #include "core/buslog/LearnSelection.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/FileReader.h"
 #include "core/workspace/ParGenFile.h"
 #include "support/cli/CliFolder.h"
 

@@ -1,5 +1,6 @@
 #include "core/editors/ReceiveDelimited.h"
 
+#include "core/editors/ReceiveCellRules.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/Utf8.h"
@@ -204,12 +205,19 @@ bool Is_Receive_Header(const DelimitedRecord& r, const std::vector<std::string>&
     return any;
 }
 
+bool Is_Written_Check_Value(std::string_view v) {
+    return v.empty() || v == "Y" || v == "N" || v == "y";
+}
+
 std::vector<ReceiveRowCells> Receive_Rows(const ReceiveTable& t, int first, int last) {
     std::vector<ReceiveRowCells> out;
     for (int row = std::max(first, 1); row <= std::min(last, kReceiveRows); ++row) {
         ReceiveRowCells cells;
-        for (int c = 1; c <= kReceiveColumns; ++c)
-            cells.push_back(t.Cell(row, c));
+        for (int c = 1; c <= kReceiveColumns; ++c) {
+            const std::string& v = t.Cell(row, c);
+            // Any other text of a check cell counts as clear for the editor and the images alike.
+            cells.push_back(Is_Check_Column(c) && !Is_Written_Check_Value(v) ? "N" : v);
+        }
         out.push_back(std::move(cells));
     }
     return out;
@@ -232,10 +240,12 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
         for (size_t k = 0; k < h.fields.size(); ++k) {
             const int field = static_cast<int>(k) + 1;
             const int c = Receive_Column_Named(h.fields[k], titles);
-            if (c == 0)
-                out.failures.push_back({h.line, field, 0, kTxCsvUnknownColumn, h.fields[k]});
+            if (c == 0) // quoted shortened: a header may be a whole file on one line
+                out.failures.push_back(
+                    {h.line, field, 0, kTxCsvUnknownColumn, Text_Excerpt(h.fields[k])});
             else if (fieldOf[static_cast<size_t>(c)])
-                out.failures.push_back({h.line, field, c, kTxCsvRepeatedColumn, h.fields[k]});
+                out.failures.push_back(
+                    {h.line, field, c, kTxCsvRepeatedColumn, Text_Excerpt(h.fields[k])});
             else
                 fieldOf[static_cast<size_t>(c)] = field;
             columnOf.push_back(c);
@@ -278,7 +288,11 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
         }
         for (int c = 1; c <= kReceiveColumns && !bad; ++c) {
             const std::string& v = cells[static_cast<size_t>(c - 1)];
-            if (Is_Check_Column(c) && !v.empty() && v != "Y" && v != "N") {
+            if (std::optional<CellProblem> p = Cell_Problem(c, v)) {
+                out.failures.push_back(
+                    {rec.line, fieldOf[static_cast<size_t>(c)], c, p->text, p->arg});
+                bad = true;
+            } else if (Is_Check_Column(c) && !Is_Written_Check_Value(v)) {
                 out.failures.push_back(
                     {rec.line, fieldOf[static_cast<size_t>(c)], c, kTxCheckCellValue, {}});
                 bad = true;

@@ -504,6 +504,16 @@
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
     X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                                 \
+    /* table: cells that RCobDef.xml cannot hold */                                                \
+    X(kTxCellTooLong, "longer than %1 characters")                                                 \
+    X(kTxCellControl, "holds the character %1, which RCobDef.xml cannot hold")                     \
+    X(kTxErrCell, "!! %1 %2")                                                                      \
+    /* ui: reading in the background, names proposed, buttons told apart */                        \
+    X(kTxLogReading, "Reading %1: %2 lines, %3 MB read")                                           \
+    X(kTxLogValuesPick, "Select a row to see the latest values of its PGN")                        \
+    X(kTxLogValuesOf, "Latest values of %1")                                                       \
+    X(kTxLogValuesNotSeen, "%1: no whole message seen yet")                                        \
+    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")                       \
     /* cli: names a configuration folder may not have */                                           \
     X(kTxNameRefusedControl, "The name cannot contain the control character %1 (a line break, a "  \
                              "tab or another character that is not shown).")                       \
