@@ -1,9 +1,9 @@
 // The configurator: wires the platform services into the main window and runs the event loop.
 
 #include "core/workspace/AppState.h"
-#include "platform/HttpClient.h"
 #include "platform/Native.h"
 #include "platform/TerminationSignals.h"
+#include "platform/desktop/QtHttpClient.h"
 #include "platform/desktop/QtTrash.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SignalClose.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     cf::AppState st;
     auto urls = cf::platform::Native_Url_Opener();
-    cf::platform::CurlHttpClient http;
+    cf::platform::QtHttpClient http;
     cf::ui::Services services;
     services.urls = urls.get();
     services.http = &http;
