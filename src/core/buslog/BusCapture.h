@@ -6,12 +6,13 @@
 
 #include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cf {
 
@@ -40,7 +41,10 @@ public:
     void End_Stream();
 
     uint64_t Frames() const { return frames_; } // frames taken, by the learner's count
-    uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
+    // Frames kept for Save: every frame heard up to the bound, those the learner does not count
+    // (past its bound on PGN and source pairs, or not of NMEA 2000) included.
+    uint64_t Saved() const { return saved_; }
+    uint64_t Lines() const { return lines_; } // lines, datagram lines and adapter frames
     bool Full() const { return full_; }
     BusLogSummary Summary() const;
     // The last payload of every PGN and source taken, for the values of the data map.
@@ -58,19 +62,22 @@ private:
     void Line(std::string_view line, int64_t nowUs);
     static std::string Frame_Line(const CanFrame& f); // as saved
     bool Room_For(const CanFrame& f);                 // false once the bound is reached
-    void Keep(const CanFrame& f);
+    void Keep(const CanFrame& f, bool learned);
 
     BusLogLearner learner_;
     LastPayloads payloads_;
     uint64_t lines_ = 0;
     uint64_t frames_ = 0;
-    std::string partial_;   // the stream's line so far
+    std::string partial_;               // the stream's line so far
+    std::vector<uint8_t> messageBytes_; // the data bytes of a line's whole message
     bool overlong_ = false; // the stream's line went past kMaxLogLine: the rest is dropped
     std::FILE* spool_ = nullptr;
     bool keep_ = true;
     bool spoolFailed_ = false;
     uint64_t maxBytes_ = 0;
     uint64_t spooled_ = 0;
+    uint64_t saved_ = 0;
+    bool lost_ = false; // a frame to keep could not be spooled
     bool full_ = false;
 };
 
