@@ -1,11 +1,8 @@
 // The configurator: wires the platform services into the main window and runs the event loop.
 
 #include "core/workspace/AppState.h"
-#include "platform/Pinger.h"
-#include "platform/PortProbe.h"
-#include "platform/ProcessLauncher.h"
+#include "platform/Native.h"
 #include "platform/TerminationSignals.h"
-#include "platform/UrlOpener.h"
 #include "platform/desktop/QtHttpClient.h"
 #include "platform/desktop/QtTrash.h"
 #include "ui/main/MainWindow.h"
@@ -20,8 +17,12 @@
 
 namespace {
 
-// Qt aborts with a toolkit message when it finds no display; say what to do instead.
+// Qt aborts with a toolkit message when it finds no display; say what to do instead. Windows
+// always has its desktop.
 bool haveDisplay() {
+#ifdef _WIN32
+    return true;
+#endif
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -79,17 +80,17 @@ int main(int argc, char** argv) {
     if (signalFd >= 0) signalClose.emplace(signalFd);
 
     cf::AppState st;
-    cf::platform::XdgUrlOpener urls;
+    auto urls = cf::platform::Native_Url_Opener();
     cf::platform::QtHttpClient http;
     cf::ui::Services services;
-    services.urls = &urls;
+    services.urls = urls.get();
     services.http = &http;
-    cf::platform::PosixProcessLauncher launcher;
-    cf::platform::LinuxPortProbe ports;
-    cf::platform::IcmpPinger pinger;
-    services.launcher = &launcher;
-    services.ports = &ports;
-    services.pinger = &pinger;
+    auto launcher = cf::platform::Native_Process_Launcher();
+    auto ports = cf::platform::Native_Port_Probe();
+    auto pinger = cf::platform::Native_Pinger();
+    services.launcher = launcher.get();
+    services.ports = ports.get();
+    services.pinger = pinger.get();
     cf::platform::QtTrash trash;
     services.trash = &trash;
 
