@@ -51,6 +51,7 @@ bool BusCapture::Room_For(const CanFrame& f) {
 
 void BusCapture::Keep(const CanFrame& f) {
     payloads_.Add_Frame(f);
+    devices_.Add_Frame(f);
     if (!spool_ || spoolFailed_) return;
     const std::string line = Frame_Line(f);
     if (std::fwrite(line.data(), 1, line.size(), spool_) != line.size()) spoolFailed_ = true;
@@ -94,6 +95,7 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
         l.message.timeOfDay = false;
         learner_.Add_Message(l.message, lines_);
         payloads_.Add_Message(l.message);
+        devices_.Add_Message(l.message);
         frames_ = learner_.Frames();
         return;
     }

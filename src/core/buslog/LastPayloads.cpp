@@ -26,12 +26,25 @@ bool LastPayloads::Fast_Packet(uint32_t pgn) const {
     return info && info->framing == PgnFraming::FastPacket;
 }
 
-void LastPayloads::Keep(uint32_t pgn, int source, std::vector<uint8_t> data) {
-    last_[{pgn, source}].data = std::move(data);
+void LastPayloads::Keep(uint32_t pgn, int source, std::vector<uint8_t> data,
+                        const WholeMessage& how) {
+    std::vector<uint8_t>& kept = last_[{pgn, source}].data;
+    kept = std::move(data);
+    if (!observer_) return;
+    WholeMessage m = how;
+    m.pgn = pgn;
+    m.source = static_cast<uint8_t>(source);
+    m.data = kept;
+    observer_(observerCtx_, m);
 }
 
 void LastPayloads::Add_Frame(const CanFrame& f) {
     const N2kId id = Decode_N2k_Id(f.id);
+    WholeMessage how;
+    how.framingSeen = true;
+    how.hasTime = f.hasTime;
+    how.timeOfDay = f.timeOfDay;
+    how.timeUs = f.timeUs;
     const std::span<const uint8_t> bytes(f.data.data(), f.length);
     if (id.pgn == kTpConnection && f.length == 8) {
         const uint8_t control = bytes[0];
@@ -55,13 +68,14 @@ void LastPayloads::Add_Frame(const CanFrame& f) {
         for (int i = 1; i < 8 && p.data.size() < p.expected; ++i)
             p.data.push_back(bytes[static_cast<std::size_t>(i)]);
         if (p.data.size() >= p.expected) {
-            Keep(p.pgn, id.source, std::move(p.data));
+            how.framing = PgnFraming::IsoTransport;
+            Keep(p.pgn, id.source, std::move(p.data), how);
             transport_.erase(it);
         }
         return;
     }
     if (!Fast_Packet(id.pgn)) {
-        Keep(id.pgn, id.source, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        Keep(id.pgn, id.source, std::vector<uint8_t>(bytes.begin(), bytes.end()), how);
         return;
     }
     if (f.length < 2) return;
@@ -90,7 +104,8 @@ void LastPayloads::Add_Frame(const CanFrame& f) {
         std::vector<uint8_t> data = std::move(it->second.data);
         data.resize(it->second.expected);
         fast_.erase(it);
-        Keep(key.first, key.second, std::move(data));
+        how.framing = PgnFraming::FastPacket;
+        Keep(key.first, key.second, std::move(data), how);
     }
 }
 
@@ -103,11 +118,18 @@ void LastPayloads::Add_Message(const N2kMessage& m) {
         f.id = (static_cast<uint32_t>(m.priority & 7) << 26) | (pgnBits << 8) | m.source;
         f.length = 8;
         f.data = m.head;
+        f.hasTime = m.hasTime;
+        f.timeOfDay = m.timeOfDay;
+        f.timeUs = m.timeUs;
         Add_Frame(f);
         return;
     }
     if (m.length > m.head.size()) return; // only the first bytes of a longer message are read
-    Keep(m.pgn, m.source, std::vector<uint8_t>(m.head.begin(), m.head.begin() + m.length));
+    WholeMessage how;
+    how.hasTime = m.hasTime;
+    how.timeOfDay = m.timeOfDay;
+    how.timeUs = m.timeUs;
+    Keep(m.pgn, m.source, std::vector<uint8_t>(m.head.begin(), m.head.begin() + m.length), how);
 }
 
 void LastPayloads::Add_Line(std::string_view line) {

@@ -8,13 +8,33 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 
 namespace cf {
 
+// A message as it is completed, for an observer of every message rather than the last of each.
+struct WholeMessage {
+    uint32_t pgn = 0; // data page in bit 16
+    uint8_t source = 0;
+    PgnFraming framing = PgnFraming::Single; // as put together from its frames
+    bool framingSeen = false; // false for a log that writes whole messages: framing unknown
+    bool hasTime = false;
+    bool timeOfDay = false;
+    int64_t timeUs = 0; // of its last frame
+    std::span<const uint8_t> data;
+};
+using MessageObserver = void (*)(void* ctx, const WholeMessage& m);
+
 class LastPayloads {
 public:
+    // `fn` is called with every message completed from now on (null stops it).
+    void Observe_Messages(MessageObserver fn, void* ctx) {
+        observer_ = fn;
+        observerCtx_ = ctx;
+    }
+
     // A PGN of a fast-packet row: its frames are put together even when the catalog says
     // otherwise (or does not know the PGN). Others follow the catalog's framing.
     void Expect_Fast_Packet(uint32_t pgn);
@@ -44,12 +64,14 @@ private:
         int sequence = 0; // of a fast packet
     };
     bool Fast_Packet(uint32_t pgn) const;
-    void Keep(uint32_t pgn, int source, std::vector<uint8_t> data);
+    void Keep(uint32_t pgn, int source, std::vector<uint8_t> data, const WholeMessage& how = {});
 
     std::map<std::pair<uint32_t, int>, SeenPayload> last_;
     std::map<std::pair<uint32_t, int>, Partial> fast_; // by PGN and source
     std::map<std::pair<int, int>, Partial> transport_; // by source and destination
     std::vector<uint32_t> fastPgns_;
+    MessageObserver observer_ = nullptr;
+    void* observerCtx_ = nullptr;
 };
 
 // Reads a bus log into `out`. The file's error, if any.
