@@ -26,12 +26,13 @@ extern const Command kRestoreCommand;     // RestoreCommand.cpp
 extern const Command kMapCommand;         // MapCommand.cpp
 extern const Command kListCommand;        // ListCommand.cpp
 extern const Command kTableCommand;       // TableCommand.cpp
+extern const Command kDevicesCommand;     // DevicesCommand.cpp
 
 // The commands, in the order the help lists them.
 static const Command* const kCommands[] = {
     &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
     &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
-    &kMapCommand,   &kListCommand,        &kTableCommand,
+    &kMapCommand,   &kListCommand,        &kTableCommand,  &kDevicesCommand,
 };
 
 static void printHelp(Printer& out) {
