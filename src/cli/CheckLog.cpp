@@ -66,7 +66,8 @@ int Fix(const Command& cmd, const std::string& dir, const BusDeviceScan& scan,
     for (const RowDevice& d : l.devices.Entries())
         both.Set(d);
     const std::string devicesPath = Devices_File_In(dir);
-    if (FileStatus err = Write_Row_Devices(devicesPath, both)) return File_Fail(cmd, err->Describe());
+    if (FileStatus err = Write_Row_Devices(devicesPath, both))
+        return File_Fail(cmd, err->Describe());
     if (FileStatus err = l.table.Save(Join_Path(dir, kRCobDefFile)))
         return File_Fail(cmd, err->Describe());
     if (FileStatus err = Write_Row_Devices(devicesPath, l.devices))
@@ -126,8 +127,8 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
             json findings = json::array();
             for (const AuditFinding& f : ra.findings)
                 findings.push_back(Finding_Json(f));
-            rows.push_back({{"row", ra.row}, {"pgn", ra.pgn}, {"source", ra.source},
-                            {"findings", findings}});
+            rows.push_back(
+                {{"row", ra.row}, {"pgn", ra.pgn}, {"source", ra.source}, {"findings", findings}});
         }
         json o;
         o["configuration"] = std::filesystem::path(dir).lexically_normal().filename().string();

@@ -45,7 +45,8 @@ int Run_Devices(const Args& args) {
     // A file of that name is read as a log; else a source's text is listened to.
     const bool file = what == "-" || !File_Missing(what);
     if (!file && Parse_Bus_Source(what).source) return Run_Listening(args);
-    if (args.Value("--seconds")) return Usage_Error(kDevicesCommand, "--seconds goes with a SOURCE");
+    if (args.Value("--seconds"))
+        return Usage_Error(kDevicesCommand, "--seconds goes with a SOURCE");
     if (Folder_Exists(what)) return Fail(kDevicesCommand, what + ": a folder, not a bus log");
     BusDeviceScan scan;
     if (FileStatus err = Read_Bus_Devices(what == "-" ? "/dev/stdin" : what, scan))

@@ -33,7 +33,8 @@ int Run_Devices_Listen(const Args& args) {
     static char* argv[] = {arg0, nullptr};
     QCoreApplication app(argc, argv);
     BusCapture capture(false, kMaxCaptureBytes);
-    std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(*parsed.source, capture);
+    std::unique_ptr<platform::BusSource> source =
+        platform::Make_Bus_Source(*parsed.source, capture);
     const Listened l = Listen(kDevicesListenCommand, *source, capture,
                               args.Number("--seconds", kDevicesDefaultSeconds));
     source.reset();
@@ -47,7 +48,7 @@ int Run_Devices_Listen(const Args& args) {
 
 } // namespace
 
-const Command kDevicesListenCommand = {"devices", kDevicesSummary, kDevicesUsage,
-                                       kDevicesOptions, Run_Devices_Listen};
+const Command kDevicesListenCommand = {"devices", kDevicesSummary, kDevicesUsage, kDevicesOptions,
+                                       Run_Devices_Listen};
 
 } // namespace cf::cli

@@ -80,7 +80,9 @@ void Print_Devices(const std::string& name, const BusDeviceScan& scan) {
           << "\n";
     for (const BusDevice& d : devices) {
         const std::string label = d.Label();
-        Out() << "\n" << d.address << "  " << (label.empty() ? "(maker and model not seen)" : Escape_Controls(label));
+        Out() << "\n"
+              << d.address << "  "
+              << (label.empty() ? "(maker and model not seen)" : Escape_Controls(label));
         if (d.name)
             Out() << "  NAME " << Device_Name_Hex(d.name->raw);
         else
@@ -114,8 +116,10 @@ void Print_Devices(const std::string& name, const BusDeviceScan& scan) {
         for (uint32_t pgn : d.pgns)
             Out() << " " << pgn;
         Out() << "\n";
-        if (d.timed) Out() << "    seen from " << timeText(d.firstUs) << " to " << timeText(d.lastUs);
-        else Out() << "    the log has no times";
+        if (d.timed)
+            Out() << "    seen from " << timeText(d.firstUs) << " to " << timeText(d.lastUs);
+        else
+            Out() << "    the log has no times";
         if (!d.movedFrom.empty()) {
             Out() << "; moved from";
             for (int a : d.movedFrom)
@@ -127,7 +131,8 @@ void Print_Devices(const std::string& name, const BusDeviceScan& scan) {
 
 int Report_Devices(const std::string& name, const BusDeviceScan& scan, bool asJson) {
     if (asJson)
-        Out() << Devices_Json(scan).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        Out() << Devices_Json(scan).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
     else
         Print_Devices(name, scan);
     if (scan.Messages() == 0) {

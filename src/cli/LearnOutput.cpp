@@ -137,7 +137,8 @@ static void Remember_Row_Devices(const Command& cmd, const std::string& dir,
         if (devices == before) return;
         err = Write_Row_Devices(path, devices);
     }
-    if (err) Error_Line(cmd, "warning: the devices of the rows are not remembered: " + err->Describe());
+    if (err)
+        Error_Line(cmd, "warning: the devices of the rows are not remembered: " + err->Describe());
 }
 
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,

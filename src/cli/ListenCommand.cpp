@@ -138,8 +138,8 @@ int Run_Listen(const Args& args) {
         return kExitFailed;
     }
     if (into) {
-        if (int s = Learn_Into_Folder(kListenCommand, conf.dir, sum,
-                                      args.Value("--all") != nullptr, &capture.Devices()))
+        if (int s = Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr,
+                                      &capture.Devices()))
             return s;
     } else {
         Print_Table(Learn_Proposals(sum, nullptr), false);

@@ -57,7 +57,7 @@ Listened Listen(const Command& cmd, platform::BusSource& source, const BusCaptur
     QObject::connect(&source, &platform::BusSource::Opened, &loop, [&] {
         clock.start();
         Error_Line(cmd, "listening to " + source.Name().toStdString() + " for " +
-                                       std::to_string(seconds) + " s (Ctrl+C stops)");
+                            std::to_string(seconds) + " s (Ctrl+C stops)");
     });
     clock.start();
     poll.start(kPollMs);

@@ -32,7 +32,7 @@ extern const Command kDevicesCommand;     // DevicesCommand.cpp
 static const Command* const kCommands[] = {
     &kCheckCommand, &kBuildImagesCommand, &kInspectCommand, &kPgnCommand,
     &kLearnCommand, &kListenCommand,      &kDiffCommand,    &kRestoreCommand,
-    &kMapCommand,   &kListCommand,        &kTableCommand,  &kDevicesCommand,
+    &kMapCommand,   &kListCommand,        &kTableCommand,   &kDevicesCommand,
 };
 
 static void printHelp(Printer& out) {

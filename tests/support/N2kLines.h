@@ -12,7 +12,8 @@ namespace cf::test {
 // "(12.500000) can0 18EEFF23#9FB9E3100082 78C0": one frame of `pgn` from `source` at `seconds`.
 inline std::string Frame_Line(double seconds, uint32_t pgn, int source,
                               const std::vector<uint8_t>& data, int priority = 6) {
-    uint32_t id = (static_cast<uint32_t>(priority) << 26) | (pgn << 8) | static_cast<uint32_t>(source);
+    uint32_t id =
+        (static_cast<uint32_t>(priority) << 26) | (pgn << 8) | static_cast<uint32_t>(source);
     if (((pgn >> 8) & 0xFF) < 240) id |= 0xFF00; // PDU1: to every device
     char buf[64];
     std::snprintf(buf, sizeof buf, "(%.6f) can0 %08X#", seconds, id);

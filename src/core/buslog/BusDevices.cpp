@@ -24,7 +24,8 @@ std::optional<PgnField> catalogField(uint32_t pgn, std::string_view id) {
 }
 
 // The raw bits of a NAME field, and its lookup name.
-uint64_t nameBits(std::span<const uint8_t> data, std::string_view id, std::string* lookup = nullptr) {
+uint64_t nameBits(std::span<const uint8_t> data, std::string_view id,
+                  std::string* lookup = nullptr) {
     const std::optional<PgnField> f = catalogField(kAddressClaimPgn, id);
     if (!f || f->Bit_Offset() < 0 || f->Bit_Length() == 0) return 0;
     const uint64_t raw = Read_Bits(data, f->Bit_Offset(), f->Bit_Length());
@@ -208,11 +209,12 @@ void BusDeviceScan::Claim(int address, const DeviceName& n, std::size_t) {
         // Traffic of this address before any claim of it is this device's: the log began after
         // its claim.
         auto u = unclaimed_.find(address);
-        const bool everHeld = std::any_of(devices_.begin(), devices_.end(), [&](const BusDevice& d) {
-            return d.name && (d.address == address ||
-                              std::find(d.movedFrom.begin(), d.movedFrom.end(), address) !=
-                                  d.movedFrom.end());
-        });
+        const bool everHeld =
+            std::any_of(devices_.begin(), devices_.end(), [&](const BusDevice& d) {
+                return d.name &&
+                       (d.address == address || std::find(d.movedFrom.begin(), d.movedFrom.end(),
+                                                          address) != d.movedFrom.end());
+            });
         if (u != unclaimed_.end() && !everHeld && address != kNullAddress) {
             rec = u->second;
             unclaimed_.erase(u);
@@ -331,7 +333,8 @@ const PgnTraffic* BusDeviceScan::Traffic(uint32_t pgn, int source) const {
 }
 
 FileStatus Read_Bus_Devices(const std::string& path, BusDeviceScan& scan) {
-    return For_Each_Log_Line(path, [&scan](std::string_view line, uint64_t) { scan.Add_Line(line); });
+    return For_Each_Log_Line(path,
+                             [&scan](std::string_view line, uint64_t) { scan.Add_Line(line); });
 }
 
 } // namespace cf

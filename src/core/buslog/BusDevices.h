@@ -30,16 +30,16 @@ inline constexpr int kNullAddress = 254; // "cannot claim an address"
 // lookups and are empty where the lookup has none.
 struct DeviceName {
     uint64_t raw = 0;
-    uint32_t uniqueNumber = 0;      // 21 bits
-    uint16_t manufacturerCode = 0;  // 11 bits
-    std::string manufacturer;       // "Airmar"; empty when the catalog has no name for it
-    uint8_t deviceInstance = 0;     // 8 bits: the lower 3 and the upper 5 together
-    uint8_t deviceFunction = 0;     // 8 bits
-    uint8_t deviceClass = 0;        // 7 bits
-    std::string deviceClassName;    // "Navigation"
-    uint8_t systemInstance = 0;     // 4 bits
-    uint8_t industryGroup = 0;      // 3 bits
-    std::string industryGroupName;  // "Marine"
+    uint32_t uniqueNumber = 0;     // 21 bits
+    uint16_t manufacturerCode = 0; // 11 bits
+    std::string manufacturer;      // "Airmar"; empty when the catalog has no name for it
+    uint8_t deviceInstance = 0;    // 8 bits: the lower 3 and the upper 5 together
+    uint8_t deviceFunction = 0;    // 8 bits
+    uint8_t deviceClass = 0;       // 7 bits
+    std::string deviceClassName;   // "Navigation"
+    uint8_t systemInstance = 0;    // 4 bits
+    uint8_t industryGroup = 0;     // 3 bits
+    std::string industryGroupName; // "Marine"
     bool arbitraryAddressCapable = false;
 };
 
@@ -68,13 +68,13 @@ ConfigInfo Decode_Config_Info(std::span<const uint8_t> data);
 
 // One device: a NAME (with every address it claimed), or an address that sent without a claim.
 struct BusDevice {
-    int address = 0;                 // the last address it claimed or sent from
-    std::optional<DeviceName> name;  // nullopt: the address never claimed
-    bool onBus = true;               // false once its address went to another NAME or it claimed
-                                     // the null address
+    int address = 0;                // the last address it claimed or sent from
+    std::optional<DeviceName> name; // nullopt: the address never claimed
+    bool onBus = true;              // false once its address went to another NAME or it claimed
+                                    // the null address
     std::optional<ProductInfo> product;
     std::optional<ConfigInfo> config;
-    std::vector<uint32_t> pgns;      // ascending
+    std::vector<uint32_t> pgns; // ascending
     bool timed = false;
     int64_t firstUs = 0, lastUs = 0; // from the log's first frame
     std::vector<int> movedFrom;      // earlier addresses, oldest first
@@ -86,7 +86,7 @@ struct BusDevice {
 // What the messages of one PGN from one source were like.
 struct PgnTraffic {
     uint64_t messages = 0;
-    uint8_t framings = 0;    // bit per PgnFraming seen on the bus (Single, FastPacket, IsoTransport)
+    uint8_t framings = 0; // bit per PgnFraming seen on the bus (Single, FastPacket, IsoTransport)
     bool framingSeen = false;
     uint16_t minLength = 0, maxLength = 0;
     bool timed = false;
@@ -128,9 +128,9 @@ private:
 
     LastPayloads payloads_;
     std::vector<BusDevice> devices_;
-    std::map<uint64_t, int> byName_;   // NAME -> record
-    std::map<int, int> unclaimed_;     // address that sent without a claim -> record
-    std::map<int, uint64_t> holder_;   // address -> NAME now holding it
+    std::map<uint64_t, int> byName_; // NAME -> record
+    std::map<int, int> unclaimed_;   // address that sent without a claim -> record
+    std::map<int, uint64_t> holder_; // address -> NAME now holding it
     std::map<std::pair<uint32_t, int>, PgnTraffic> traffic_;
     bool started_ = false, timed_ = false;
     int64_t firstUs_ = 0, lastRawUs_ = 0, dayShiftUs_ = 0;

@@ -43,8 +43,7 @@ void RowDevices::Set(const RowDevice& d) {
 }
 
 void RowDevices::Remove(uint32_t pgn, int source) {
-    std::erase_if(entries_,
-                  [&](const RowDevice& d) { return d.pgn == pgn && d.source == source; });
+    std::erase_if(entries_, [&](const RowDevice& d) { return d.pgn == pgn && d.source == source; });
 }
 
 void RowDevices::Keep_Only(const ReceiveTable& table) {
@@ -89,8 +88,9 @@ FileStatus Read_Row_Devices(const std::string& path, RowDevices& out) {
         const auto key = Row_Key(probe);
         const std::optional<uint64_t> raw = Parse_Device_Name(name.value());
         if (!pgn || !src || !name || !key || !raw)
-            return FileError{path, "an entry without a PGN, a source address (ID_DEV) or a "
-                                   "NAME of 16 hexadecimal digits",
+            return FileError{path,
+                             "an entry without a PGN, a source address (ID_DEV) or a "
+                             "NAME of 16 hexadecimal digits",
                              0, 0};
         out.Set({key->first, key->second, *raw, n.attribute("Maker").value(),
                  n.attribute("Model").value()});

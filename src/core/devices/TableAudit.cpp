@@ -30,12 +30,18 @@ std::string deviceLabel(const BusDevice* d, const std::vector<std::string>* text
 
 const char* Finding_Word(FindingKind k) {
     switch (k) {
-    case FindingKind::Moved: return "moved";
-    case FindingKind::OtherDevice: return "other device";
-    case FindingKind::NotSeen: return "not seen";
-    case FindingKind::Framing: return "framing";
-    case FindingKind::Length: return "length";
-    case FindingKind::Gap: return "gap";
+    case FindingKind::Moved:
+        return "moved";
+    case FindingKind::OtherDevice:
+        return "other device";
+    case FindingKind::NotSeen:
+        return "not seen";
+    case FindingKind::Framing:
+        return "framing";
+    case FindingKind::Length:
+        return "length";
+    case FindingKind::Gap:
+        return "gap";
     }
     return "";
 }
@@ -81,19 +87,17 @@ TableAuditResult Audit_Table(const ReceiveTable& table, const RowDevices& device
                 AuditFinding f;
                 f.kind = FindingKind::OtherDevice;
                 f.name = mine->name;
-                f.text = Fill_Text(Text_Of(texts, kTxAuditOtherDevice),
-                                   {rowText, std::to_string(source),
-                                    deviceLabel(scan.Device_At(source), texts),
-                                    Device_Name_Hex(*holder), mine->Label(),
-                                    Device_Name_Hex(mine->name)});
+                f.text = Fill_Text(
+                    Text_Of(texts, kTxAuditOtherDevice),
+                    {rowText, std::to_string(source), deviceLabel(scan.Device_At(source), texts),
+                     Device_Name_Hex(*holder), mine->Label(), Device_Name_Hex(mine->name)});
                 add(std::move(f));
             }
         }
 
-        const auto seen = std::find_if(summary.pgns.begin(), summary.pgns.end(),
-                                       [&](const BusPgnSeen& s) {
-                                           return s.pgn == pgn && s.source == source;
-                                       });
+        const auto seen =
+            std::find_if(summary.pgns.begin(), summary.pgns.end(),
+                         [&](const BusPgnSeen& s) { return s.pgn == pgn && s.source == source; });
         if (seen == summary.pgns.end()) {
             AuditFinding f;
             f.kind = FindingKind::NotSeen;
@@ -120,9 +124,9 @@ TableAuditResult Audit_Table(const ReceiveTable& table, const RowDevices& device
                     AuditFinding f;
                     f.kind = FindingKind::Length;
                     f.busBytes = seen->maxLength;
-                    f.text = Fill_Text(Text_Of(texts, kTxAuditLength),
-                                       {rowText, std::to_string(seen->maxLength),
-                                        std::to_string(end)});
+                    f.text =
+                        Fill_Text(Text_Of(texts, kTxAuditLength),
+                                  {rowText, std::to_string(seen->maxLength), std::to_string(end)});
                     add(std::move(f));
                 }
             }
@@ -135,9 +139,9 @@ TableAuditResult Audit_Table(const ReceiveTable& table, const RowDevices& device
                     f.kind = FindingKind::Gap;
                     f.intervalS = static_cast<double>(t->longestGapUs) / 1e6;
                     f.timeoutS = timeout;
-                    f.text = Fill_Text(Text_Of(texts, kTxAuditGap),
-                                       {rowText, Format_Field_Number(f.intervalS, 0.1),
-                                        std::to_string(timeout)});
+                    f.text = Fill_Text(
+                        Text_Of(texts, kTxAuditGap),
+                        {rowText, Format_Field_Number(f.intervalS, 0.1), std::to_string(timeout)});
                     add(std::move(f));
                 }
             }

@@ -22,11 +22,11 @@ const char* Finding_Word(FindingKind k);
 
 struct AuditFinding {
     FindingKind kind = FindingKind::NotSeen;
-    std::string text;     // "row 4: Airmar DST200 (NAME C078…) now at 36, was 35"
-    int to = -1;          // Moved: the address the device holds now
-    uint64_t name = 0;    // Moved, OtherDevice: the row's device
-    std::string busFraming; // Framing: as the bus carries it
-    int busBytes = 0;       // Length: the longest message
+    std::string text;                   // "row 4: Airmar DST200 (NAME C078…) now at 36, was 35"
+    int to = -1;                        // Moved: the address the device holds now
+    uint64_t name = 0;                  // Moved, OtherDevice: the row's device
+    std::string busFraming;             // Framing: as the bus carries it
+    int busBytes = 0;                   // Length: the longest message
     double intervalS = 0, timeoutS = 0; // Gap
 };
 

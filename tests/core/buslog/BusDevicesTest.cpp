@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The spare bit alone, then each field's lowest bit alone.
         NameCase{"SpareOnly", 1ULL << 48, 0, 0, "", 0, 0, 0, "Reserved for 2000 Use", 0, 0,
                  "Global", false},
-        NameCase{"LowestBits", 1ULL | 1ULL << 21 | 1ULL << 32 | 1ULL << 40 | 1ULL << 49 |
-                                   1ULL << 56 | 1ULL << 60,
+        NameCase{"LowestBits",
+                 1ULL | 1ULL << 21 | 1ULL << 32 | 1ULL << 40 | 1ULL << 49 | 1ULL << 56 | 1ULL << 60,
                  1, 1, "", 1, 1, 1, "", 1, 1, "Highway", false},
         // The instance's upper five bits alone, and the lower three alone.
-        NameCase{"InstanceUpper", 0x1FULL << 35, 0, 0, "", 248, 0, 0, "Reserved for 2000 Use", 0,
-                 0, "Global", false},
+        NameCase{"InstanceUpper", 0x1FULL << 35, 0, 0, "", 248, 0, 0, "Reserved for 2000 Use", 0, 0,
+                 "Global", false},
         NameCase{"InstanceLower", 0x7ULL << 32, 0, 0, "", 7, 0, 0, "Reserved for 2000 Use", 0, 0,
                  "Global", false}),
     [](const auto& info) { return std::string(info.param.label); });
