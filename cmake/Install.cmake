@@ -41,7 +41,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg DESTINATION . COMPONENT 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide DESTINATION . COMPONENT portable)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/install-desktop-entry.sh DESTINATION .
         COMPONENT portable)
-# The sample bus log the README's examples use, beside the guide.
+# The sample bus logs (the README's examples use boat.candump), beside the guide.
 install(FILES ${cf_example_files} DESTINATION examples COMPONENT portable)
 install(FILES ${cf_pgns_license} DESTINATION licenses/canboat-pgns RENAME LICENSE
         COMPONENT portable)

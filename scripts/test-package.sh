@@ -41,12 +41,13 @@ for path in ./usr/bin/Quillmarch_NMEA2000_Ethernet ./usr/bin/cf40718 ./usr/bin/c
   ./usr/share/applications/cf40718.desktop ./usr/share/icons/hicolor/scalable/apps/cf40718.svg \
   ./usr/share/doc/cf40718/canboat-pgns/LICENSE ./usr/share/doc/cf40718/canboat-pgns/NOTICE \
   ./usr/share/doc/cf40718/copyright ./usr/share/doc/cf40718/changelog.gz \
-  ./usr/share/doc/cf40718/examples/boat.candump ./usr/share/man/man1/cf40718.1.gz \
+  ./usr/share/doc/cf40718/examples/boat.candump ./usr/share/doc/cf40718/examples/boat.actisense \
+  ./usr/share/man/man1/cf40718.1.gz \
   ./usr/share/man/man1/cf40718-listen.1.gz ./usr/share/man/man1/Quillmarch_NMEA2000_Ethernet.1.gz; do
   grep -q " $path\$" <<<"$listing" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libpugixml1v5 libcurl4 qt6-qpa-plugins xdg-utils; do
+for dep in libqt6widgets6 libpugixml1v5 libqt6network6 qt6-qpa-plugins xdg-utils; do
   grep -q "\b$dep\b" <<<"$depends" || fail "$dep is not among the dependencies: $depends"
 done
 echo "contents and dependencies: ok ($depends)"

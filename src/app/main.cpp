@@ -1,12 +1,12 @@
 // The configurator: wires the platform services into the main window and runs the event loop.
 
 #include "core/workspace/AppState.h"
-#include "platform/HttpClient.h"
 #include "platform/Pinger.h"
 #include "platform/PortProbe.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/QtHttpClient.h"
 #include "platform/desktop/QtTrash.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SignalClose.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
     cf::AppState st;
     cf::platform::XdgUrlOpener urls;
-    cf::platform::CurlHttpClient http;
+    cf::platform::QtHttpClient http;
     cf::ui::Services services;
     services.urls = &urls;
     services.http = &http;

@@ -5,7 +5,7 @@
 #include "core/history/BuildAndRecord.h"
 #include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/Workspace.h"
 
 #include <cstdio>

@@ -10,9 +10,9 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <filesystem>

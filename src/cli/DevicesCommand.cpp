@@ -7,7 +7,7 @@
 #include "cli/DevicesUsage.h"
 #include "cli/Print.h"
 #include "core/buslog/BusSourceSpec.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "core/history/ImageSource.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FilePaths.h"
 
 namespace cf::cli {
 

@@ -11,10 +11,10 @@
 #include "cli/Print.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>
@@ -126,8 +126,13 @@ int Run_Listen(const Args& args) {
                                            ? "the capture could not be kept in a temporary file"
                                            : "the capture is kept in " + kept);
         } else {
-            Out() << *save << ": " << capture.Frames()
-                  << (capture.Frames() == 1 ? " frame" : " frames") << " saved\n";
+            // Every frame heard is saved; the learner's bound on pairs is its own (the summary
+            // counts what it skipped).
+            Out() << *save << ": " << capture.Saved()
+                  << (capture.Saved() == 1 ? " frame" : " frames") << " saved";
+            if (capture.Saved() != capture.Frames())
+                Out() << " (" << capture.Frames() << " of them learned)";
+            Out() << "\n";
         }
     }
     const BusLogSummary sum = capture.Summary();

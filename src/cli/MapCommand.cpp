@@ -7,8 +7,8 @@
 #include "core/catalog/DataMapFormat.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/ParGenFile.h"
 

@@ -6,10 +6,10 @@
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 
 #include <cerrno>
 #include <cstdio>

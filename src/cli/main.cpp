@@ -4,13 +4,10 @@
 #include "cli/Print.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/KeptFiles.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace cf::cli {
@@ -46,33 +43,6 @@ static void printHelp(Printer& out) {
             << c->summary << "\n";
 }
 
-// What the command removed and kept open (the old pair's folder, the record's dropped entry, the
-// index it replaced) is freed by a child that outlives this process: the caller does not wait
-// for the disk to trim those blocks, and the folders are already as they stay. The child keeps
-// nothing else open, not even the standard outputs, so that nobody waits on it; where it cannot
-// be made, the blocks are freed here.
-static void handOffKeptFiles() {
-    std::vector<int> kept = cf::Take_Kept_Files();
-    if (kept.empty()) return;
-    std::sort(kept.begin(), kept.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Nothing of the run's own is left for an interrupt to clean up here.
-        ::signal(SIGINT, SIG_DFL);
-        ::signal(SIGTERM, SIG_DFL);
-        unsigned from = 0;
-        for (int fd : kept) {
-            if (static_cast<unsigned>(fd) > from)
-                ::close_range(from, static_cast<unsigned>(fd) - 1, 0);
-            from = static_cast<unsigned>(fd) + 1;
-        }
-        ::close_range(from, ~0U, 0);
-        ::_exit(0); // closing the kept descriptors frees their blocks
-    }
-    for (int fd : kept)
-        ::close(fd); // the child's now, or freed here when there is none
-}
-
 } // namespace cf::cli
 
 int main(int argc, char** argv) {
@@ -93,10 +63,7 @@ int main(int argc, char** argv) {
     }
     for (const Command* c : kCommands)
         if (name == c->name) {
-            cf::Keep_Removed_Files(true);
-            const int status = Run_Command(*c, std::vector<std::string>(argv + 2, argv + argc));
-            handOffKeptFiles();
-            return status;
+            return Run_Command(*c, std::vector<std::string>(argv + 2, argv + argc));
         }
     Err() << "cf40718: unknown command '" << name << "'\n\n";
     printHelp(Err());

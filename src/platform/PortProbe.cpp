@@ -1,7 +1,7 @@
 #include "platform/PortProbe.h"
 
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 
 #include "core/devices/RowDevices.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 #include "support/GatewayStandIn.h"
 #include "support/cli/CliFolder.h"
 

@@ -5,7 +5,7 @@
 #include "support/cli/CliRun.h"
 
 #include "core/history/History.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>

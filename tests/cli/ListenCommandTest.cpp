@@ -1,7 +1,7 @@
 // cf40718 listen: a gateway stand-in on 127.0.0.1 in a thread of the test, the table printed as
 // learn prints it, a saved capture reading back to the same table, and sources that give nothing.
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/AsUser.h"
 #include "support/BusTraffic.h"

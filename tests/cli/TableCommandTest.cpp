@@ -6,9 +6,9 @@
 #include "support/cli/CliFolder.h"
 
 #include "core/history/History.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +144,19 @@ TEST_F(TableCommand, RefusedImportsWriteNothing) {
         {"more fields than the header",
          "PGN,ID_DEV\n127250,1,x\n",
          {"line 2, column 3: more fields"}},
+        {"a Mnemonic of 10 MB",
+         "PGN,ID_DEV,Mnemonic\n127250,1," + std::string(10u << 20, '<') + "\n",
+         {"line 2, column 3 (Mnemonic): longer than 255 characters"}},
+        {"NUL in a Mnemonic",
+         std::string("PGN,ID_DEV,Mnemonic\n127250,1,ab\0cd\n", 35),
+         {"line 2, column 3 (Mnemonic): holds the character U+0000, which RCobDef.xml cannot "
+          "hold"}},
+        {"a control character in a Mnemonic",
+         "PGN,ID_DEV,Mnemonic\n127250,1,\x01\n",
+         {"line 2, column 3 (Mnemonic): holds the character U+0001"}},
+        {"an unknown header of 15 MB",
+         std::string(15u << 20, 'h') + ",PGN,ID_DEV\n127250,1\n",
+         {"line 1, column 1: unknown column \"" + std::string(40, 'h') + "...\""}},
     };
     const std::string csv = dir + "/t.csv";
     for (const Case& c : cases) {
@@ -153,8 +166,30 @@ TEST_F(TableCommand, RefusedImportsWriteNothing) {
         for (const std::string& e : c.errors)
             EXPECT_NE(r.err.find(csv + ": " + e), std::string::npos) << c.what << "\n" << r.err;
         EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << c.what;
+        EXPECT_LT(r.err.size(), 4096u) << c.what << ": no cell is echoed whole";
         EXPECT_EQ(Bytes(conf + "/RCobDef.xml"), before) << c.what;
     }
+}
+
+// A check cell hand-written "y" (the editor counts it as clear, the images as set) is exported
+// and imported as it stands; any other text, clear for both, comes back "N".
+TEST_F(TableCommand, CheckCellsRoundTripToTheSameMeaning) {
+    std::vector<ReceiveEntry> rows = {Entry("127250", "1", "y", "N", "1", "9"),
+                                      Entry("127251", "1", "N", "y", "1", "8"),
+                                      Entry("127252", "1", "X", "yes")};
+    rows[0].Delete = "y";
+    ASSERT_FALSE(Write_RCobDef(rows, conf + "/RCobDef.xml"));
+    CliRun r = Cf({"table", conf, "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(kHeader) + "127250,1,y,N,1,9,y,N,1000,\r\n"
+                                            "127251,1,N,y,1,8,N,N,1000,\r\n"
+                                            "127252,1,N,N,,,N,N,1000,\r\n");
+    const std::string csv = dir + "/t.csv";
+    ASSERT_FALSE(Write_File_Atomic(csv, r.out));
+    CliRun i = Cf({"table", "--import", csv, "--into", conf});
+    ASSERT_EQ(i.status, 0) << i.err;
+    rows[2].MultiFrame = rows[2].FastPacket = "N";
+    EXPECT_EQ(Bytes(conf + "/RCobDef.xml"), RCobDef_Bytes(rows));
 }
 
 TEST_F(TableCommand, HeldLockRefusesAndWritesNothing) {

@@ -4,7 +4,7 @@
 
 #include "core/history/ImageSource.h"
 #include "core/image/Images.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"

@@ -7,7 +7,7 @@
 #include "core/buslog/BusDevices.h"
 #include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +41,10 @@ public:
     void End_Stream();
 
     uint64_t Frames() const { return frames_; } // frames taken, by the learner's count
-    uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
+    // Frames kept for Save: every frame heard up to the bound, those the learner does not count
+    // (past its bound on PGN and source pairs, or not of NMEA 2000) included.
+    uint64_t Saved() const { return saved_; }
+    uint64_t Lines() const { return lines_; } // lines, datagram lines and adapter frames
     bool Full() const { return full_; }
     BusLogSummary Summary() const;
     // The last payload of every PGN and source taken, for the values of the data map.
@@ -61,7 +64,7 @@ private:
     void Line(std::string_view line, int64_t nowUs);
     static std::string Frame_Line(const CanFrame& f); // as saved
     bool Room_For(const CanFrame& f);                 // false once the bound is reached
-    void Keep(const CanFrame& f);
+    void Keep(const CanFrame& f, bool learned);
 
     BusLogLearner learner_;
     LastPayloads payloads_;
@@ -75,6 +78,8 @@ private:
     bool spoolFailed_ = false;
     uint64_t maxBytes_ = 0;
     uint64_t spooled_ = 0;
+    uint64_t saved_ = 0;
+    bool lost_ = false; // a frame to keep could not be spooled
     bool full_ = false;
 };
 

@@ -12,6 +12,10 @@ namespace cf {
 namespace {
 
 constexpr int64_t kDayUs = 24LL * 3600 * 1000000;
+// Bounds against a hostile log: more NAMEs than any bus holds are not taken, nor more PGN and
+// source pairs than the learner keeps.
+constexpr std::size_t kMaxNames = 1024;
+constexpr std::size_t kMaxTrafficPairs = 1 << 16;
 
 // The field of the PGN's first layout with the catalog's id, or null.
 std::optional<PgnField> catalogField(uint32_t pgn, std::string_view id) {
@@ -254,10 +258,12 @@ void BusDeviceScan::Claim(int address, const DeviceName& n, std::size_t) {
 void BusDeviceScan::Message(const WholeMessage& m) {
     ++messages_;
     const int64_t t = m.hasTime ? Relative(m.timeOfDay, m.timeUs) : 0;
-    if (m.pgn == kAddressClaimPgn && m.data.size() >= 8)
-        Claim(m.source, Decode_Device_Name(m.data.first<8>()), 0);
+    const bool claim = m.pgn == kAddressClaimPgn && m.data.size() >= 8 &&
+                       (byName_.size() < kMaxNames ||
+                        byName_.count(Decode_Device_Name(m.data.first<8>()).raw) != 0);
+    if (claim) Claim(m.source, Decode_Device_Name(m.data.first<8>()), 0);
     int rec;
-    if (m.pgn == kAddressClaimPgn && m.data.size() >= 8 && m.source == kNullAddress) {
+    if (claim && m.source == kNullAddress) {
         rec = byName_.at(Decode_Device_Name(m.data.first<8>()).raw);
     } else {
         rec = Record_For(m.source);
@@ -271,7 +277,9 @@ void BusDeviceScan::Message(const WholeMessage& m) {
     if (m.pgn == kProductInfoPgn) d.product = Decode_Product_Info(m.data);
     if (m.pgn == kConfigInfoPgn) d.config = Decode_Config_Info(m.data);
 
-    PgnTraffic& tr = traffic_[{m.pgn, m.source}];
+    const auto key = std::make_pair(m.pgn, static_cast<int>(m.source));
+    if (traffic_.size() >= kMaxTrafficPairs && traffic_.count(key) == 0) return;
+    PgnTraffic& tr = traffic_[key];
     const uint16_t len = static_cast<uint16_t>(std::min<std::size_t>(m.data.size(), 0xFFFF));
     if (tr.messages == 0 || len < tr.minLength) tr.minLength = len;
     tr.maxLength = std::max(tr.maxLength, len);

@@ -7,7 +7,7 @@
 
 #include "core/buslog/BusLog.h"
 #include "core/buslog/LastPayloads.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <cstdint>

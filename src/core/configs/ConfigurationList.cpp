@@ -4,8 +4,8 @@
 #include "core/editors/ReceiveTable.h"
 #include "core/history/History.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"
 

@@ -5,7 +5,7 @@
 // away in one step before anything of it is removed.
 
 #include "core/workspace/AppState.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/devices/RowDevices.h"
 
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/XmlFile.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/buslog/BusDevices.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // whose column 0 only shows the row number.
 
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <array>

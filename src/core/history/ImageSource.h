@@ -6,7 +6,7 @@
 
 #include "core/history/ImageDiff.h"
 #include "core/image/Images.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

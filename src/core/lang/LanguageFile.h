@@ -2,7 +2,7 @@
 // Language files: LANGUAGE/NAME.lng overlays the text table entry by entry.
 
 #include "core/workspace/AppState.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "core/update/IpAddress.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 
 namespace cf {

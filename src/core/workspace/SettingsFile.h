@@ -2,7 +2,7 @@
 // Quillmarch.xml: the values the configurator remembers between runs.
 
 #include "core/workspace/AppState.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <string>
 

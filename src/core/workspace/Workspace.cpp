@@ -1,8 +1,8 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "core/workspace/WorkspaceLocation.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"

@@ -9,9 +9,9 @@
 #include "core/configs/ConfigurationOps.h"
 #include "core/history/History.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "core/devices/RowDevices.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 #include "support/N2kLines.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/history/Restore.h"
 #include "core/image/ImageLayout.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 

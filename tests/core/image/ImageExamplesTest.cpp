@@ -4,7 +4,7 @@
 #include "support/ImageFixture.h"
 
 #include "core/image/Images.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 

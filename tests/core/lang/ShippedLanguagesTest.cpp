@@ -4,8 +4,8 @@
 
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 
 #include <gtest/gtest.h>
 

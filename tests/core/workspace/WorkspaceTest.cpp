@@ -1,8 +1,8 @@
 #include "support/AsUser.h"
 #include "support/TempDir.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the cf40718 program of this build as a user runs it, standard output and error caught.
 
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 
 #include <csignal>
 #include <fcntl.h>

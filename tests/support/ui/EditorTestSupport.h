@@ -4,8 +4,8 @@
 
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileReader.h"
 #include "support/ReceiveRows.h"
 #include "support/TempDir.h"
 #include "support/ui/Widgets.h"

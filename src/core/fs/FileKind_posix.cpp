@@ -1,4 +1,4 @@
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -22,6 +22,11 @@ bool File_Missing(const std::string& path) {
     if (path.empty()) return true;
     struct stat st {};
     return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+std::time_t Modified_Time(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
 const char* File_Kind_Text(mode_t m) {

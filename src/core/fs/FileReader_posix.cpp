@@ -1,6 +1,6 @@
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>

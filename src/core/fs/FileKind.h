@@ -1,6 +1,7 @@
 #pragma once
 // What a path names: a file, a folder, or nothing at all, and the words for any other kind.
 
+#include <ctime>
 #include <string>
 #include <sys/types.h>
 
@@ -13,6 +14,9 @@ bool Folder_Exists(const std::string& path); // a directory (or a link to one)
 // a broken one or a loop) or a path that cannot be examined is not missing: reading it gives
 // an error instead of the defaults of a missing file.
 bool File_Missing(const std::string& path);
+
+// The time `path` (a link followed) was last modified, 0 when it cannot be told.
+std::time_t Modified_Time(const std::string& path);
 
 // "a folder", "a FIFO", "a symbolic link", ...: the kind of a file's mode that is no regular file,
 // for messages.

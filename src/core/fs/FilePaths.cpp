@@ -1,4 +1,4 @@
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FilePaths.h"
 
 #include <filesystem>
 
@@ -13,6 +13,10 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
 std::string Folder_Of(const std::string& path) {
     std::filesystem::path p(path);
     return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+std::string File_Name_Of(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
 }
 
 } // namespace cf

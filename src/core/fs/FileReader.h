@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reads within a limit of bytes, and a file read in pieces.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstring>
 

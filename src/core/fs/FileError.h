@@ -11,6 +11,7 @@ struct FileError {
     std::string message; // what went wrong, without the path
     int line = 0;        // 1-based position of a parse error; 0 when not a parse error
     int column = 0;
+    bool busy = false; // another writer held the configuration's lock (ConfigLock.h)
 
     // One line for the user: the file, the position when known, and the message.
     std::string Describe() const;

@@ -1,4 +1,9 @@
-#include "core/workspace/ConfigLock.h"
+#include "core/fs/ConfigLock.h"
+
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +20,23 @@ namespace {
 
 FileError lockError(const std::string& dir, const std::string& why) {
     return FileError{dir, "cannot lock the configuration, so nothing was changed: " + why, 0, 0};
+}
+
+// What killed runs left in a folder: files replaced together are finished first (their new
+// files have temporary names until then), then the temporary names go.
+void removeLeftoversIn(const std::string& folder) {
+    if (Finish_Files_Together(folder)) return; // tried again by the next writer
+    Remove_Stale_Temps(folder);
+}
+
+// ... in the folder and in the real folders directly in it.
+void removeLeftovers(const std::string& dir) {
+    removeLeftoversIn(dir);
+    std::vector<FolderEntry> entries;
+    if (List_Folder(dir, entries)) return;
+    for (const FolderEntry& e : entries)
+        if (e.kind == PathKind::Folder && !Is_Temp_File_Name(e.name))
+            removeLeftoversIn(Join_Path(dir, e.name));
 }
 
 } // namespace
@@ -51,6 +73,7 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
             if (::fstat(fd, &held) == 0 && ::stat(dir.c_str(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd_ = fd;
+                removeLeftovers(dir);
                 return std::nullopt;
             }
             ::close(fd);
@@ -59,11 +82,14 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
         const int err = errno;
         ::close(fd);
         if (err != EWOULDBLOCK) return lockError(dir, std::strerror(err));
-        if (std::chrono::steady_clock::now() >= deadline)
-            return FileError{dir,
-                             "the configuration is busy: another program is writing it; nothing "
-                             "was changed",
-                             0, 0};
+        if (std::chrono::steady_clock::now() >= deadline) {
+            FileError busy{dir,
+                           "the configuration is busy: another program is writing it; nothing "
+                           "was changed",
+                           0, 0};
+            busy.busy = true;
+            return busy;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
