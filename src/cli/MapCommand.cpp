@@ -1,18 +1,21 @@
-// cf40718 map DIR [--log LOG] [--format text|csv|json|html]: the data map of a configuration,
-// which fields of each row's PGN land where in the device's receive buffer.
+// cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]] [--format ...]: the data map of a
+// configuration, which fields of each row's PGN land where in the device's receive buffer.
 
 #include "cli/Command.h"
 #include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
+#include "core/catalog/ReceiveBuffer.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/ConfigFileNames.h"
+#include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace cf::cli {
 
@@ -21,7 +24,19 @@ extern const Command kMapCommand;
 namespace {
 
 constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
-                                  Word_Option("--format", "text, csv, json or html")};
+                                  Word_Option("--format", "text, csv, json or html"),
+                                  File_Option("--buffer", "the receive buffer file to write"),
+                                  Word_Option("--at", "seconds after the log's first frame")};
+
+// "12", "0.5": seconds, not negative.
+bool parseSeconds(const std::string& text, int64_t& us) {
+    if (text.empty() || text.size() > 15) return false;
+    char* end = nullptr;
+    const double s = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(s >= 0) || s > 1e9) return false;
+    us = static_cast<int64_t>(s * 1e6 + 0.5);
+    return true;
+}
 
 int Run_Map(const Args& args) {
     if (args.operands.size() != 1)
@@ -43,19 +58,29 @@ int Run_Map(const Args& args) {
 
     LastPayloads seen;
     const std::string* log = args.Value("--log");
+    const std::string* bufferFile = args.Value("--buffer");
+    const std::string* at = args.Value("--at");
+    if ((bufferFile || at) && !log) return Usage_Error(kMapCommand, "--buffer and --at need --log");
+    int64_t atUs = 0;
+    if (at && !parseSeconds(*at, atUs))
+        return Usage_Error(kMapCommand, "--at takes seconds, not '" + *at + "'");
+    if (at) seen.Stop_After(atUs);
     if (log) {
         if (Folder_Exists(*log)) return Fail(kMapCommand, *log + ": a folder, not a bus log");
-        // The rows say which PGNs arrive as fast packets.
-        for (int row = 1; row <= table.Used_Rows(); ++row)
-            if (Is_Check_Set(table.Cell(row, kColFastPacket)) &&
-                !Is_Check_Set(table.Cell(row, kColTransportProtocol)))
-                seen.Expect_Fast_Packet(static_cast<uint32_t>(
-                    std::max<int32_t>(Int_Or_Default(table.Cell(row, kColPGN), 0), 0)));
+        Watch_Table(seen, table);
         if (FileStatus err = Read_Last_Payloads(*log == "-" ? "/dev/stdin" : *log, seen))
             return Fail(kMapCommand, err->Describe());
     }
     const DataMap map =
         Build_Data_Map(table, log ? &LastPayloads::Lookup : nullptr, log ? &seen : nullptr);
+    if (bufferFile) {
+        const std::vector<uint8_t> buffer = Receive_Buffer(map, &LastPayloads::Lookup, &seen);
+        if (FileStatus err = Write_File_Atomic(
+                *bufferFile,
+                std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()),
+                Links::Follow)) // a path the user named
+            return Fail(kMapCommand, err->Describe());
+    }
     const std::string name = Configuration_Name_Of(dir);
     if (format == "json") {
         Out() << Data_Map_Json(map, name);
@@ -78,7 +103,8 @@ int Run_Map(const Args& args) {
 const Command kMapCommand = {
     "map",
     "show where each field of the received PGNs lands in the receive buffer",
-    "usage: cf40718 map DIR [--log LOG] [--format text|csv|json|html]\n\n"
+    "usage: cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]]\n"
+    "                       [--format text|csv|json|html]\n\n"
     "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
@@ -86,6 +112,11 @@ const Command kMapCommand = {
     "type, resolution, offset and unit. A single-frame row keeps its whole 8-byte frame.\n\n"
     "  --log LOG       decode the last complete message of each row's PGN from its source in\n"
     "                  the bus log LOG (\"-\" for standard input) into the map's values\n"
+    "  --buffer FILE   write the device's 2000-byte receive buffer after the log to FILE: each\n"
+    "                  row's slice holds the window of its last message, bytes no message\n"
+    "                  filled are 0xFF\n"
+    "  --at SECONDS    read the log only up to SECONDS after its first frame: the values and\n"
+    "                  the buffer as they stood then\n"
     "  --format FMT    text (an aligned table, the default), csv, json (the contract for\n"
     "                  scripts, see docs/map.md) or html (a page with the configuration's\n"
     "                  name, the date and its communication settings)\n",

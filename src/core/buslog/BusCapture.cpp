@@ -89,7 +89,7 @@ void BusCapture::Add_Skip(LogSkip why) {
 
 void BusCapture::Line(std::string_view line, int64_t nowUs) {
     if (full_) return;
-    LogLine l = Parse_Log_Line(line);
+    LogLine l = Parse_Log_Line(line, &messageBytes_);
     if (l.isFrame) {
         l.frame.timeUs = nowUs;
         if (!Room_For(l.frame)) return;
@@ -102,8 +102,8 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
         l.message.hasTime = true;
         l.message.timeOfDay = false;
         learner_.Add_Message(l.message, lines_);
-        payloads_.Add_Message(l.message);
-        devices_.Add_Message(l.message);
+        payloads_.Add_Message(l.message, messageBytes_);
+        devices_.Add_Message(l.message, messageBytes_);
         frames_ = learner_.Frames();
         return;
     }

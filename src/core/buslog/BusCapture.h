@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cf {
 
@@ -71,7 +72,8 @@ private:
     BusDeviceScan devices_;
     uint64_t lines_ = 0;
     uint64_t frames_ = 0;
-    std::string partial_;   // the stream's line so far
+    std::string partial_;               // the stream's line so far
+    std::vector<uint8_t> messageBytes_; // the data bytes of a line's whole message
     bool overlong_ = false; // the stream's line went past kMaxLogLine: the rest is dropped
     std::FILE* spool_ = nullptr;
     bool keep_ = true;

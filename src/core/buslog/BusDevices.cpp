@@ -182,17 +182,17 @@ void BusDeviceScan::Add_Frame(const CanFrame& f) {
     payloads_.Add_Frame(f);
 }
 
-void BusDeviceScan::Add_Message(const N2kMessage& m) {
+void BusDeviceScan::Add_Message(const N2kMessage& m, std::span<const uint8_t> data) {
     Start(m.hasTime, m.timeOfDay, m.timeUs);
-    payloads_.Add_Message(m);
+    payloads_.Add_Message(m, data);
 }
 
 void BusDeviceScan::Add_Line(std::string_view line) {
-    const LogLine l = Parse_Log_Line(line);
+    const LogLine l = Parse_Log_Line(line, &lineBytes_);
     if (l.isFrame)
         Add_Frame(l.frame);
     else if (l.isMessage)
-        Add_Message(l.message);
+        Add_Message(l.message, lineBytes_);
 }
 
 int BusDeviceScan::Record_For(int address) {

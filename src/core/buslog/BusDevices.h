@@ -101,7 +101,8 @@ public:
     BusDeviceScan& operator=(const BusDeviceScan&) = delete;
 
     void Add_Frame(const CanFrame& f);
-    void Add_Message(const N2kMessage& m);
+    // A whole message; `data` holds all its bytes (else its head serves when it holds them).
+    void Add_Message(const N2kMessage& m, std::span<const uint8_t> data = {});
     void Add_Line(std::string_view line);
 
     // By address, then by when they were first seen.
@@ -127,6 +128,7 @@ private:
     void Claim(int address, const DeviceName& n, std::size_t recordOf);
 
     LastPayloads payloads_;
+    std::vector<uint8_t> lineBytes_;
     std::vector<BusDevice> devices_;
     std::map<uint64_t, int> byName_; // NAME -> record
     std::map<int, int> unclaimed_;   // address that sent without a claim -> record

@@ -168,6 +168,7 @@ DataMap Build_Data_Map(const ReceiveTable& t, SeenLookup seen, void* ctx) {
                                                                      : "single frame";
         r.bufferBytes = std::max<int64_t>(slices[i].size, 0);
         const SeenPayload* payload = seen ? seen(ctx, r.pgn, r.source) : nullptr;
+        r.seen = payload != nullptr;
         const PgnLayoutDef* layout = Pick_Pgn_Layout(
             r.pgn, payload ? std::span<const uint8_t>(payload->data) : std::span<const uint8_t>());
         if (layout) r.name = std::string(PgnLayout{layout}.Name());

@@ -91,6 +91,7 @@ struct MapRow {
     WindowAnalysis analysis;
     std::vector<FieldValue> values; // one for each field when a payload was seen, else empty
     bool windowValid = true;        // Start Byte and Num Bytes are numbers
+    bool seen = false;              // a payload of the row's PGN from its source was seen
 };
 
 struct DataMap {

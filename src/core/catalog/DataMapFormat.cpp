@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/lang/TextTable.h"
+
+#include <nlohmann/json.hpp>
 
 namespace cf {
 
@@ -35,30 +38,6 @@ std::string resolutionText(const PgnField& f) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.10g", r);
     return buf;
-}
-
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"')
-            out += "\\\"";
-        else if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", u);
-            out += buf;
-        } else
-            out += c;
-    }
-    return out + "\"";
 }
 
 std::string csvCell(std::string_view s) {
@@ -161,57 +140,60 @@ std::string Map_Value_Text(const MapRow& r, std::size_t i, const DataMapLabels& 
 }
 
 std::string Data_Map_Json(const DataMap& map, const std::string& configuration) {
-    std::string o;
-    o += "{\"configuration\": " + jsonString(configuration);
-    o += ", \"total_bytes\": " + std::to_string(map.totalBytes) + ", \"rows\": [";
+    using Json = nlohmann::ordered_json;
     const DataMapLabels english;
-    for (std::size_t ri = 0; ri < map.rows.size(); ++ri) {
-        const MapRow& r = map.rows[ri];
-        if (ri) o += ",";
-        o += "\n  {\"row\": " + std::to_string(r.row) + ", \"pgn\": " + std::to_string(r.pgn);
-        o += ", \"source\": " + std::to_string(r.source);
-        o += ", \"name\": " + jsonString(rowName(r));
-        o += ", \"framing\": " + jsonString(r.framing);
-        if (r.windowValid) {
-            o += ", \"start_byte\": " + std::to_string(r.window.startByte);
-            o += ", \"num_bytes\": " + std::to_string(r.window.numBytes);
-        } else {
-            o += ", \"start_byte\": null, \"num_bytes\": null";
-        }
-        o += ", \"buffer_offset\": " + std::to_string(r.window.bufferOffset);
-        o += ", \"buffer_bytes\": " + std::to_string(r.bufferBytes);
-        o += ", \"fields\": [";
+    // A number of the map, or null: nothing that is not finite is written as a number.
+    auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
+    Json doc;
+    doc["configuration"] = configuration;
+    doc["total_bytes"] = map.totalBytes;
+    doc["units"] = "catalog";
+    Json rows = Json::array();
+    for (const MapRow& r : map.rows) {
+        Json row;
+        row["row"] = r.row;
+        row["pgn"] = r.pgn;
+        row["source"] = r.source;
+        row["name"] = rowName(r);
+        row["framing"] = r.framing;
+        row["start_byte"] = r.windowValid ? Json(r.window.startByte) : Json(nullptr);
+        row["num_bytes"] = r.windowValid ? Json(r.window.numBytes) : Json(nullptr);
+        row["buffer_offset"] = r.window.bufferOffset;
+        row["buffer_bytes"] = r.bufferBytes;
+        row["seen"] = r.seen;
+        Json fields = Json::array();
         for (std::size_t i = 0; i < r.analysis.fields.size(); ++i) {
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
-            if (i) o += ",";
-            o += "\n    {\"id\": " + jsonString(f.Id());
-            o += ", \"name\": " + jsonString(f.Name());
-            o += ", \"kept\": " + jsonString(Field_Kept_Word(p.kept));
-            o += ", \"pgn_bit_offset\": " + (p.pgnBit >= 0 ? std::to_string(p.pgnBit) : "null");
-            o += ", \"bit_length\": " +
-                 (f.Bit_Length() > 0 && !f.Is_Variable() ? std::to_string(f.Bit_Length()) : "null");
-            o += ", \"kept_bits\": " + std::to_string(p.keptBits);
-            if (p.bufferByte >= 0) {
-                o += ", \"buffer_byte\": " + std::to_string(p.bufferByte);
-                o += ", \"buffer_bit\": " + std::to_string(p.bufferBit);
-            } else {
-                o += ", \"buffer_byte\": null, \"buffer_bit\": null";
-            }
-            o += ", \"type\": " + jsonString(Field_Type_Name(f.Type()));
-            o += std::string(", \"signed\": ") + (f.Is_Signed() ? "true" : "false");
-            const std::string res = resolutionText(f);
-            o += ", \"resolution\": " + (res.empty() ? std::string("null") : res);
-            o += ", \"offset\": " + std::to_string(f.def->offset);
-            o += ", \"unit\": " + (f.Unit().empty() ? std::string("null") : jsonString(f.Unit()));
+            Json field;
+            field["id"] = f.Id();
+            field["name"] = f.Name();
+            field["kept"] = Field_Kept_Word(p.kept);
+            field["pgn_bit_offset"] = p.pgnBit >= 0 ? Json(p.pgnBit) : Json(nullptr);
+            field["bit_length"] =
+                f.Bit_Length() > 0 && !f.Is_Variable() ? Json(f.Bit_Length()) : Json(nullptr);
+            field["kept_bits"] = p.keptBits;
+            field["buffer_byte"] = p.bufferByte >= 0 ? Json(p.bufferByte) : Json(nullptr);
+            field["buffer_bit"] = p.bufferByte >= 0 ? Json(p.bufferBit) : Json(nullptr);
+            field["type"] = Field_Type_Name(f.Type());
+            field["signed"] = f.Is_Signed();
+            const double res = f.def->resolution;
+            field["resolution"] = res > 0 ? number(res) : Json(nullptr);
+            field["offset"] = f.def->offset;
+            field["unit"] = f.Unit().empty() ? Json(nullptr) : Json(f.Unit());
+            // The value as the text shows it (the decimals of its resolution), read back.
             const std::string value = numberText(r, i);
-            o += ", \"value\": " + (value.empty() ? std::string("null") : value);
-            o += ", \"text\": " + jsonString(Map_Value_Text(r, i, english)) + "}";
+            field["value"] =
+                value.empty() ? Json(nullptr) : number(std::strtod(value.c_str(), nullptr));
+            field["text"] = Map_Value_Text(r, i, english);
+            fields.push_back(std::move(field));
         }
-        o += "]}";
+        row["fields"] = std::move(fields);
+        rows.push_back(std::move(row));
     }
-    o += "\n]}\n";
-    return o;
+    doc["rows"] = std::move(rows);
+    // Bytes that are not UTF-8 (a configuration's name, a string from the bus) become U+FFFD.
+    return doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string Data_Map_Csv(const DataMap& map) {

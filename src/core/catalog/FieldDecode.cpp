@@ -277,6 +277,9 @@ FieldValue Decode_Field(PgnField f, std::span<const uint8_t> data, int bitOffset
         float fl;
         std::memcpy(&fl, &bits, sizeof fl);
         const double value = fl;
+        // A float that is no number is not available; an infinite one is out of any range.
+        if (std::isnan(value)) return word(ValueState::NotAvailable, kNotAvailable);
+        if (std::isinf(value)) return word(ValueState::Error, kErrorCode);
         return {ValueState::Number, value, withUnit(Format_Field_Number(value, 1e-6), f.Unit())};
     }
 

@@ -503,11 +503,17 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                             \
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                                 \
     /* table: cells that RCobDef.xml cannot hold */                                                \
     X(kTxCellTooLong, "longer than %1 characters")                                                 \
     X(kTxCellControl, "holds the character %1, which RCobDef.xml cannot hold")                     \
-    X(kTxErrCell, "!! %1 %2") \
+    X(kTxErrCell, "!! %1 %2")                                                                      \
+    /* ui: reading in the background, names proposed, buttons told apart */                        \
+    X(kTxLogReading, "Reading %1: %2 lines, %3 MB read")                                           \
+    X(kTxLogValuesPick, "Select a row to see the latest values of its PGN")                        \
+    X(kTxLogValuesOf, "Latest values of %1")                                                       \
+    X(kTxLogValuesNotSeen, "%1: no whole message seen yet")                                        \
+    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")                       \
     /* devices: devices from the bus, rows tied to them, the table audited against a log */        \
     X(kTxAuditMoved, "row %1: %2 (NAME %3) now at %4, was %5")                                     \
     X(kTxAuditOtherDevice,                                                                         \

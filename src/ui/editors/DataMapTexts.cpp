@@ -11,6 +11,22 @@ std::string text(const AppState& st, int id) {
 }
 } // namespace
 
+QString Field_Value_Text(const AppState& st, const FieldValue& v) {
+    switch (v.state) {
+    case ValueState::NotAvailable:
+        return Tx(st, kTxMapNotAvailable);
+    case ValueState::Error:
+        return Tx(st, kTxMapError);
+    case ValueState::Missing:
+        return Tx(st, kTxMapMissing);
+    case ValueState::Number:
+    case ValueState::Text:
+        return QStr(v.text);
+    default:
+        return {};
+    }
+}
+
 DataMapLabels Map_Labels(const AppState& st) {
     DataMapLabels l;
     l.title = text(st, kTxDataMapTitle);
