@@ -5,6 +5,7 @@
 #include "core/buslog/AddLearnedRows.h"
 #include "core/buslog/LearnSelection.h"
 #include "core/buslog/LearnTexts.h"
+#include "core/devices/RowDevices.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
@@ -88,7 +89,7 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
 }
 
 int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props, bool all) {
+               const std::vector<LearnProposal>& props, bool all, std::vector<int>* added) {
     // Every proposal, by rate, but those held back; those already in the table are left out with
     // their row.
     const LearnSelection sel = Select_Learned_Rows(props, all);
@@ -113,14 +114,35 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
         return kExitOk;
     }
     if (FileStatus err = table.Save(path)) return Fail(cmd, err->Describe());
+    if (added)
+        for (const LearnAdded& a : res.added)
+            added->push_back(a.row);
     Out() << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
           << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table) << " of "
           << kReceiveBufferBytes << " bytes of the receive buffer\n";
     return kExitOk;
 }
 
+// Devices.xml with the devices of the rows added; a file that cannot be read or written costs
+// only the devices, said as a warning: the rows are in the table.
+static void Remember_Row_Devices(const Command& cmd, const std::string& dir,
+                                 const ReceiveTable& table, const std::vector<int>& rows,
+                                 const BusDeviceScan& scan) {
+    RowDevices devices;
+    const std::string path = Devices_File_In(dir);
+    FileStatus err = Read_Row_Devices(path, devices);
+    if (!err) {
+        const RowDevices before = devices;
+        devices.Remember(table, rows, scan);
+        if (devices == before) return;
+        err = Write_Row_Devices(path, devices);
+    }
+    if (err)
+        Error_Line(cmd, "warning: the devices of the rows are not remembered: " + err->Describe());
+}
+
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
-                      bool all) {
+                      bool all, const BusDeviceScan* scan) {
     ConfigurationLock lock;
     if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->Describe());
     const std::string path = Join_Path(dir, kRCobDefFile);
@@ -128,7 +150,10 @@ int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSu
     if (int status = Load_Target(cmd, path, table)) return status;
     const std::vector<LearnProposal> props = Learn_Proposals(sum, &table);
     Print_Table(props, true);
-    return Learn_Into(cmd, path, table, props, all);
+    std::vector<int> added;
+    if (int status = Learn_Into(cmd, path, table, props, all, &added)) return status;
+    if (scan && !added.empty()) Remember_Row_Devices(cmd, dir, table, added, *scan);
+    return kExitOk;
 }
 
 } // namespace cf::cli

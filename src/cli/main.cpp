@@ -25,6 +25,7 @@ extern const Command kMapCommand;         // MapCommand.cpp
 extern const Command kListCommand;        // ListCommand.cpp
 extern const Command kTableCommand;       // TableCommand.cpp
 extern const Command kNewCommand;         // NewCommand.cpp
+extern const Command kDevicesCommand;     // DevicesCommand.cpp
 
 // The commands, in the order the help lists them.
 // One a line, so that a new command is one line here and one in CMakeLists.txt.
@@ -42,6 +43,7 @@ static const Command* const kCommands[] = {
     &kMapCommand,
     &kListCommand,
     &kTableCommand,
+    &kDevicesCommand,
 };
 // clang-format on
 
