@@ -30,8 +30,9 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
                const std::vector<LearnProposal>& props, bool all);
 
 // Under one hold of the lock of the configuration folder `dir`: reads its table as it is now
-// (Load_Target), proposes the rows of `sum` against it, prints them (Print_Table) and adds what
-// fits (Learn_Into, `all` as there). No row another writer added meanwhile is lost.
+// (Load_Target), proposes the rows of `sum` against it and adds what fits (as Learn_Into, `all`
+// as there). No row another writer added meanwhile is lost. Then, the lock released, prints the
+// proposals (Print_Table) and what was added.
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
                       bool all);
 

@@ -4,8 +4,8 @@
 #include "support/TempDir.h"
 #include "support/cli/CliRun.h"
 
-#include "core/history/History.h"
 #include "core/fs/FileKind.h"
+#include "core/history/History.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,11 +57,11 @@ TEST_F(HistoryCommands, DiffComparesWhatTheDeviceGets) {
         int status;
         std::string out;
     } cases[] = {
-        {a, b, 1, changes},                              // two configuration folders
-        {a, b + "/bin", 1, changes},                     // a configuration and a bin folder
-        {a, entries[0], 1, changes},                     // and a history entry
-        {a + "/", same, 0, ""},                          // a mnemonic reaches no image
-        {a, b + "/bin/bank2.bin", 1, changes},           // one image against its kind
+        {a, b, 1, changes},                    // two configuration folders
+        {a, b + "/bin", 1, changes},           // a configuration and a bin folder
+        {a, entries[0], 1, changes},           // and a history entry
+        {a + "/", same, 0, ""},                // a mnemonic reaches no image
+        {a, b + "/bin/bank2.bin", 1, changes}, // one image against its kind
         {b + "/bin/bank.bin", b + "/bin/bank.bin", 0, ""},
     };
     for (const Case& c : cases) {

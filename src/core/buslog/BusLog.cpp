@@ -1,7 +1,7 @@
 #include "core/buslog/BusLog.h"
 
-#include "core/lang/TextTable.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 
 #include <array>
 #include <cstring>

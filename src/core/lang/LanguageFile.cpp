@@ -1,9 +1,9 @@
 #include "core/lang/LanguageFile.h"
 
-#include "core/lang/TextTable.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/SettingsFile.h"
 

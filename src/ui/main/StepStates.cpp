@@ -2,8 +2,8 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/history/History.h"
 #include "core/fs/FileKind.h"
+#include "core/history/History.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/shared/WindowKit.h"

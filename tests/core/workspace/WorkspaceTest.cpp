@@ -85,8 +85,8 @@ TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesNameExists) {
         int text;
     } cases[] = {
         {"Folder", [](const std::string& p) { fs::create_directory(p); }, kTextNameExists},
-        {"LinkToFolder",
-         [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); }, kTextNameExists},
+        {"LinkToFolder", [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); },
+         kTextNameExists},
         {"File", [](const std::string& p) { std::ofstream(p) << "x"; }, kTextNameInvalid},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
          kTextNameInvalid},
@@ -169,8 +169,7 @@ TEST(FileIo, OddFileKindsAreErrorsForEveryReader) {
         {"Missing", nullptr, nullptr},
         {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
         {"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, "is a FIFO"},
-        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); },
-         std::strerror(ELOOP)},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
         {"LinkToDevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
          "is a character device"},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
