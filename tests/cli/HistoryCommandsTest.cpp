@@ -4,8 +4,8 @@
 #include "support/TempDir.h"
 #include "support/cli/CliRun.h"
 
-#include "core/history/History.h"
 #include "core/fs/FileKind.h"
+#include "core/history/History.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,10 +5,10 @@
 #include "support/ReceiveRows.h"
 #include "support/cli/CliFolder.h"
 
-#include "core/history/History.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
+#include "core/history/History.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "support/TempDir.h"
 
 #include "core/configs/ConfigurationOps.h"
-#include "core/history/History.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/history/History.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
