@@ -5,6 +5,7 @@
 #include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
+#include "core/catalog/DecoderSource.h"
 #include "core/catalog/ReceiveBuffer.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AtomicWrite.h"
@@ -24,7 +25,7 @@ extern const Command kMapCommand;
 namespace {
 
 constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
-                                  Word_Option("--format", "text, csv, json or html"),
+                                  Word_Option("--format", "text, csv, json, html, c or python"),
                                   File_Option("--buffer", "the receive buffer file to write"),
                                   Word_Option("--at", "seconds after the log's first frame")};
 
@@ -44,7 +45,8 @@ int Run_Map(const Args& args) {
     const std::string& dir = args.operands[0];
     const std::string* formatArg = args.Value("--format");
     const std::string format = formatArg ? *formatArg : "text";
-    if (format != "text" && format != "csv" && format != "json" && format != "html")
+    if (format != "text" && format != "csv" && format != "json" && format != "html" &&
+        format != "c" && format != "python")
         return Usage_Error(kMapCommand, "unknown format '" + format + "'");
     if (!Folder_Exists(dir)) return Fail(kMapCommand, dir + ": not a folder");
 
@@ -81,7 +83,11 @@ int Run_Map(const Args& args) {
             return Fail(kMapCommand, err->Describe());
     }
     const std::string name = Configuration_Name_Of(dir);
-    if (format == "json") {
+    if (format == "c") {
+        Out() << Decoder_C_Header(map, name);
+    } else if (format == "python") {
+        Out() << Decoder_Python_Module(map, name);
+    } else if (format == "json") {
         Out() << Data_Map_Json(map, name);
     } else if (format == "csv") {
         Out() << Data_Map_Csv(map);
@@ -103,7 +109,7 @@ const Command kMapCommand = {
     "map",
     "show where each field of the received PGNs lands in the receive buffer",
     "usage: cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]]\n"
-    "                       [--format text|csv|json|html]\n\n"
+    "                       [--format text|csv|json|html|c|python]\n\n"
     "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
@@ -117,8 +123,9 @@ const Command kMapCommand = {
     "  --at SECONDS    read the log only up to SECONDS after its first frame: the values and\n"
     "                  the buffer as they stood then\n"
     "  --format FMT    text (an aligned table, the default), csv, json (the contract for\n"
-    "                  scripts, see docs/map.md) or html (a page with the configuration's\n"
-    "                  name, the date and its communication settings)\n",
+    "                  scripts, see docs/map.md), html (a page with the configuration's\n"
+    "                  name, the date and its communication settings), c (a C99 header that\n"
+    "                  decodes the receive buffer) or python (a module that does)\n",
     kMapOptions,
     Run_Map,
 };
