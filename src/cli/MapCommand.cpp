@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace cf::cli {
 
@@ -27,7 +28,8 @@ namespace {
 constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
                                   Word_Option("--format", "text, csv, json, html, c or python"),
                                   File_Option("--buffer", "the receive buffer file to write"),
-                                  Word_Option("--at", "seconds after the log's first frame")};
+                                  Word_Option("--at", "seconds after the log's first frame"),
+                                  Word_Option("--units", "si or nautical")};
 
 // "12", "0.5": seconds, not negative.
 bool parseSeconds(const std::string& text, int64_t& us) {
@@ -48,6 +50,9 @@ int Run_Map(const Args& args) {
     if (format != "text" && format != "csv" && format != "json" && format != "html" &&
         format != "c" && format != "python")
         return Usage_Error(kMapCommand, "unknown format '" + format + "'");
+    const std::string* unitsArg = args.Value("--units");
+    const std::optional<UnitSystem> units = Unit_System_Of(unitsArg ? *unitsArg : "si");
+    if (!units) return Usage_Error(kMapCommand, "unknown units '" + *unitsArg + "'");
     if (!Folder_Exists(dir)) return Fail(kMapCommand, dir + ": not a folder");
 
     ReceiveTable table;
@@ -90,15 +95,18 @@ int Run_Map(const Args& args) {
     } else if (format == "json") {
         Out() << Data_Map_Json(map, name);
     } else if (format == "csv") {
-        Out() << Data_Map_Csv(map);
+        Out() << Data_Map_Csv(map, *units);
     } else if (format == "html") {
         ParGenSettings settings;
         const std::string parGen = Join_Path(dir, kParGenFile);
         const bool hasSettings = File_Exists(parGen) && !Read_ParGen(parGen, settings);
+        DataMapHtmlOptions options;
+        options.units = *units;
         Out() << Data_Map_Html(
-            map, Data_Map_Header(name, Today_Text(), hasSettings ? &settings : nullptr));
+            map, Data_Map_Header(name, Today_Text(), hasSettings ? &settings : nullptr), {},
+            options);
     } else {
-        Out() << Data_Map_Text(map);
+        Out() << Data_Map_Text(map, {}, *units);
     }
     return kExitOk;
 }
@@ -109,7 +117,7 @@ const Command kMapCommand = {
     "map",
     "show where each field of the received PGNs lands in the receive buffer",
     "usage: cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]]\n"
-    "                       [--format text|csv|json|html|c|python]\n\n"
+    "                       [--format text|csv|json|html|c|python] [--units si|nautical]\n\n"
     "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
@@ -125,7 +133,10 @@ const Command kMapCommand = {
     "  --format FMT    text (an aligned table, the default), csv, json (the contract for\n"
     "                  scripts, see docs/map.md), html (a page with the configuration's\n"
     "                  name, the date and its communication settings), c (a C99 header that\n"
-    "                  decodes the receive buffer) or python (a module that does)\n",
+    "                  decodes the receive buffer) or python (a module that does)\n"
+    "  --units U       si (the catalog's units, the default) or nautical (degrees, knots,\n"
+    "                  degrees Celsius, hPa, nautical miles, depths in metres) for text, csv\n"
+    "                  and html; json, c and python keep the catalog's units\n",
     kMapOptions,
     Run_Map,
 };

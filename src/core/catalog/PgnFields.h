@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 namespace cf {
 
