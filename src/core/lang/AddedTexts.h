@@ -509,4 +509,9 @@
     X(kTxLogValuesPick, "Select a row to see the latest values of its PGN") \
     X(kTxLogValuesOf, "Latest values of %1") \
     X(kTxLogValuesNotSeen, "%1: no whole message seen yet") \
-    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")
+    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN") \
+    X(kTxDuplicateName, "%1 copy") \
+    X(kTxDuplicateNameNth, "%1 copy %2") \
+    X(kTxWarnTimeOutDataCut, "TimeOut_Data %1 s: bank.bin keeps only its low 8 bits, so the serial update sets %2 s (bank2.bin keeps %1 s); use at most %3 s") \
+    X(kTxWarnRefusedByImage, "%1: %2; Update Device will refuse it") \
+    X(kTxUndoCaption, "Undo")

@@ -1,5 +1,7 @@
 #include "ui/update/UpdateWizard.h"
 
+#include <algorithm>
+
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -154,7 +156,16 @@ void UpdateWizard::Set_Wizard_Texts(const UpdateWizardTexts& texts) {
 }
 
 void UpdateWizard::Fit_Size() {
-    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+    // Wide enough for the buttons of every page, not only those of the page shown now: a hidden
+    // button adds nothing to the size hint, and a fixed size would squeeze it later.
+    QLayout* row = buttons_.P_Button->layout();
+    int buttonsWidth = row->contentsMargins().left() + row->contentsMargins().right();
+    for (QPushButton* b :
+         {buttons_.Btn_Update, buttons_.Btn_Back, buttons_.Btn_Cancel, buttons_.Btn_Next})
+        buttonsWidth += std::max(b->sizeHint().width(), b->minimumWidth()) + row->spacing();
+    if (layout())
+        buttonsWidth += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()).expandedTo(QSize(buttonsWidth, 0)));
 }
 
 UpdateOptions UpdateWizard::Options() const {

@@ -8,6 +8,7 @@
 
 #include "core/configs/ConfigurationOps.h"
 #include "core/history/History.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/FileKind.h"
 #include "core/workspace/FilePaths.h"
@@ -139,6 +140,12 @@ TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     EXPECT_EQ(proposal, "Boat copy");
     ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).Ok());
     EXPECT_EQ(Duplicate_Name_Proposal(st, "Boat"), "Boat copy 2");
+    // In the language shown.
+    AppState italian = st;
+    Build_Default_Texts(italian.Texts);
+    italian.Texts[kTxDuplicateName] = "%1 copia";
+    italian.Texts[kTxDuplicateNameNth] = "%1 copia %2";
+    EXPECT_EQ(Duplicate_Name_Proposal(italian, "Boat"), "Boat copia");
     const auto copy = Tree(Dir("Boat copy"));
     const std::map<std::string, std::string> expected = {
         {"bin", "<dir>"},
