@@ -13,6 +13,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -53,11 +54,17 @@ UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
     options->addWidget(p.CB_Read_Firm, 2, 2);
     options->addWidget(p.CB_Conf, 3, 1, 1, 2);
     options->addWidget(p.CB_Read_Conf, 4, 2);
+    p.L_Firmware_Missing = Make_Label(p.page, "L_Firmware_Missing");
+    p.L_Firmware_Missing->setWordWrap(true);
+    p.L_Firmware_Missing->setTextFormat(Qt::PlainText);
+    p.L_Firmware_Missing->setStyleSheet(QStringLiteral("color: #b00000;"));
+    p.L_Firmware_Missing->hide();
+    options->addWidget(p.L_Firmware_Missing, 5, 0, 1, 3);
     p.L_Run = Make_Label(p.page, "L_Run");
     p.L_Run->setWordWrap(true);
     p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    options->addWidget(p.L_Run, 5, 0, 1, 3);
-    options->setRowStretch(5, 1); // the run line takes the room below the options
+    options->addWidget(p.L_Run, 6, 0, 1, 3);
+    options->setRowStretch(6, 1); // the run line takes the room below the options
     options->setColumnStretch(2, 1);
     return p;
 }
@@ -189,7 +196,17 @@ void UpdateWizard::Show_Page(int page) {
 
 void UpdateWizard::Show_First_Page(const std::string& firmwareFile) {
     Show_Page(1);
-    if (!QFileInfo::exists(QStr(firmwareFile))) options_.CB_Firmware->setChecked(false);
+    // A missing firmware file is said on the options page, before Execute: which one, and the
+    // folder it belongs in.
+    const QFileInfo file(QStr(firmwareFile));
+    const bool missing = !file.exists();
+    if (missing) options_.CB_Firmware->setChecked(false);
+    options_.L_Firmware_Missing->setText(
+        missing ? Tx(st_, kTxUpdFirmwareMissing,
+                     {file.fileName(), QDir::toNativeSeparators(file.absolutePath())})
+                : QString());
+    options_.L_Firmware_Missing->setVisible(missing);
+    Fit_Size();
 }
 
 bool UpdateWizard::Firmware_Confirmed(const std::string& firmwareFile) {
