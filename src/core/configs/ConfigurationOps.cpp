@@ -8,6 +8,7 @@
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
 #include "core/history/History.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
@@ -139,9 +140,10 @@ ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from
 }
 
 std::string Duplicate_Name_Proposal(const AppState& st, const std::string& from) {
-    std::string name = from + " copy";
+    // "Boat copy", then "Boat copy 2", ... in the language shown.
+    std::string name = Fill_Text(Text_Of(&st.Texts, kTxDuplicateName), {from});
     for (int n = 2; !File_Missing(Join_Path(st.ProjectsDir, name)); ++n)
-        name = from + " copy " + std::to_string(n);
+        name = Fill_Text(Text_Of(&st.Texts, kTxDuplicateNameNth), {from, std::to_string(n)});
     return name;
 }
 

@@ -548,4 +548,13 @@
     X(kTxDevInstallation, "Installation")                                                          \
     X(kTxDevPgns, "PGNs")                                                                          \
     X(kTxDevAddPgns, "Add this device's PGNs")                                                     \
-    X(kTxDevAddPgnsTip, "Ticks every PGN the selected device sent")
+    X(kTxDevAddPgnsTip, "Ticks every PGN the selected device sent")                                \
+    X(kTxDuplicateName, "%1 copy")                                                                 \
+    X(kTxDuplicateNameNth, "%1 copy %2")                                                           \
+    X(kTxWarnTimeOutDataCut, "TimeOut_Data %1 s: bank.bin keeps only its low 8 bits, so the "      \
+                             "serial update sets %2 s (bank2.bin keeps %1 s); use at most %3 s")   \
+    X(kTxWarnRefusedByImage, "%1: %2; Update Device will refuse it")                               \
+    X(kTxUndoCaption, "Undo")                                                                      \
+    X(kTxTcpPingFirst, "Test the address with %1 first: %2 goes on once the device has answered.") \
+    X(kTxUpdFirmwareMissing,                                                                       \
+      "No firmware file: %1 is missing. To write the firmware, put it in %2.")

@@ -36,6 +36,9 @@ struct AppState {
     std::string SoftwareCode;
     std::string ProductDescription;
     std::string LastIpAddress;
+    // LastIpAddress was really used (a device answered it), not only the settings' default:
+    // only then is it offered as "Last used".
+    bool LastIpAddressUsed = false;
     std::string LanguageName;
     bool InternetEnabled = false;
     bool UpdateCheckEnabled = false;

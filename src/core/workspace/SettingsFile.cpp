@@ -14,6 +14,7 @@ void setDefaults(AppState& st) {
     st.ProjectName.clear();
     st.ProjectDir.clear();
     st.LastIpAddress = kDefaultIpAddress;
+    st.LastIpAddressUsed = false;
     st.LanguageName = kDefaultLanguage;
     st.InternetEnabled = false;
     st.UpdateCheckEnabled = false;
@@ -69,6 +70,12 @@ FileStatus Load_Setting(AppState& st) {
     std::string t;
     if (readValue(root, "lastproj", "projectname", t)) st.ProjectName = t;
     if (readValue(root, "lastipadd", "ipaddress", t)) st.LastIpAddress = t;
+    // Files of earlier versions do not say whether the address was used: one other than the
+    // default was, as only a device that answered replaces the default.
+    if (readValue(root, "lastipadd", "used", t))
+        st.LastIpAddressUsed = t == "1";
+    else
+        st.LastIpAddressUsed = st.LastIpAddress != kDefaultIpAddress;
     // A language is the name of a file in the language folder, never a path.
     if (readValue(root, "lastlang", "language", t) && Is_Single_Name(t)) st.LanguageName = t;
     if (readValue(root, "lastinternet", "enable_internet", t)) st.InternetEnabled = t == "1";
@@ -86,7 +93,12 @@ std::string Settings_Bytes(const AppState& st) {
         group.append_child(name).text().set(v.c_str());
     };
     add(root.append_child("lastproj"), "projectname", st.ProjectName);
-    add(root.append_child("lastipadd"), "ipaddress", st.LastIpAddress);
+    pugi::xml_node ip = root.append_child("lastipadd");
+    add(ip, "ipaddress", st.LastIpAddress);
+    // Said only where the address alone would tell otherwise (the default, used), so the file
+    // stays as earlier versions wrote it, which skip the element.
+    if (st.LastIpAddressUsed != (st.LastIpAddress != kDefaultIpAddress))
+        add(ip, "used", st.LastIpAddressUsed ? "1" : "0");
     add(root.append_child("lastlang"), "language", st.LanguageName);
     pugi::xml_node internet = root.append_child("lastinternet");
     add(internet, "enable_internet", st.InternetEnabled ? "1" : "0");

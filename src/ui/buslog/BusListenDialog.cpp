@@ -235,7 +235,8 @@ void TFListen_Bus::Fill_From_Settings() {
     // click away.
     const std::string lastHost = b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost;
     E_Listen_TcpHost->setText(QStr(Converter_Address(st_, lastHost)));
-    Btn_Listen_LastHost->Offer(Second_Address(st_, lastHost));
+    Btn_Listen_LastHost->Offer(
+        Second_Address(st_, b.tcpHost.empty() ? Used_Address(st_) : lastHost));
     E_Listen_TcpPort->setText(QStr(b.tcpPort));
     E_Listen_UdpPort->setText(QStr(b.udpPort));
     if (!b.serialPort.empty()) CB_Listen_SerialPort->setEditText(QStr(b.serialPort));

@@ -305,6 +305,7 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     buttons->addWidget(Btn_BusLog_Cancel);
     // Below the list, the latest values of the selected row's PGN from its source.
     auto* valuesPane = new QWidget(this);
+    valuesPane->setObjectName("P_BusLog_Values");
     L_BusLog_Values = Make_Label(valuesPane, "L_BusLog_Values");
     L_BusLog_Values->setTextFormat(Qt::PlainText);
     TW_BusLog_Values = new QTableWidget(0, 2, valuesPane);

@@ -11,6 +11,7 @@
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 #include "core/history/History.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/Workspace.h"
 
@@ -144,6 +145,12 @@ TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     EXPECT_EQ(proposal, "Boat copy");
     ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).Ok());
     EXPECT_EQ(Duplicate_Name_Proposal(st, "Boat"), "Boat copy 2");
+    // In the language shown.
+    AppState italian = st;
+    Build_Default_Texts(italian.Texts);
+    italian.Texts[kTxDuplicateName] = "%1 copia";
+    italian.Texts[kTxDuplicateNameNth] = "%1 copia %2";
+    EXPECT_EQ(Duplicate_Name_Proposal(italian, "Boat"), "Boat copia");
     const auto copy = Tree(Dir("Boat copy"));
     const std::map<std::string, std::string> expected = {
         {"bin", "<dir>"},

@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,45 @@ TEST(SettingsFile, RoundTripKeepsTextsUnchanged) {
     EXPECT_TRUE(back.InternetEnabled);
     EXPECT_FALSE(back.UpdateCheckEnabled);
     EXPECT_EQ(back.MakerHost, "");
+}
+
+// "Last used" is offered only for an address that was used: the file says so beside the address;
+// a file of an earlier version, which does not, counts any address but the default as used.
+TEST(SettingsFile, AnAddressCountsAsUsedOnlyAfterAUse) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    struct Case {
+        const char* ip;
+        bool used;
+    } const saved[] = {{"192.168.2.205", false}, {"192.168.2.205", true}, {"10.0.0.7", true}};
+    for (const Case& c : saved) {
+        st.LastIpAddress = c.ip;
+        st.LastIpAddressUsed = c.used;
+        ASSERT_FALSE(Save_Setting(st));
+        AppState back;
+        back.AppDir = dir.path();
+        ASSERT_FALSE(Load_Setting(back));
+        EXPECT_EQ(back.LastIpAddressUsed, c.used) << c.ip;
+    }
+    const struct {
+        const char* file;
+        bool used;
+    } earlier[] = {
+        {"<Conf_Settings><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd></"
+         "Conf_Settings>",
+         false},
+        {"<Conf_Settings><lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd></Conf_Settings>",
+         true},
+        {"<Conf_Settings></Conf_Settings>", false},
+    };
+    for (const auto& c : earlier) {
+        ASSERT_FALSE(Write_File_Atomic(Settings_Path(st), c.file));
+        AppState back;
+        back.AppDir = dir.path();
+        ASSERT_FALSE(Load_Setting(back));
+        EXPECT_EQ(back.LastIpAddressUsed, c.used) << c.file;
+    }
 }
 
 TEST(SettingsFile, BusSourceListenedToIsKeptInItsOwnGroup) {

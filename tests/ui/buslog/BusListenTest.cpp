@@ -6,6 +6,7 @@
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/SettingsFile.h"
 #include "support/BusTraffic.h"
 #include "support/VirtualCan.h"
 #include "ui/buslog/BusListenDialog.h"
@@ -221,6 +222,15 @@ TEST_F(BusListenTest, HostIsTheConvertersWithTheLastOneOfferedSecond) {
     ASSERT_TRUE(last->isVisible());
     last->click();
     EXPECT_EQ(host->text(), "gateway.local");
+
+    // Never listened and no address used: the settings' default address is not offered.
+    st.BusListen = {};
+    st.LastIpAddress = kDefaultIpAddress;
+    st.LastIpAddressUsed = false;
+    TFListen_Bus fresh(table, st);
+    fresh.show();
+    Child<QComboBox>(&fresh, "CB_Listen_Kind")->setCurrentIndex(1);
+    EXPECT_FALSE(Child<QPushButton>(&fresh, "Btn_LastAddress")->isVisible());
 }
 
 TEST_F(BusListenTest, SourceThatCannotBeOpenedIsReportedAndNothingChanges) {
