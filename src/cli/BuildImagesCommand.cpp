@@ -3,10 +3,10 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
+#include "core/fs/FilePaths.h"
 #include "core/history/BuildAndRecord.h"
 #include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/Workspace.h"
 
 #include <cstdio>
