@@ -99,7 +99,7 @@ struct LearnWrite {
 // Every proposal, by rate, but those held back; those already in the table are left out with
 // their row. The table is saved when a row was added. Prints nothing.
 LearnWrite addAndSave(const std::string& path, ReceiveTable& table,
-                       const std::vector<LearnProposal>& props, bool all) {
+                      const std::vector<LearnProposal>& props, bool all) {
     LearnWrite out{Select_Learned_Rows(props, all), {}, std::nullopt};
     out.res = Add_Learned_Rows(table, props, out.sel.chosen);
     if (!out.res.added.empty()) out.saveError = table.Save(path);
