@@ -503,4 +503,7 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                                 \
+    /* write: history entries the user cannot remove */                                            \
+    X(kTxHistEntriesKept, "These earlier images in the record were made by another user and "      \
+                          "cannot be removed by you; they are kept until they can be: %1")
