@@ -99,7 +99,12 @@ bool Is_Temp_File_Name(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return false;
     const size_t mark = name.rfind(kTempMark);
     if (mark == std::string::npos || mark < 2) return false;
-    const size_t from = mark + sizeof kTempMark - 1;
+    size_t from = mark + sizeof kTempMark - 1;
+    // Older versions put their process id before the letters: ".~cf1234-abcdef".
+    size_t digits = from;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    if (digits > from && digits < name.size() && name[digits] == '-') from = digits + 1;
     if (name.size() - from != kSuffixLength) return false;
     for (size_t i = from; i < name.size(); ++i)
         if (!isAlnum(name[i])) return false;

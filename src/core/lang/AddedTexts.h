@@ -557,4 +557,7 @@
     X(kTxUndoCaption, "Undo")                                                                      \
     X(kTxTcpPingFirst, "Test the address with %1 first: %2 goes on once the device has answered.") \
     X(kTxUpdFirmwareMissing,                                                                       \
-      "No firmware file: %1 is missing. To write the firmware, put it in %2.")
+      "No firmware file: %1 is missing. To write the firmware, put it in %2.")                     \
+    /* write: history entries the user cannot remove */                                            \
+    X(kTxHistEntriesKept, "These earlier images in the record were made by another user and "      \
+                          "cannot be removed by you; they are kept until they can be: %1")

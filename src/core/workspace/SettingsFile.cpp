@@ -2,6 +2,7 @@
 
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <pugixml.hpp>
@@ -113,6 +114,8 @@ std::string Settings_Bytes(const AppState& st) {
 }
 
 FileStatus Save_Setting(const AppState& st) {
+    // No lock covers the settings file's folder: only old leftovers of killed saves go.
+    Remove_Stale_Temps(Folder_Of(Settings_Path(st)), kStaleTempSeconds);
     return Write_File_Atomic(Settings_Path(st), Settings_Bytes(st));
 }
 
