@@ -503,4 +503,11 @@
       "Join it with \"sudo usermod -aG dialout %2\", then log out and in again.")                  \
     /* The converter's address offered second */                                                   \
     X(kTxLastUsedAddress, "Last used: %1")                                                         \
-    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")
+    X(kTxLastUsedAddressTip, "Fills in %1, the address used last")                                \
+    /* map: the printed data map, the units values are shown in */                                 \
+    X(kTxMapBufferOffset, "Buffer offset")                                                         \
+    X(kTxMapBytes, "Bytes")                                                                        \
+    X(kTxMapPageOf, "Page %1 of %2")                                                               \
+    X(kTxOptUnits, "Values shown in")                                                              \
+    X(kTxOptUnitsSi, "SI units of the catalog (radians, m/s, kelvin, pascal, metres)")             \
+    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")

@@ -55,7 +55,14 @@ DataMapLabels Map_Labels(const AppState& st) {
     l.valueWords[static_cast<int>(ValueState::Outside)] = l.keptWords[2];
     l.valueWords[static_cast<int>(ValueState::Unknown)] = l.keptWords[3];
     l.valueWords[static_cast<int>(ValueState::NotSeen)] = text(st, kTxMapNotSeen);
+    l.bufferOffset = text(st, kTxMapBufferOffset);
+    l.bytes = text(st, kTxMapBytes);
+    l.mnemonic = text(st, kTxColMnemonic);
     return l;
+}
+
+UnitSystem Shown_Units(const AppState& st) {
+    return Unit_System_Of(st.Units).value_or(UnitSystem::Si);
 }
 
 QString Kept_Word(const AppState& st, FieldKept k) {

@@ -11,6 +11,9 @@ namespace cf::ui {
 
 DataMapLabels Map_Labels(const AppState& st);
 
+// The units the software options choose for the windows.
+UnitSystem Shown_Units(const AppState& st);
+
 // The word for a field's status, and the value a map row shows for field `i`.
 QString Kept_Word(const AppState& st, FieldKept k);
 

@@ -149,6 +149,7 @@ void ReceiveFieldPanel::Refresh() {
         values_.clear();
 
     const std::size_t n = analysis_.fields.size();
+    const UnitSystem units = Shown_Units(st_);
     TW_Fields->setRowCount(static_cast<int>(n));
     const QFontMetrics metrics(TW_Fields->font());
     int widest[kColumns] = {};
@@ -170,15 +171,17 @@ void ReceiveFieldPanel::Refresh() {
         QString value;
         if (!values_.empty()) {
             const FieldValue& v = values_[i];
+            const std::optional<std::string> shown = Shown_Value_Text(f, v, units);
             value = v.state == ValueState::NotAvailable ? Tx(st_, kTxMapNotAvailable)
                     : v.state == ValueState::Error      ? Tx(st_, kTxMapError)
                     : v.state == ValueState::Missing    ? Tx(st_, kTxMapMissing)
+                    : shown                             ? QStr(*shown)
                     : (v.state == ValueState::Number || v.state == ValueState::Text) ? QStr(v.text)
                                                                                      : QString();
         }
         const QString cells[kColumns] = {
-            name, Kept_Word(st_, p.kept),      QStr(Map_Byte_Bit_Text(p)),
-            bits, QStr(std::string(f.Unit())), scale,
+            name, Kept_Word(st_, p.kept),     QStr(Map_Byte_Bit_Text(p)),
+            bits, QStr(Shown_Unit(f, units)), scale,
             value};
         const QColor colour = Kept_Colour(p.kept, f.Is_Filler());
         for (int c = 0; c < kColumns; ++c) {
