@@ -17,7 +17,7 @@
 #include "core/image/Bank2Image.h"
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 

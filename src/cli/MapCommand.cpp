@@ -2,16 +2,17 @@
 // configuration, which fields of each row's PGN land where in the device's receive buffer.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
 #include "core/catalog/DecoderSource.h"
 #include "core/catalog/ReceiveBuffer.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/ParGenFile.h"
 
@@ -44,7 +45,6 @@ bool parseSeconds(const std::string& text, int64_t& us) {
 int Run_Map(const Args& args) {
     if (args.operands.size() != 1)
         return Usage_Error(kMapCommand, "expects one configuration folder");
-    const std::string& dir = args.operands[0];
     const std::string* formatArg = args.Value("--format");
     const std::string format = formatArg ? *formatArg : "text";
     if (format != "text" && format != "csv" && format != "json" && format != "html" &&
@@ -53,7 +53,9 @@ int Run_Map(const Args& args) {
     const std::string* unitsArg = args.Value("--units");
     const std::optional<UnitSystem> units = Unit_System_Of(unitsArg ? *unitsArg : "si");
     if (!units) return Usage_Error(kMapCommand, "unknown units '" + *unitsArg + "'");
-    if (!Folder_Exists(dir)) return Fail(kMapCommand, dir + ": not a folder");
+    const ConfigFolder conf = Find_Configuration(args.operands[0]);
+    if (conf.dir.empty()) return Fail(kMapCommand, conf.problem);
+    const std::string& dir = conf.dir;
 
     ReceiveTable table;
     bool loaded = true;
@@ -84,7 +86,8 @@ int Run_Map(const Args& args) {
         const std::vector<uint8_t> buffer = Receive_Buffer(map, &LastPayloads::Lookup, &seen);
         if (FileStatus err = Write_File_Atomic(
                 *bufferFile,
-                std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())))
+                std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()),
+                Links::Follow)) // a path the user named
             return Fail(kMapCommand, err->Describe());
     }
     const std::string name = Configuration_Name_Of(dir);
@@ -118,7 +121,8 @@ const Command kMapCommand = {
     "show where each field of the received PGNs lands in the receive buffer",
     "usage: cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]]\n"
     "                       [--format text|csv|json|html|c|python] [--units si|nautical]\n\n"
-    "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
+    "Loads RCobDef.xml of the configuration DIR (a folder, or the name of a configuration in\n"
+    "the configurator's workspace) and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
     "device's 2000-byte receive buffer (byte.bit, bit 0 the least significant), with its bits,\n"

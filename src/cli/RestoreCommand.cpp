@@ -2,12 +2,13 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
+#include "cli/Print.h"
 #include "core/history/Restore.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 
 #include <cstdio>
 
@@ -52,7 +53,7 @@ int Run_Restore(const Args& args) {
                       ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
     for (const std::string& d : conf.defaults)
         out += "default: " + d + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Out() << out;
     return kExitOk;
 }
 

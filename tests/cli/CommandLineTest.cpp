@@ -41,7 +41,7 @@ TEST_F(CommandLine, DoubleDashEndsTheOptionsOfEveryCommandThatTakesFiles) {
          0,
          "restored -conf/bin into -back: ParGen.xml, RCobDef.xml\n",
          ""},
-        {{"learn", "--", "-boat.log"}, 0, "-boat.log: 306 lines", ""},
+        {{"learn", "--", "-boat.log"}, 0, "-boat.log: 485 lines", ""},
         {{"learn", "--into", "-back", "--", "-boat.log"}, 0, "-back/RCobDef.xml: ", ""},
         // After "--" a help option is a name too.
         {{"check", "--", "--help"}, 1, "", "cf40718 check: --help: not a folder here, nor a "},
@@ -57,7 +57,7 @@ TEST_F(CommandLine, DoubleDashEndsTheOptionsOfEveryCommandThatTakesFiles) {
     // A lone "-" is standard input, not an option.
     const CliRun r = In_Dir({"learn", "-"}, kBoatLog);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("-: 306 lines, 306 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("-: 485 lines, 485 frames"), std::string::npos) << r.out;
 }
 
 // Every command, an option none of them takes before or after its operands: the same usage

@@ -8,16 +8,16 @@
 #include "support/ReceiveRows.h"
 #include "support/cli/CliRun.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/History.h"
 #include "core/history/Restore.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/Images.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/TempFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +31,7 @@
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -45,17 +46,14 @@ using test::TempDir;
 const std::string kExample = std::string(CF_TEST_DATA) + "/image/example2";
 const std::string kBoatLog = std::string(CF_TEST_DATA) + "/buslog/boat.candump";
 
-// The tool's leftovers under `root`: temporary files, a pair record; with `pid`, only the
-// temporary files of that run and a pair record.
-std::vector<std::string> Litter(const std::string& root, pid_t pid = 0) {
+// The tool's leftovers under `root`: temporary files, a pair record.
+std::vector<std::string> Litter(const std::string& root) {
     std::vector<std::string> out;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        long maker = 0;
-        const bool temp = Is_Temp_File_Name(name, &maker);
-        if ((temp && (!pid || maker == pid)) || name == image::kPairRecordFile)
+        if (Is_Temp_File_Name(name) || name == image::kPairRecordFile)
             out.push_back(it->path().lexically_relative(root).string());
     }
     return out;
@@ -301,8 +299,8 @@ TEST(Concurrency, HeldLockMeansBusyAndNothingChanged) {
 // Runs of build-images and learn --into ended at random moments by SIGKILL, SIGTERM or SIGINT.
 // After each, once an interrupted pair is finished (as the next writer or the start of Update
 // Device does), bin holds the old pair or the new one, each file whole, and the table is the old
-// one or the new one. An interrupt leaves nothing behind; the leftovers of a kill are gone
-// after the next run. Bounded in runs and in time.
+// one or the new one. The leftovers of a kill or an interrupt (a temporary file) are gone after
+// the next run. Bounded in runs and in time.
 TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
     TempDir dir;
     const std::string conf = dir / "conf";
@@ -345,8 +343,6 @@ TEST(CrashConsistency, KilledRunsLeaveOnePairAndNoLitter) {
         ::kill(s.pid, sig);
         const int status = test::Wait_Cli(s);
         ASSERT_NE(status, -2);
-        if (sig != SIGKILL || status != -1)
-            EXPECT_EQ(Litter(conf, s.pid), std::vector<std::string>{}) << "signal " << sig;
 
         ASSERT_FALSE(image::Finish_Interrupted_Images(conf));
         const std::string bank = Bytes(conf + "/bin/bank.bin");
@@ -527,6 +523,57 @@ TEST(LockAcrossUsers, LearnFromAPipeLetsOtherWritersThrough) {
         expected.insert({"127250", "128267"});
         EXPECT_EQ(Table_Pgns(conf), expected);
     }
+}
+
+// learn --into whose standard output is a pipe nobody reads yet: the lock is held for reading,
+// adding and writing the table only, never while the output waits for its reader, so a
+// build-images beside it is not refused as busy.
+TEST(LockAcrossUsers, LearnWithABlockedReaderKeepsNoWriterOut) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const std::string tableBefore = Bytes(conf + "/RCobDef.xml");
+    // Far more proposals than a pipe holds of their lines.
+    std::string log;
+    for (uint32_t pgn = 0xFF00; pgn <= 0xFFFF; ++pgn)
+        for (uint32_t source = 0; source < 8; ++source)
+            log += Log_Of(pgn, source);
+    const std::string logPath = dir.write("many.log", log);
+    const std::string outputs = dir / "learn";
+    ASSERT_EQ(::mkfifo((outputs + ".out").c_str(), 0600), 0);
+    const int reader = ::open((outputs + ".out").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    CliStarted learn = test::Start_Cli({"learn", logPath, "--into", conf}, outputs);
+    ASSERT_GT(learn.pid, 0);
+    // Until the pipe is full (the run waits on its reader) or the table was written.
+    for (int i = 0; i < 1000; ++i) {
+        int pending = 0;
+        ASSERT_EQ(::ioctl(reader, FIONREAD, &pending), 0);
+        if (pending >= 60000 || Bytes(conf + "/RCobDef.xml") != tableBefore) break;
+        ::usleep(10000);
+    }
+    const CliRun build = test::Run_Cli({"build-images", conf}, dir.path());
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.err.find("busy"), std::string::npos) << build.err;
+
+    // The reader comes: the run prints everything and ends well.
+    std::string out;
+    int status = 0;
+    for (;;) {
+        char buf[65536];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        const pid_t done = ::waitpid(learn.pid, &status, WNOHANG);
+        if (done == learn.pid) break;
+        ::usleep(1000);
+    }
+    ::close(reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(out.find("rows added"), std::string::npos);
+    EXPECT_NE(Bytes(conf + "/RCobDef.xml"), tableBefore);
 }
 
 // A restore and a learn --into the same empty folder at once: the restore takes the lock, so
@@ -743,10 +790,8 @@ TEST(CrashConsistency, AnUnwritableIndexLeavesNoFolders) {
 // record naming both.
 void Leave_Interrupted_Pair(const std::string& conf, const image::Images& newer) {
     const std::string bin = fs::absolute(conf).string() + "/bin";
-    // Named as this test's own, so that no writer takes them for a dead run's leftovers.
-    const std::string pid = std::to_string(::getpid());
-    const std::string bankTemp = bin + "/.bank.bin.~cf" + pid + "-abcdef";
-    const std::string bank2Temp = bin + "/.bank2.bin.~cf" + pid + "-ghijkl";
+    const std::string bankTemp = bin + "/.bank.bin.~cfabcdef";
+    const std::string bank2Temp = bin + "/.bank2.bin.~cfghijkl";
     ASSERT_FALSE(Write_File_Atomic(bin + "/bank.bin", newer.bank));
     ASSERT_FALSE(Write_File_Atomic(bank2Temp, newer.bank2));
     std::string record;

@@ -32,7 +32,7 @@ protected:
 TEST_F(CliLearn, PrintsEveryPgnAndSourceByRateWithItsRow) {
     CliRun r = Cf({"learn", kBoatLog});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(": 306 lines, 306 frames of 29-bit identifiers, 11 PGN and source pairs"),
+    EXPECT_NE(r.out.find(": 485 lines, 485 frames of 29-bit identifiers, 21 PGN and source pairs"),
               std::string::npos)
         << r.out;
     const char* rows[] = {
@@ -78,7 +78,7 @@ TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
     ASSERT_FALSE(Write_RCobDef({heading}, conf + "/RCobDef.xml"));
     CliRun r = Cf({"learn", kBoatLog, "--into", conf});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("added in row 2: PGN 129025 source 3 (single frame, 8 bytes) Position, "
+    EXPECT_NE(r.out.find("added in row 3: PGN 129025 source 3 (single frame, 8 bytes) Position, "
                          "Rapid Update\n"),
               std::string::npos)
         << r.out;
@@ -86,12 +86,12 @@ TEST_F(CliLearn, IntoAddsNewRowsAfterTheTableAndSaysWhatWasLeftOut) {
     // The network-management PGNs of the log are listed, not added.
     EXPECT_NE(r.out.find("not added: PGN 60928 source 5: network management (--all adds it)\n"),
               std::string::npos);
-    EXPECT_NE(r.out.find("3 rows added, 4 in all, 71 of 2000 bytes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("6 rows added, 7 in all, 95 of 2000 bytes"), std::string::npos) << r.out;
     ReceiveTable t;
     EXPECT_TRUE(t.Load(conf + "/RCobDef.xml").empty());
-    EXPECT_EQ(t.Used_Rows(), 4);
+    EXPECT_EQ(t.Used_Rows(), 7);
     EXPECT_EQ(t.Row(1), heading);
-    ReceiveEntry gnss = t.Row(4);
+    ReceiveEntry gnss = t.Row(7);
     EXPECT_EQ(gnss.PGN, "129029");
     EXPECT_EQ(gnss.FastPacket, "Y");
     EXPECT_EQ(gnss.NByte, "47");
@@ -120,7 +120,7 @@ TEST_F(CliLearn, LogsOfWholeMessagesAddTheSameRowsAndSayWhereTheFramingCameFrom)
     };
     ASSERT_EQ(Cf({"learn", kBoatLog, "--into", conf, "--all"}).status, 0);
     const std::vector<std::string> fromFrames = rows();
-    EXPECT_EQ(fromFrames.size(), 11u);
+    EXPECT_EQ(fromFrames.size(), 21u);
     std::filesystem::remove(conf + "/RCobDef.xml");
     CliRun r = Cf(
         {"learn", std::string(CF_TEST_DATA) + "/buslog/boat.actisense", "--into", conf, "--all"});

@@ -3,10 +3,16 @@
 #include "core/buslog/formats/LogFormat.h"
 #include "core/buslog/formats/LogText.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 namespace cf {
 
@@ -100,11 +106,33 @@ N2kId Decode_N2k_Id(uint32_t id) {
     return n;
 }
 
+namespace {
+
+// Waits until `fd` has data or its end to read, looking at the request to stop every tenth of a
+// second; false when asked to stop. A regular file is readable at once.
+bool waitReadable([[maybe_unused]] int fd, const LogReadProgress& progress) {
+#ifndef _WIN32
+    pollfd p{fd, POLLIN, 0};
+    while (!progress.stop.load(std::memory_order_relaxed)) {
+        const int n = ::poll(&p, 1, 100);
+        if (n > 0 || (n < 0 && errno != EINTR)) return true; // a failure shows in the read
+    }
+    return false;
+#else
+    return !progress.stop.load(std::memory_order_relaxed);
+#endif
+}
+
+} // namespace
+
 namespace detail {
 
-FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
+FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx,
+                          LogReadProgress* progress) {
     FileReader file;
-    if (FileStatus err = file.Open(path, /*waitForWriter=*/true)) return err;
+    // A reading that may be stopped does not wait for a FIFO's writer in open(), where nothing
+    // could stop it: it waits below, where it looks at the request to stop.
+    if (FileStatus err = file.Open(path, /*waitForWriter=*/progress == nullptr)) return err;
     constexpr size_t kChunk = size_t{1} << 16;
     std::vector<char> buf(kChunk + kMaxLogLine + 1);
     size_t have = 0;         // the start of a line not ended yet, at the front of buf
@@ -112,6 +140,10 @@ FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
     uint64_t lineNumber = 0;
     FileStatus status;
     for (;;) {
+        if (progress && !waitReadable(file.Descriptor(), *progress)) {
+            progress->stopped = true;
+            return status;
+        }
         size_t got = 0;
         if ((status = file.Read(buf.data() + have, kChunk, got)) || got == 0) break;
         const char* p = buf.data();
@@ -133,8 +165,13 @@ FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx) {
         }
         std::memmove(buf.data(), p + start, rest);
         have = rest;
+        if (progress) {
+            progress->lines.store(lineNumber, std::memory_order_relaxed);
+            progress->bytes.fetch_add(got, std::memory_order_relaxed);
+        }
     }
     if (have > 0 && !status) fn(ctx, std::string_view(buf.data(), have), ++lineNumber);
+    if (progress) progress->lines.store(lineNumber, std::memory_order_relaxed);
     return status;
 }
 

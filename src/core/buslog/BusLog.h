@@ -20,9 +20,10 @@
 //   !PDGY,127250,2,3,255,481.734,2C20AAAAAAE=                 iKonvert (payload in base64)
 
 #include "core/editors/Framing.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -111,11 +112,24 @@ struct N2kId {
 
 N2kId Decode_N2k_Id(uint32_t id);
 
+// What a reading on another thread has done so far, and the request to stop it. The reader
+// counts the lines and bytes it has taken and looks at `stop` between pieces and while it waits
+// for a slow source (a FIFO, a network share), so it ends at once when asked.
+struct LogReadProgress {
+    std::atomic<uint64_t> lines{0};
+    std::atomic<uint64_t> bytes{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stopped{false}; // set when the reading ended because of `stop`
+};
+
 // Reads a log file in pieces and hands every line to `sink` as `void(std::string_view line,
 // uint64_t lineNumber)`, numbered from 1. A line longer than kMaxLogLine is handed over cut to
 // that length plus one byte, so that Parse_Log_Line calls it too long. Memory does not grow
-// with the file. Gives the error when the file cannot be opened or read.
-template <class Sink> FileStatus For_Each_Log_Line(const std::string& path, Sink&& sink);
+// with the file. Gives the error when the file cannot be opened or read. With `progress`, the
+// reading reports to it and ends early when asked (without an error).
+template <class Sink>
+FileStatus For_Each_Log_Line(const std::string& path, Sink&& sink,
+                             LogReadProgress* progress = nullptr);
 
 namespace detail {
 // Parse_Log_Line without its quick path for candump -l lines: the same answer for every line,
@@ -124,16 +138,18 @@ LogLine Parse_Log_Line_General(std::string_view line);
 
 // The reading loop behind For_Each_Log_Line, with the sink as a plain function pointer.
 using LineSinkFn = void (*)(void* ctx, std::string_view line, uint64_t lineNumber);
-FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx);
+FileStatus Read_Log_Lines(const std::string& path, LineSinkFn fn, void* ctx,
+                          LogReadProgress* progress);
 } // namespace detail
 
-template <class Sink> FileStatus For_Each_Log_Line(const std::string& path, Sink&& sink) {
+template <class Sink>
+FileStatus For_Each_Log_Line(const std::string& path, Sink&& sink, LogReadProgress* progress) {
     return detail::Read_Log_Lines(
         path,
         [](void* ctx, std::string_view line, uint64_t n) {
             (*static_cast<std::remove_reference_t<Sink>*>(ctx))(line, n);
         },
-        &sink);
+        &sink, progress);
 }
 
 } // namespace cf

@@ -1,5 +1,6 @@
 #include "core/buslog/BusLogLearner.h"
 
+#include "core/buslog/LastPayloads.h"
 #include "core/editors/Framing.h"
 
 #include <algorithm>
@@ -390,11 +391,17 @@ BusLogSummary BusLogLearner::Summary() const {
     return sum;
 }
 
-BusLogRead Read_Bus_Log(const std::string& path) {
+BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads,
+                        LogReadProgress* progress) {
     BusLogLearner learner;
     BusLogRead r;
     r.error = For_Each_Log_Line(
-        path, [&learner](std::string_view line, uint64_t n) { learner.Add_Line(line, n); });
+        path,
+        [&learner, payloads](std::string_view line, uint64_t n) {
+            learner.Add_Line(line, n);
+            if (payloads) payloads->Add_Line(line);
+        },
+        progress);
     r.summary = learner.Summary();
     return r;
 }

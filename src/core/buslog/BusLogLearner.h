@@ -4,7 +4,7 @@
 
 #include "core/buslog/BusLog.h"
 #include "core/catalog/PgnCatalog.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <cstddef>
@@ -88,7 +88,12 @@ struct BusLogRead {
     FileStatus error; // the file could not be opened or read; the summary holds what was read
 };
 
-// Reads a whole log file.
-BusLogRead Read_Bus_Log(const std::string& path);
+class LastPayloads;
+
+// Reads a whole log file, once: the summary, and with `payloads` the last payload of every PGN
+// and source into it as well. With `progress`, see For_Each_Log_Line (a reading stopped early
+// leaves `payloads` part-filled: the caller drops it).
+BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads = nullptr,
+                        LogReadProgress* progress = nullptr);
 
 } // namespace cf

@@ -4,9 +4,9 @@
 // index (history/index.xml) of when each was written and which updater then ran, with which
 // options and how it ended. The updaters never see it: bin keeps only the two images.
 
+#include "core/fs/FileError.h"
 #include "core/history/HistoryTexts.h"
 #include "core/image/Images.h"
-#include "core/workspace/FileError.h"
 
 #include <optional>
 #include <string>
@@ -41,10 +41,11 @@ struct UpdateRun {
 };
 
 struct HistoryEntry {
-    std::string folder;               // its folder's name under history/
-    std::string written;              // when the pair was first written
-    std::string by;                   // who wrote it first: "Update Device", "cf40718 build-images"
+    std::string folder;  // its folder's name under history/
+    std::string written; // when the pair was first written
+    std::string by;      // who wrote it first: "Update Device", "cf40718 build-images"
     std::vector<UpdateRun> updates;
+    bool unremovable = false; // beyond the limit, but this user could not remove its folder
 };
 
 // The index, oldest entry first. A missing index is an empty record.
@@ -52,21 +53,24 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
 
 // What Write_Images_And_Record did besides writing the images.
 struct RecordOutcome {
-    std::string entry;        // the folder of the entry that holds the pair now in bin
-    FileStatus historyError;  // the record could not be written; the images were written
-    bool unchanged = false;   // bin held the pair already: the images were not written again
+    std::string entry;       // the folder of the entry that holds the pair now in bin
+    FileStatus historyError; // the record could not be written; the images were written
+    bool unchanged = false;  // bin held the pair already: the images were not written again
+    // Entries beyond the limit that this run found it cannot remove (made by another user, root
+    // mostly): they stay in the index, marked, until a run that may remove them does. Named once,
+    // by the run that first found them so.
+    std::vector<std::string> notRemoved;
 };
 
-// Writes the images into bin (Write_Images; a pair equal to bin's is not written again) and keeps
-// the record: the pair bin held before, when the record does not know it yet, then the new pair
-// with the configuration files. A pair equal to the latest entry is not kept twice (the index is
-// left as it is). Each entry is written under a temporary name, flushed with the images and the
-// new index, and named just before the index that names it; what a run killed in between left
-// is removed by the next one. The record keeps the latest kHistoryLimit entries, never dropping
-// the pair last written to the device; an entry dropped loses only the files the record wrote
-// into its folder (never through a link). The images' own error is returned; a record that
-// cannot be written never stops the write, leaves no part of itself, and lands in
-// `outcome.historyError`. SIGINT and SIGTERM wait until the step is done.
+// Writes the images into bin (Write_Images; a pair equal to bin's is not written again), then
+// keeps the record: the pair bin held before, when the record does not know it yet, then the new
+// pair with the configuration files. A pair equal to the latest entry is not kept twice (the
+// index is left as it is). Each entry's files are copied into a temporary folder, flushed, the
+// folder named, and then the index that names it replaced; what a run killed in between left is
+// removed by the next one. The record keeps the latest kHistoryLimit entries, never dropping the
+// pair last written to the device; an entry dropped goes whole, never through a link. The images'
+// own error is returned; a record that cannot be written never stops the write, leaves no part of
+// itself, and lands in `outcome.historyError`.
 // The caller holds the configuration's lock (ConfigurationLock).
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,

@@ -2,7 +2,7 @@
 // A configuration given back from a pair of device images: ParGen.xml and RCobDef.xml such that
 // building them writes the same two images byte for byte.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

@@ -10,4 +10,8 @@ inline constexpr char kBinFolder[] = "bin";
 inline constexpr char kBankFile[] = "bank.bin";
 inline constexpr char kBank2File[] = "bank2.bin";
 
+// The configuration's own files, beside bin: what Duplicate copies and every history entry keeps
+// with its pair (as read for the build). A new file of the configuration is added here.
+inline constexpr const char* kConfigurationFiles[] = {kParGenFile, kRCobDefFile};
+
 } // namespace cf

@@ -1,7 +1,7 @@
 #include "core/workspace/SettingsFile.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/XmlFile.h"
 
 #include <pugixml.hpp>

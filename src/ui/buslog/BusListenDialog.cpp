@@ -294,7 +294,9 @@ void TFListen_Bus::Btn_StartClick() {
     endNote_.clear();
     listenedMs_ = 0;
     source_.reset();
+    Show_Values_Of(nullptr);
     capture_ = std::make_unique<BusCapture>();
+    Show_Values_Of(&capture_->Payloads());
     source_ = platform::Make_Bus_Source(spec_, *capture_);
     connect(source_.get(), &platform::BusSource::Opened, this, [this] {
         clock_.start();
@@ -306,6 +308,7 @@ void TFListen_Bus::Btn_StartClick() {
         // Later, not from inside the source's own signal: the source is deleted here.
         QTimer::singleShot(0, this, [this, name, reason] {
             source_.reset();
+            Show_Values_Of(nullptr);
             capture_.reset();
             refresh_.stop();
             L_Listen_Status->setText(Tx(st_, kTxListenCannotOpen).arg(name, reason));
@@ -358,6 +361,7 @@ void TFListen_Bus::Refresh(bool fit) {
     const QString name = QStr(Bus_Source_Text(spec_));
     Show_Summary(capture_->Summary(), name, Nothing_Text(st_, spec_.kind), fit);
     const QString frames = Frames_Text(st_, capture_->Frames());
+    Show_Values_Of(&capture_->Payloads());
     if (live_) live_(capture_->Payloads());
     if (Listening())
         L_Listen_Status->setText(

@@ -3,10 +3,12 @@
 #include "core/buslog/LearnTexts.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/editors/ReceiveChecks.h"
+#include "ui/editors/DataMapTexts.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
+#include "ui/shared/WorkApart.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -17,10 +19,13 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace cf::ui {
 
@@ -74,14 +79,6 @@ QString Framing_Cell(const AppState& st, const ReceiveEntry& row) {
 QString Pair_Text(const AppState& st, const LearnProposal& p) {
     return Tx(st, kTxLogPair, {QString::number(p.seen.pgn), QString::number(p.seen.source)});
 }
-
-// The wait cursor while a log is read.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -306,24 +303,74 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     buttons->addWidget(Btn_BusLog_GoToCell);
     buttons->addWidget(Btn_BusLog_Add);
     buttons->addWidget(Btn_BusLog_Cancel);
+    // Below the list, the latest values of the selected row's PGN from its source.
+    auto* valuesPane = new QWidget(this);
+    L_BusLog_Values = Make_Label(valuesPane, "L_BusLog_Values");
+    L_BusLog_Values->setTextFormat(Qt::PlainText);
+    TW_BusLog_Values = new QTableWidget(0, 2, valuesPane);
+    TW_BusLog_Values->setObjectName("TW_BusLog_Values");
+    TW_BusLog_Values->setHorizontalHeaderLabels({Tx(st_, kTxMapField), Tx(st_, kTxMapValue)});
+    TW_BusLog_Values->verticalHeader()->hide();
+    TW_BusLog_Values->verticalHeader()->setDefaultSectionSize(20);
+    TW_BusLog_Values->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TW_BusLog_Values->horizontalHeader()->setStretchLastSection(true);
+    TW_BusLog_Values->setColumnWidth(0, 260);
+    auto* valuesLayout = new QVBoxLayout(valuesPane);
+    valuesLayout->setContentsMargins(0, 0, 0, 0);
+    valuesLayout->addWidget(L_BusLog_Values);
+    valuesLayout->addWidget(TW_BusLog_Values, 1);
+    SP_BusLog = new QSplitter(Qt::Vertical, this);
+    SP_BusLog->setObjectName("SP_BusLog");
+    SP_BusLog->setChildrenCollapsible(false);
+    SP_BusLog->addWidget(TV_BusLog);
+    SP_BusLog->addWidget(valuesPane);
+    SP_BusLog->setStretchFactor(0, 3);
+    SP_BusLog->setStretchFactor(1, 2);
+    connect(TV_BusLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFImport_Bus_Log::Refresh_Values);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(L_BusLog_File);
-    layout->addWidget(TV_BusLog, 1);
+    layout->addWidget(SP_BusLog, 1);
     layout->addLayout(buttons);
 
-    resize(1180, 480);
+    resize(1180, 640);
+    Refresh_Values();
     Update_Total();
     Install_Keyboard(this);
 }
 
 TFImport_Bus_Log::~TFImport_Bus_Log() = default;
 
-bool TFImport_Bus_Log::Load(const QString& path) {
-    BusLogRead read;
-    {
-        WaitCursor wait;
-        read = Read_Bus_Log(path.toStdString());
-    }
+bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
+    // The worker's own data: a cancelled reading may outlive this call.
+    struct Job {
+        LogReadProgress progress;
+        BusLogRead read;
+        LastPayloads payloads;
+    };
+    auto job = std::make_shared<Job>();
+    if (payloads) job->payloads = *payloads;
+    const QFileInfo info(path);
+    const uint64_t size = info.isFile() ? uint64_t(info.size()) : 0; // unknown for a FIFO
+    WorkApart w;
+    w.title = Tx(st_, kTxLogTitle);
+    w.cancelText = Tx(st_, kTxLogCancel);
+    w.work = [job, file = path.toStdString()] {
+        job->read = Read_Bus_Log(file, &job->payloads, &job->progress);
+    };
+    w.status = [this, job, name = info.fileName()] {
+        const uint64_t bytes = job->progress.bytes.load(std::memory_order_relaxed);
+        return Tx(st_, kTxLogReading,
+                  {name, QString::number(job->progress.lines.load(std::memory_order_relaxed)),
+                   QString::number(double(bytes) / 1e6, 'f', 1)});
+    };
+    w.permille = [job, size] {
+        return size ? int(std::min<uint64_t>(1000, job->progress.bytes.load() * 1000 / size)) : -1;
+    };
+    w.cancel = [job] { job->progress.stop = true; };
+    if (!Run_Apart(parentWidget() ? parentWidget() : this, w)) return false;
+    BusLogRead& read = job->read;
     if (read.error) {
         MessageBox::error(parentWidget() ? parentWidget() : this, QStr(read.error->Describe()));
         return false;
@@ -332,18 +379,31 @@ bool TFImport_Bus_Log::Load(const QString& path) {
     L_BusLog_File->setToolTip(L_BusLog_File->toolTip().isEmpty()
                                   ? path
                                   : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
+    logValues_ = std::move(job->payloads);
+    Show_Values_Of(&logValues_);
+    if (payloads) *payloads = logValues_;
     return true;
 }
 
 void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
                                     const QString& nothingText, bool fit) {
-    // Rows ticked before stay ticked when they are still there (a capture updates the list).
+    // Rows ticked before stay ticked when they are still there (a capture updates the list), and
+    // the selected row stays selected.
     const std::vector<uint32_t> ticked = Ticked_Pairs();
+    const int current = TV_BusLog->currentIndex().row();
+    const std::optional<uint32_t> selected =
+        current >= 0 && std::size_t(current) < proposals_.size()
+            ? std::optional(proposals_[std::size_t(current)].seen.pgn << 8 |
+                            proposals_[std::size_t(current)].seen.source)
+            : std::nullopt;
     summary_ = std::move(summary);
     proposals_ = Learn_Proposals(summary_, &table_, &st_.Texts);
     added_ = {};
     model_->Reset();
     Tick_Pairs(ticked);
+    for (std::size_t i = 0; selected && i < proposals_.size(); ++i)
+        if ((proposals_[i].seen.pgn << 8 | proposals_[i].seen.source) == *selected)
+            TV_BusLog->setCurrentIndex(model_->index(int(i), kColPgn));
 
     const std::size_t inTable = std::size_t(std::count_if(
         proposals_.begin(), proposals_.end(), [](const LearnProposal& p) { return p.inTableRow; }));
@@ -378,8 +438,58 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
     TV_BusLog->resizeColumnsToContents();
     for (int c = 0; c < kColumnCount; ++c)
         TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
-    if (!proposals_.empty()) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
+    if (!proposals_.empty() && !selected) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
     TV_BusLog->scrollToTop();
+}
+
+void TFImport_Bus_Log::Show_Values_Of(const LastPayloads* payloads) {
+    values_ = payloads;
+    Refresh_Values();
+}
+
+void TFImport_Bus_Log::Refresh_Values() {
+    const int current = TV_BusLog->currentIndex().row();
+    if (current < 0 || std::size_t(current) >= proposals_.size()) {
+        L_BusLog_Values->setText(Tx(st_, kTxLogValuesPick));
+        TW_BusLog_Values->setRowCount(0);
+        return;
+    }
+    const BusPgnSeen& seen = proposals_[std::size_t(current)].seen;
+    const QString pair = Pair_Text(st_, proposals_[std::size_t(current)]);
+    const SeenPayload* payload = values_ ? values_->Find(seen.pgn, seen.source) : nullptr;
+    const PgnLayoutDef* layout =
+        payload ? Pick_Pgn_Layout(seen.pgn, payload->data) : Pick_Pgn_Layout(seen.pgn);
+    if (!payload || !layout) {
+        L_BusLog_Values->setText(
+            Tx(st_, layout ? kTxLogValuesNotSeen : kTxLogValuesNoFields, {pair}));
+        TW_BusLog_Values->setRowCount(0);
+        return;
+    }
+    L_BusLog_Values->setText(Tx(st_, kTxLogValuesOf, {pair}));
+    // The whole payload as the window: every field the message holds.
+    Analyse_Window(layout, RowWindow{1, int(payload->data.size()), 0}, analysis_);
+    Decode_Row_Values(analysis_, payload->data, decoded_);
+    int row = 0;
+    TW_BusLog_Values->setRowCount(int(analysis_.fields.size()));
+    for (std::size_t i = 0; i < analysis_.fields.size() && i < decoded_.size(); ++i) {
+        const PgnField& f = analysis_.fields[i].field;
+        if (f.Is_Filler()) continue;
+        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i], f)};
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = TW_BusLog_Values->item(row, c);
+            if (!item) TW_BusLog_Values->setItem(row, c, item = new QTableWidgetItem);
+            if (item->text() != cells[c]) item->setText(cells[c]);
+        }
+        ++row;
+    }
+    TW_BusLog_Values->setRowCount(row);
+}
+
+QStringList TFImport_Bus_Log::Values_Shown() const {
+    QStringList lines;
+    for (int r = 0; r < TW_BusLog_Values->rowCount(); ++r)
+        lines << TW_BusLog_Values->item(r, 0)->text() + ": " + TW_BusLog_Values->item(r, 1)->text();
+    return lines;
 }
 
 bool TFImport_Bus_Log::Set_Ticked(std::size_t proposal, bool on) {

@@ -5,6 +5,7 @@
 // here: the editor's OK does that, as with any edit.
 
 #include "core/buslog/AddLearnedRows.h"
+#include "core/buslog/LastPayloads.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
@@ -19,7 +20,9 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
+class QTableWidget;
 
 namespace cf::ui {
 
@@ -58,8 +61,11 @@ public:
     TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWidget* parent = nullptr);
     ~TFImport_Bus_Log() override;
 
-    // Reads the log and fills the list. A file that cannot be read is reported and gives false.
-    bool Load(const QString& path);
+    // Reads the log on a worker thread, while the windows stay alive, and fills the list; with
+    // `payloads`, the log's last payloads go into it from the same reading. A file that cannot
+    // be read is reported and gives false; so does a reading the user cancelled (silently), and
+    // then nothing has changed.
+    bool Load(const QString& path, LastPayloads* payloads = nullptr);
 
     // Ticks or clears a proposal; false for one that cannot be ticked (already in the table).
     bool Set_Ticked(std::size_t proposal, bool on);
@@ -84,6 +90,8 @@ public:
     QString Total_Text() const;
     bool Over_Limit() const { return overLimit_; }
     QPushButton* Add_Button() const { return Btn_BusLog_Add; }
+    // The values shown for the selected row, as "field: value" lines (tests).
+    QStringList Values_Shown() const;
 
 protected:
     // Shows what a log or a capture held: `name` heads the summary line, `nothingText` says what
@@ -94,6 +102,9 @@ protected:
     // False while rows cannot be added yet (a capture still running).
     virtual bool Adding_Allowed() const { return true; }
     void Update_Total();
+    // The latest payloads whose values the pane below the list shows for the selected row (a
+    // capture's, while it runs); null shows none. Shows them again now.
+    void Show_Values_Of(const LastPayloads* payloads);
 
 private:
     ReceiveTable& table_;
@@ -103,10 +114,19 @@ private:
     LearnAddResult added_;
     bool overLimit_ = false;
     std::optional<ReceiveCheckFailure> tableFailure_;
+    LastPayloads logValues_; // of the log read by Load
+    const LastPayloads* values_ = nullptr;
+    WindowAnalysis analysis_;
+    std::vector<FieldValue> decoded_;
+
+    void Refresh_Values();
 
     BusLogProposalModel* model_ = nullptr;
     QLabel* L_BusLog_File = nullptr;
     QTableView* TV_BusLog = nullptr;
+    QSplitter* SP_BusLog = nullptr; // the list above, the selected row's values below
+    QLabel* L_BusLog_Values = nullptr;
+    QTableWidget* TW_BusLog_Values = nullptr;
     QLabel* L_BusLog_Total = nullptr;
     QPushButton* Btn_BusLog_Add = nullptr;
     QPushButton* Btn_BusLog_Cancel = nullptr;

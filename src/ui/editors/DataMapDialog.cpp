@@ -1,8 +1,8 @@
 #include "ui/editors/DataMapDialog.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapTexts.h"
 #include "ui/shared/MessageBox.h"
@@ -89,7 +89,7 @@ void TFData_Map::Set_Lang() {
 }
 
 bool TFData_Map::Save(const QString& path, const std::string& bytes) {
-    if (FileStatus err = Write_File_Atomic(path.toStdString(), bytes)) {
+    if (FileStatus err = Write_File_Atomic(path.toStdString(), bytes, Links::Follow)) {
         MessageBox::error(this, Tx(st_, kTxDataMapSaveFailed, {QStr(err->Describe())}));
         return false;
     }

@@ -11,6 +11,28 @@ std::string text(const AppState& st, int id) {
 }
 } // namespace
 
+QString Field_Value_Text(const AppState& st, const FieldValue& v, const PgnField& f) {
+    if (std::optional<std::string> shown = Shown_Value_Text(f, v, Shown_Units(st)))
+        return QStr(*shown);
+    return Field_Value_Text(st, v);
+}
+
+QString Field_Value_Text(const AppState& st, const FieldValue& v) {
+    switch (v.state) {
+    case ValueState::NotAvailable:
+        return Tx(st, kTxMapNotAvailable);
+    case ValueState::Error:
+        return Tx(st, kTxMapError);
+    case ValueState::Missing:
+        return Tx(st, kTxMapMissing);
+    case ValueState::Number:
+    case ValueState::Text:
+        return QStr(v.text);
+    default:
+        return {};
+    }
+}
+
 DataMapLabels Map_Labels(const AppState& st) {
     DataMapLabels l;
     l.title = text(st, kTxDataMapTitle);

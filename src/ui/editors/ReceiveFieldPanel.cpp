@@ -169,16 +169,7 @@ void ReceiveFieldPanel::Refresh() {
             scale += (scale.isEmpty() ? "" : " ") +
                      QString("%1%2").arg(f.def->offset > 0 ? "+" : "").arg(f.def->offset);
         QString value;
-        if (!values_.empty()) {
-            const FieldValue& v = values_[i];
-            const std::optional<std::string> shown = Shown_Value_Text(f, v, units);
-            value = v.state == ValueState::NotAvailable ? Tx(st_, kTxMapNotAvailable)
-                    : v.state == ValueState::Error      ? Tx(st_, kTxMapError)
-                    : v.state == ValueState::Missing    ? Tx(st_, kTxMapMissing)
-                    : shown                             ? QStr(*shown)
-                    : (v.state == ValueState::Number || v.state == ValueState::Text) ? QStr(v.text)
-                                                                                     : QString();
-        }
+        if (!values_.empty()) value = Field_Value_Text(st_, values_[i], f);
         const QString cells[kColumns] = {
             name, Kept_Word(st_, p.kept),     QStr(Map_Byte_Bit_Text(p)),
             bits, QStr(Shown_Unit(f, units)), scale,
@@ -228,15 +219,19 @@ void ReceiveFieldPanel::Show_Data_Map() {
     map.exec();
 }
 
-void ReceiveFieldPanel::Take_Log(const std::string& path) {
+LastPayloads ReceiveFieldPanel::Payloads_For_Table() const {
+    LastPayloads seen;
     const ReceiveTable& t = model_->table();
     for (int row = 1; row <= t.Used_Rows(); ++row)
         if (Is_Check_Set(t.Cell(row, kColFastPacket)) &&
             !Is_Check_Set(t.Cell(row, kColTransportProtocol)))
-            payloads_.Expect_Fast_Packet(
+            seen.Expect_Fast_Packet(
                 static_cast<uint32_t>(std::max(Int_Or_Default(t.Cell(row, kColPGN), 0), 0)));
-    // A log that cannot be read leaves the values as they were; the import says why.
-    (void)Read_Last_Payloads(path, payloads_);
+    return seen;
+}
+
+void ReceiveFieldPanel::Take_Payloads(const LastPayloads& seen) {
+    payloads_.Merge(seen);
     Refresh();
 }
 

@@ -35,8 +35,10 @@ public:
     // Opens the data map window of the whole table.
     void Show_Data_Map();
 
-    // The latest payloads seen on the bus, for the values.
-    void Take_Log(const std::string& path);
+    // An empty set of payloads that puts together the fast packets of the table's fast-packet
+    // rows, to read a log into; Take_Payloads then shows the latest values it held.
+    LastPayloads Payloads_For_Table() const;
+    void Take_Payloads(const LastPayloads& seen);
     LastPayloads& Payloads() { return payloads_; }
 
     int Current_Row() const; // table row, 0 when none

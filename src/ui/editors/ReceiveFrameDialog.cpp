@@ -1,8 +1,8 @@
 #include "ui/editors/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
+#include "core/fs/FileKind.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"
@@ -255,8 +255,10 @@ void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     // A cell still being edited is committed first, so the import sees the table as shown.
     Commit_Open_Edit(sga, Btn_ImportBusLog);
     TFImport_Bus_Log import(table_, st_, this);
-    if (!import.Load(path)) return;
-    fieldPanel_->Take_Log(path.toStdString()); // the latest values, whatever is added
+    // One reading of the log gives the proposals and the field panel's latest values.
+    LastPayloads seen = fieldPanel_->Payloads_For_Table();
+    if (!import.Load(path, &seen)) return;
+    fieldPanel_->Take_Payloads(seen); // whatever is added
     // Rows ticked at an earlier opening that did not add them are ticked again.
     import.Tick_Pairs(importTicks_);
     const int result = import.exec();

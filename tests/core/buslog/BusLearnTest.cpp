@@ -81,11 +81,10 @@ TEST(BusLearn, BoatLogGivesRightFramingWindowAndOrder) {
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.summary.Skipped_Count(), 0u);
     std::vector<LearnProposal> ps = Learn_Proposals(r.summary);
-    ASSERT_EQ(ps.size(), 11u);
+    ASSERT_EQ(ps.size(), 21u);
     // Highest rate first.
     EXPECT_EQ(ps[0].seen.pgn, 127250u);
-    EXPECT_EQ(ps[1].seen.pgn, 129025u);
-    EXPECT_EQ(ps[2].seen.pgn, 130306u);
+    EXPECT_EQ(ps[1].seen.Rate(), 5.0);
     for (size_t i = 1; i < ps.size(); ++i)
         EXPECT_GE(ps[i - 1].seen.Rate(), ps[i].seen.Rate());
 
@@ -100,9 +99,11 @@ TEST(BusLearn, BoatLogGivesRightFramingWindowAndOrder) {
         {127250, 5, "N", "N", "8", "Vessel Heading", PgnFraming::Single, 100, 100, 10.0},
         {129025, 3, "N", "N", "8", "Position, Rapid Update", PgnFraming::Single, 50, 50, 5.0},
         {130306, 10, "N", "N", "8", "Wind Data", PgnFraming::Single, 20, 20, 2.0},
+        {128267, 35, "N", "N", "8", "Water Depth", PgnFraming::Single, 20, 20, 2.0},
         {129029, 3, "N", "Y", "47", "GNSS Position Data", PgnFraming::FastPacket, 70, 10, 1.0},
         {126996, 5, "N", "Y", "134", "Product Information", PgnFraming::FastPacket, 20, 1, 0},
-        {59904, 1, "N", "N", "3", "ISO Request", PgnFraming::Single, 3, 3, 1.0},
+        {126998, 35, "N", "Y", "34", "Configuration Information", PgnFraming::FastPacket, 5, 1, 0},
+        {59904, 1, "N", "N", "3", "ISO Request", PgnFraming::Single, 7, 7, 2.73},
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(w.pgn);
@@ -149,6 +150,8 @@ TEST(BusLearn, EveryLogFormatOfTheBoatProposesTheSameRows) {
         {"boat-v2.trc", Never, true, 0},
         {"boat.csv", Never, true, 0},
         {"boat-old.candump", Never, false, 0},
+        {"boat-screen.candump", Never, true, 0},
+        {"boat.raw", Never, true, 0},
         {"boat-frames.canboat", SingleFrames, true, 0}, // fast packets a frame a line
         {"boat.canboat", Always, true, 0},
         {"boat.actisense", Always, true, 0},
@@ -160,7 +163,7 @@ TEST(BusLearn, EveryLogFormatOfTheBoatProposesTheSameRows) {
         ASSERT_FALSE(r.error);
         const auto& skipped = r.summary.skipped;
         EXPECT_EQ(r.summary.Skipped_Count() - skipped[int(LogSkip::Header)].count, f.otherSkips);
-        EXPECT_EQ(r.summary.frames, 306u);
+        EXPECT_EQ(r.summary.frames, 485u);
         const std::vector<LearnProposal> got = ByPgnAndSource(Learn_Proposals(r.summary));
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) {

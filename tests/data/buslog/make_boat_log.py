@@ -1,21 +1,35 @@
 #!/usr/bin/env python3
-"""Writes ten seconds of a small boat's NMEA 2000 bus in every log format the tool reads.
+"""Writes ten seconds of a small motor boat's NMEA 2000 bus in every log format the tool reads.
 
-GNSS (source 3): Position, Rapid Update 5/s and GNSS Position Data 1/s (fast packet, 47 bytes);
-heading sensor (source 5): Vessel Heading 10/s; wind sensor (source 10): Wind Data 2/s; a
-display (source 1) asks every device for its Product Information (fast packet, 134 bytes), and
-the devices claim their addresses at the start. The data bytes are made up but well formed.
+The boat runs at about 6 knots on a heading of 200 degrees, in 12 m of water, with 14 knots of
+apparent wind and its engine at 2200 rpm. Its devices, each with its address claim (PGN 60928)
+at the start:
+
+  source  1  display       asks every other device for its Product Information (PGN 126996)
+                           and two of them for their Configuration Information (PGN 126998)
+  source  3  GNSS          Position, Rapid Update 5/s; COG & SOG, Rapid Update 5/s;
+                           GNSS Position Data 1/s (fast packet, 47 bytes)
+  source  5  compass       Vessel Heading 10/s
+  source 10  wind sensor   Wind Data 2/s
+  source 20  engine        Engine Parameters, Rapid Update 5/s
+  source 35  echo sounder  Water Depth 2/s
+
+Every value lies where a boat's would (the log decodes to a plausible boat); the devices'
+maker code is one the catalog does not name. The output is the same on every run.
 
     make_boat_log.py [DIR]      writes the logs into DIR (default: this script's folder)
 
 boat.candump (candump -l) is the reference; the others hold the same traffic:
 boat.asc (Vector ASC), boat.trc (PCAN-View 1.1), boat-v2.trc (PCAN-View 2.1), boat.csv
-(SavvyCAN), boat-old.candump (older candump, no times), boat-frames.canboat (canboat plain text,
-a frame a line, as converters of frame logs write it) and, a whole message a line,
-boat.canboat (canboat plain text), boat.actisense (Actisense N2K ASCII), boat.ikonvert (iKonvert).
+(SavvyCAN), boat-old.candump (older candump, no times), boat-screen.candump (candump's screen
+form with -t a), boat.raw (the RAW text of gateways), boat-frames.canboat (canboat plain text, a
+frame a line, as converters of frame logs write it) and, a whole message a line, boat.canboat
+(canboat plain text), boat.actisense (Actisense N2K ASCII), boat.ikonvert (iKonvert).
 """
 import base64
+import math
 import os
+import struct
 import sys
 import time
 
@@ -53,23 +67,94 @@ def fast(t, prio, pgn, src, payload):
     messages.append((t, prio, pgn, src, 255, bytes(payload)))
 
 
-for src, name in ((3, 0x11), (5, 0x22), (10, 0x33)):
-    single(T0 + 0.01 * src, 6, 60928, src, [name, 0, 0xA0, 0x0B, 0, 0x96, 0x32, 0xC0])
+MAKER = 1999  # a maker code the catalog does not name
+
+# source: (unique number, device function, device class, model, product code, software)
+DEVICES = {
+    1: (101, 130, 120, "Display MFD7", 1701, "2.4.1"),
+    3: (303, 145, 60, "GNSS GP20", 1720, "1.8.0"),
+    5: (505, 140, 60, "Compass HC5", 1730, "3.0.2"),
+    10: (1010, 130, 85, "Wind WS3", 1740, "1.1.7"),
+    20: (2020, 160, 50, "Engine EG2", 1750, "5.2.0"),
+    35: (3535, 136, 60, "Depth DT10", 1760, "2.0.3"),
+}
+CONFIGURED = {3: ("Wheelhouse roof", "GNSS antenna"), 35: ("Hull, port side", "")}
+
+
+def iso_name(unique, function, klass):
+    return (unique | MAKER << 21 | function << 40 | klass << 49 | 4 << 60  # marine industry
+            | 1 << 63)  # arbitrary address capable
+
+
+def fixed(text, size=32):
+    return text.encode("ascii").ljust(size, b"\xff")
+
+
+def lau(text):
+    return bytes([len(text) + 2, 1]) + text.encode("ascii")  # length, ASCII
+
+
+def rad(deg):
+    return round(math.radians(deg % 360) * 10000)
+
+
+LAT0, LON0 = 44.0512345, 9.8456789  # where the log starts
+SOG, COG = 3.1, 200.0  # m/s, degrees true
+
+
+def position(t):
+    run = SOG * (t - T0)
+    return (LAT0 + run * math.cos(math.radians(COG)) / 111320.0,
+            LON0 + run * math.sin(math.radians(COG)) / (111320.0 * math.cos(math.radians(LAT0))))
+
+
+for k, src in enumerate(DEVICES):
+    unique, function, klass = DEVICES[src][:3]
+    single(T0 + 0.01 * (k + 1), 6, 60928, src,
+           struct.pack("<Q", iso_name(unique, function, klass)))
 
 for i in range(100):
     t = T0 + 0.1 * i
-    single(t + 0.001, 2, 127250, 5, [i & 0xFF, 0x10, 0x27, 0xFF, 0x7F, 0xFF, 0x7F, 0xFD])
+    sid = i & 0xFF
+    heading = COG + 1.5 * math.sin(i / 7.0)
+    single(t + 0.001, 2, 127250, 5,
+           struct.pack("<BHhhB", sid, rad(heading), 0x7FFF, rad(2.0), 0xFC))  # true, var 2 E
     if i % 2 == 0:
-        single(t + 0.002, 2, 129025, 3, [0x10, 0x32, 0x54, 0x1A, 0x90, 0x78, 0x56, 0x04])
+        lat, lon = position(t)
+        single(t + 0.002, 2, 129025, 3,
+               struct.pack("<ii", round(lat * 1e7), round(lon * 1e7)))
+        single(t + 0.0025, 2, 129026, 3,
+               struct.pack("<BBHHH", sid, 0xFC, rad(COG + 0.8 * math.sin(i / 5.0)),
+                           round((SOG + 0.05 * math.sin(i / 3.0)) * 100), 0xFFFF))
+        single(t + 0.005, 2, 127488, 20,
+               struct.pack("<BHHbH", 0, round((2200 + 15 * math.sin(i / 4.0)) * 4), 0xFFFF, 0,
+                           0xFFFF))
     if i % 5 == 0:
-        single(t + 0.003, 2, 130306, 10, [i & 0xFF, 0x2C, 0x01, 0x10, 0x27, 0xFA, 0xFF, 0xFF])
+        single(t + 0.003, 2, 130306, 10,
+               struct.pack("<BHHB2s", sid, round((7.2 + 0.6 * math.sin(i / 6.0)) * 100),
+                           rad(40 + 4 * math.sin(i / 9.0)), 0xFA, b"\xff\xff"))  # apparent
+        single(t + 0.006, 3, 128267, 35,
+               struct.pack("<BIhB", sid, round((12.4 - 0.02 * i) * 100), 500, 10))
     if i % 10 == 0:
-        fast(t + 0.004, 3, 129029, 3, bytes(range(i, i + 47)))
+        lat, lon = position(t + 0.004)
+        seconds = 8 * 3600 + 13 * 60 + 20 + i / 10.0
+        fast(t + 0.004, 3, 129029, 3,
+             struct.pack("<BHIqqq", sid, 20436, round(seconds * 10000), round(lat * 1e16),
+                         round(lon * 1e16), 1200000) +  # 2025-12-14, altitude 1.2 m
+             struct.pack("<BBBhhiBHH", 0x23, 0xFC, 11, 80, 140, 4850,  # GPS+SBAS, DGNSS fix
+                         1, 3 | 120 << 4, 250))  # one reference station
 
-for k, src in enumerate((3, 5, 10)):
-    t = T0 + 2.0 + k
-    single(t, 6, 59904, 1, [0x14, 0xF0, 0x01], dst=src)
-    fast(t + 0.01, 6, 126996, src, bytes((b * 7 + src) & 0xFF for b in range(134)))
+for k, src in enumerate(d for d in DEVICES if d != 1):
+    t = T0 + 2.0 + 0.5 * k
+    model, code, software = DEVICES[src][3:]
+    single(t, 6, 59904, 1, [0x14, 0xF0, 0x01], dst=src)  # PGN 126996
+    fast(t + 0.01, 6, 126996, src,
+         struct.pack("<HH", 2100, code) + fixed(model) + fixed(software) + fixed("1") +
+         fixed("%08d" % (src * 1000 + 7)) + bytes([1, 2]))  # level B, 100 mA
+    if src in CONFIGURED:
+        one, two = CONFIGURED[src]
+        single(t + 0.2, 6, 59904, 1, [0x16, 0xF0, 0x01], dst=src)  # PGN 126998
+        fast(t + 0.21, 6, 126998, src, lau(one) + lau(two) + lau("Sample device"))
 
 frames.sort(key=lambda f: f[0])
 messages.sort(key=lambda m: m[0])
@@ -153,6 +238,16 @@ def write_old_candump(out):
         out.write("<0x%08x> [%d] %s\n" % (i, len(d), spaced(d, "%02x")))
 
 
+def write_screen_candump(out):
+    for t, i, d in frames:
+        out.write("(%.6f)  can0  %08X   [%d]  %s\n" % (t, i, len(d), spaced(d)))
+
+
+def write_raw(out):
+    for t, i, d in frames:
+        out.write("%s R %08X %s\n" % (clock(t, "%H:%M:%S"), i, spaced(d)))
+
+
 def canboat_line(t, prio, pgn, src, dst, d):
     return "%s,%d,%d,%d,%d,%d,%s\n" % (clock(t, "%Y-%m-%d-%H:%M:%S"), prio, pgn, src, dst,
                                        len(d), ",".join("%02x" % b for b in d))
@@ -188,6 +283,8 @@ WRITERS = {
     "boat-v2.trc": write_trc2,
     "boat.csv": write_savvycan,
     "boat-old.candump": write_old_candump,
+    "boat-screen.candump": write_screen_candump,
+    "boat.raw": write_raw,
     "boat-frames.canboat": write_canboat_frames,
     "boat.canboat": write_canboat,
     "boat.actisense": write_actisense,

@@ -128,6 +128,26 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         // The editor behind shows the position's values while listening goes on.
         EXPECT_TRUE(Wait_For([&] { return latitude().endsWith(" deg"); }))
             << latitude().toStdString();
+        // The dialog shows the selected row's latest values below its list, refreshed with it,
+        // and the row stays selected from refresh to refresh.
+        const auto& all = listen->Proposals();
+        const auto position = std::find_if(all.begin(), all.end(), [](const LearnProposal& p) {
+            return p.seen.pgn == 129025 && p.seen.source == 3;
+        });
+        ASSERT_NE(position, all.end());
+        view->setCurrentIndex(view->model()->index(int(position - all.begin()), 1));
+        auto valueOf = [&](const QString& field) {
+            for (const QString& line : listen->Values_Shown())
+                if (line.startsWith(field + ": ")) return line.mid(field.size() + 2);
+            return QString();
+        };
+        EXPECT_TRUE(Wait_For([&] { return valueOf("Latitude").endsWith(" deg"); }))
+            << listen->Values_Shown().join("; ").toStdString();
+        QTest::qWait(2 * TFListen_Bus::kRefreshMs);
+        const int row = view->currentIndex().row();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(listen->Proposals()[std::size_t(row)].seen.pgn, 129025u);
+        EXPECT_TRUE(valueOf("Longitude").endsWith(" deg"));
         EXPECT_TRUE(listen->Listening());
         Child<QPushButton>(d, "Btn_Listen_Stop")->click();
         EXPECT_TRUE(listen->Status_Text().startsWith("Stopped after"))

@@ -7,14 +7,21 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/workspace/RCobDefFile.h"
 #include "ui/buslog/BusLogImportDialog.h"
+#include "ui/editors/ReceiveFieldPanel.h"
 #include "ui/editors/ReceiveFrameDialog.h"
 #include "ui/editors/ReceiveTableModel.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace cf::ui::test {
 namespace {
@@ -515,6 +522,82 @@ TEST_F(BusLogImportTest, ClosingAfterAnImportAsksFirst) {
     dlg->close();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(Contents(st.RCobDefFile), fileBefore);
+}
+
+// A log streamed slowly into a FIFO: the reading runs apart, the editor's timers keep running,
+// a progress dialog says how many lines came, and Cancel returns at once without any list, row
+// or value. The next import of a whole log fills both the list and the field panel's values
+// from its one reading.
+TEST_F(BusLogImportTest, AFifoThatTricklesShowsProgressAndCancelChangesNothing) {
+    Show({Entry("127250", "5", "N", "N", "1", "8", "Heading")});
+    const std::vector<ReceiveEntry> before = Table();
+    auto* panel = dlg->findChild<ReceiveFieldPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const std::size_t valuesBefore = panel->Payloads().Count();
+
+    const std::string fifo = dir + "/trickle.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // the reader goes away mid-stream
+    std::atomic<bool> stopWriting{false};
+    std::atomic<int> opens{0};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for the reader
+        if (fd < 0) return;
+        ++opens;
+        const char line[] = "(1.0) can0 09F11205#005B88FF7F5D01FC\n";
+        while (!stopWriting && ::write(fd, line, sizeof line - 1) > 0)
+            ::usleep(5000);
+        ::close(fd);
+    });
+
+    int ticks = 0; // the window's own timer keeps running during the reading
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&ticks] { ++ticks; });
+    alive.start(10);
+    bool progressShown = false;
+    QString status;
+    QTimer::singleShot(400, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TFWork_Apart" && w->isVisible()) {
+                progressShown = true;
+                status = w->findChild<QLabel*>("L_Work_Status")->text();
+                w->findChild<QPushButton*>("Btn_Work_Cancel")->click();
+            }
+    });
+    // No import dialog may come up after the cancel: one that does is counted and closed.
+    int importShown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&importShown] {
+        if (auto* d = qobject_cast<TFImport_Bus_Log*>(QApplication::activeModalWidget())) {
+            ++importShown;
+            d->reject();
+        }
+    });
+    poll.start(5);
+    pickAnswer = fifo;
+    dlg->findChild<QPushButton*>("Btn_ImportBusLog")->click();
+    poll.stop();
+    alive.stop();
+    EXPECT_EQ(importShown, 0);
+    stopWriting = true;
+    writer.join();
+    std::signal(SIGPIPE, oldPipe);
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(status.startsWith("Reading trickle.log: ")) << status.toStdString();
+    EXPECT_FALSE(status.contains(": 0 lines")) << status.toStdString();
+    EXPECT_GT(ticks, 10);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(Table(), before);
+    EXPECT_EQ(panel->Payloads().Count(), valuesBefore);
+    EXPECT_EQ(Contents(st.RCobDefFile), fileBefore);
+
+    Import(kBoatLog, [](TFImport_Bus_Log* d) {
+        EXPECT_FALSE(d->Proposals().empty());
+        d->reject();
+    });
+    EXPECT_NE(panel->Payloads().Find(129025, 3), nullptr);
+    EXPECT_EQ(Table(), before);
 }
 
 } // namespace

@@ -81,7 +81,9 @@ TEST_F(DataMapUiTest, PanelShowsTheLatestValuesOfALog) {
     const std::string log = dir + "/boat.candump";
     std::ofstream(log) << "(1.0) can0 09F80103#0000000000000000\n"
                           "(2.0) can0 09F80103#405D4C1AC000EFFA\n";
-    Panel()->Take_Log(log);
+    LastPayloads seen = Panel()->Payloads_For_Table();
+    ASSERT_FALSE(Read_Last_Payloads(log, seen));
+    Panel()->Take_Payloads(seen);
     EXPECT_EQ(Line("Latitude").last(), "44.1212224 deg");
     EXPECT_EQ(Line("Longitude").last(), "-8.5 deg");
     Select(2); // another source: nothing seen
@@ -95,7 +97,9 @@ TEST_F(DataMapUiTest, PanelFollowsTheUnitsSetting) {
     Select(1);
     const std::string log = dir + "/heading.candump";
     std::ofstream(log) << "(1.0) can0 09F11205#001027FF7FFF7FFD\n"; // 1 rad
-    Panel()->Take_Log(log);
+    LastPayloads seen = Panel()->Payloads_For_Table();
+    ASSERT_FALSE(Read_Last_Payloads(log, seen));
+    Panel()->Take_Payloads(seen);
     EXPECT_EQ(Line("Heading").last(), "1 rad");
     st.Units = "nautical";
     Panel()->Refresh();

@@ -9,6 +9,7 @@
 #include "support/ui/WindowTestSupport.h"
 
 #include "core/catalog/PgnCatalog.h"
+#include "core/catalog/PgnFields.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageList.h"
 #include "core/lang/TextTable.h"
@@ -235,6 +236,19 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                 for (const char* n : p.catalog->Names())
                     data << QString::fromUtf8(n);
                 data << QString::fromStdString(p.row.Mnemonic);
+                // The latest values below the list: the catalog's field names, units and the
+                // names of looked-up values, as the catalog gives them.
+                for (const PgnLayoutDef& def : Pgn_Layouts(p.catalog->pgn)) {
+                    const PgnLayout layout{&def};
+                    for (std::size_t i = 0; i < layout.Field_Count(); ++i) {
+                        const PgnField f = layout.Field(i);
+                        data << QString::fromUtf8(f.Name().data(), qsizetype(f.Name().size()))
+                             << QString::fromUtf8(f.Unit().data(), qsizetype(f.Unit().size()));
+                        for (uint64_t v = 0; v < 256; ++v)
+                            if (auto n = f.Lookup_Name(v))
+                                data << QString::fromUtf8(n->data(), qsizetype(n->size()));
+                    }
+                }
             }
     });
     data.removeAll(QString());
