@@ -106,14 +106,19 @@ protected:
             << row << " " << id;
     }
 
+    // The decoder cf40718 map writes in `format`, saved as `file`.
+    void Write_Decoder(const char* format, const char* file) {
+        CliRun r = Cf({"map", conf, "--format", format});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ofstream(dir + "/" + file) << r.out;
+    }
+
     std::map<std::pair<int, std::string>, nlohmann::json> fields;
     int compared = 0, numbers = 0;
 };
 
 TEST_F(CliMapDecoders, CHeaderCompiledAsCAndCppReadsTheMapsValues) {
-    CliRun header = Cf({"map", conf, "--format", "c"});
-    ASSERT_EQ(header.status, 0) << header.err;
-    std::ofstream(dir + "/cf40718_map.h") << header.out;
+    ASSERT_NO_FATAL_FAILURE(Write_Decoder("c", "cf40718_map.h"));
     // Every field: row, id, whether it has a value, the value.
     std::ofstream(dir + "/read.c")
         << "#include \"cf40718_map.h\"\n#include <stdio.h>\n"
@@ -151,9 +156,7 @@ TEST_F(CliMapDecoders, CHeaderCompiledAsCAndCppReadsTheMapsValues) {
 }
 
 TEST_F(CliMapDecoders, PythonModuleReadsTheMapsValues) {
-    CliRun module = Cf({"map", conf, "--format", "python"});
-    ASSERT_EQ(module.status, 0) << module.err;
-    std::ofstream(dir + "/cf40718_map.py") << module.out;
+    ASSERT_NO_FATAL_FAILURE(Write_Decoder("python", "cf40718_map.py"));
     std::ofstream(dir + "/read.py")
         << "import json, sys\nsys.path.insert(0, sys.argv[1])\nimport cf40718_map\n"
            "values = cf40718_map.decode(open(sys.argv[2], 'rb').read())\n"

@@ -36,6 +36,14 @@ protected:
         }
         return {};
     }
+    // The configuration "Boat 7" at 10.1.2.3, port 502.
+    void Boat_7() {
+        st.ProjectName = "Boat 7";
+        ParGenSettings s;
+        s.IP = {"10", "1", "2", "3"};
+        s.PORT = "502";
+        ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    }
     QString Header(int row) {
         return dlg->model()->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
     }
@@ -108,11 +116,7 @@ TEST_F(DataMapUiTest, PanelFollowsTheUnitsSetting) {
 }
 
 TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
-    st.ProjectName = "Boat 7";
-    ParGenSettings s;
-    s.IP = {"10", "1", "2", "3"};
-    s.PORT = "502";
-    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    ASSERT_NO_FATAL_FAILURE(Boat_7());
     ReceiveTable table;
     table.Set_Cell(1, kColPGN, "129025");
     table.Set_Cell(1, kColSourceAddress, "3");
@@ -167,11 +171,7 @@ TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
 // runs on repeated, landscape where the tables are wider than a portrait page.
 TEST_F(DataMapUiTest, PrintedMapIsShortAndHeadedOnEveryPage) {
     if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
-    st.ProjectName = "Boat 7";
-    ParGenSettings s;
-    s.IP = {"10", "1", "2", "3"};
-    s.PORT = "502";
-    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    ASSERT_NO_FATAL_FAILURE(Boat_7());
     ReceiveTable table;
     const char* const pgns[] = {"129025", "129026", "127250", "128267", "130306", "127488",
                                 "127489", "129029", "127245", "128259", "130312"};
