@@ -211,12 +211,26 @@ TEST_F(DataMapUiTest, PrintedMapIsShortAndHeadedOnEveryPage) {
             std::string::npos)
             << head;
     }
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     // The summary first, with each row's mnemonic.
     EXPECT_LT(text.find("Mnemonic"), text.find("Byte.bit"));
     EXPECT_NE(text.find("M11"), std::string::npos);
     // A table's header row on every page it runs on: Byte.bit heads each page after the first.
     for (std::size_t i = 1; i < pages.size(); ++i)
         EXPECT_NE(pages[i].find("Byte.bit"), std::string::npos) << "page " << i + 1;
+}
+
+// A document wider than a portrait page is printed in landscape.
+TEST_F(DataMapUiTest, WideMapIsPrintedInLandscape) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir + "/wide.pdf"));
+    const QString wide = "<table><tr><td style=\"white-space:nowrap\">" +
+                         QString("Engine Parameters, Dynamic ").repeated(12) + "</td></tr></table>";
+    TFData_Map::Print_Html(printer, wide, "Data map - Boat 7", st);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    TFData_Map::Print_Html(printer, "<p>narrow</p>", "Data map - Boat 7", st);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 } // namespace
