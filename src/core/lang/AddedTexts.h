@@ -560,4 +560,11 @@
       "No firmware file: %1 is missing. To write the firmware, put it in %2.")                     \
     /* write: history entries the user cannot remove */                                            \
     X(kTxHistEntriesKept, "These earlier images in the record were made by another user and "      \
-                          "cannot be removed by you; they are kept until they can be: %1")
+                          "cannot be removed by you; they are kept until they can be: %1")         \
+    /* map: the printed data map, the units values are shown in */                                 \
+    X(kTxMapBufferOffset, "Buffer offset")                                                         \
+    X(kTxMapBytes, "Bytes")                                                                        \
+    X(kTxMapPageOf, "Page %1 of %2")                                                               \
+    X(kTxOptUnits, "Values shown in")                                                              \
+    X(kTxOptUnitsSi, "SI units of the catalog (radians, m/s, kelvin, pascal, metres)")             \
+    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")

@@ -21,7 +21,11 @@ void setDefaults(AppState& st) {
     st.UpdateCheckEnabled = false;
     st.MakerHost = kDefaultMakerHost;
     st.BusListen = {};
+    st.Units.clear();
 }
+
+// How the windows show values: a group that older versions skip.
+constexpr const char* kDisplayGroup = "display";
 
 // The bus source listened to last: a group that older versions skip.
 constexpr const char* kBusListenGroup = "buslisten";
@@ -84,6 +88,7 @@ FileStatus Load_Setting(AppState& st) {
     if (readValue(root, "makersite", "host", t)) st.MakerHost = t;
     for (const BusListenField& f : kBusListenFields)
         if (readValue(root, kBusListenGroup, f.name, t)) st.BusListen.*f.value = t;
+    if (readValue(root, kDisplayGroup, "units", t) && t == "nautical") st.Units = t;
     return std::nullopt;
 }
 
@@ -110,6 +115,8 @@ std::string Settings_Bytes(const AppState& st) {
         for (const BusListenField& f : kBusListenFields)
             add(g, f.name, st.BusListen.*f.value);
     }
+    if (st.Units == "nautical") // written only when chosen, so the file stays as it was
+        add(root.append_child(kDisplayGroup), "units", st.Units);
     return Xml_Bytes(doc);
 }
 

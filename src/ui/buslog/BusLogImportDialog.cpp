@@ -475,7 +475,7 @@ void TFImport_Bus_Log::Refresh_Values() {
     for (std::size_t i = 0; i < analysis_.fields.size() && i < decoded_.size(); ++i) {
         const PgnField& f = analysis_.fields[i].field;
         if (f.Is_Filler()) continue;
-        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i])};
+        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i], f)};
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* item = TW_BusLog_Values->item(row, c);
             if (!item) TW_BusLog_Values->setItem(row, c, item = new QTableWidgetItem);
