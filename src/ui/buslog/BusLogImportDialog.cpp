@@ -348,6 +348,7 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
         LogReadProgress progress;
         BusLogRead read;
         LastPayloads payloads;
+        std::unique_ptr<BusDeviceScan> devices;
     };
     auto job = std::make_shared<Job>();
     if (payloads) job->payloads = *payloads;
@@ -356,8 +357,13 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
     WorkApart w;
     w.title = Tx(st_, kTxLogTitle);
     w.cancelText = Tx(st_, kTxLogCancel);
-    w.work = [job, file = path.toStdString()] {
+    w.work = [job, file = path.toStdString(), regular = info.isFile()] {
         job->read = Read_Bus_Log(file, &job->payloads, &job->progress);
+        // The devices on its bus, from a second reading (a regular file only).
+        if (regular && !job->read.error && !job->progress.stop) {
+            job->devices = std::make_unique<BusDeviceScan>();
+            if (Read_Bus_Devices(file, *job->devices)) job->devices.reset();
+        }
     };
     w.status = [this, job, name = info.fileName()] {
         const uint64_t bytes = job->progress.bytes.load(std::memory_order_relaxed);
@@ -380,6 +386,7 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
                                   ? path
                                   : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
     logValues_ = std::move(job->payloads);
+    logDevices_ = std::move(job->devices);
     Show_Values_Of(&logValues_);
     if (payloads) *payloads = logValues_;
     return true;

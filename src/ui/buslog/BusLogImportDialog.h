@@ -5,6 +5,7 @@
 // here: the editor's OK does that, as with any edit.
 
 #include "core/buslog/AddLearnedRows.h"
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,6 +86,10 @@ public:
     const std::vector<LearnProposal>& Proposals() const { return proposals_; }
     // What the last Add did.
     const LearnAddResult& Add_Result() const { return added_; }
+    // What the log held: its summary, and the devices on its bus (null before a log was read,
+    // and for a log that is no regular file, which cannot be read twice).
+    const BusLogSummary& Summary() const { return summary_; }
+    const BusDeviceScan* Devices() const { return logDevices_.get(); }
 
     // The texts shown now (tests).
     QString Summary_Text() const;
@@ -114,7 +120,8 @@ private:
     LearnAddResult added_;
     bool overLimit_ = false;
     std::optional<ReceiveCheckFailure> tableFailure_;
-    LastPayloads logValues_; // of the log read by Load
+    LastPayloads logValues_;                    // of the log read by Load
+    std::unique_ptr<BusDeviceScan> logDevices_; // of the log read by Load
     const LastPayloads* values_ = nullptr;
     WindowAnalysis analysis_;
     std::vector<FieldValue> decoded_;
