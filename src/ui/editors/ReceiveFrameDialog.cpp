@@ -304,9 +304,10 @@ void TFReceive_NMEA2000_Frame::Go_To_Cell(const ReceiveCheckFailure& f) {
 void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
     Commit_Open_Edit(sga, Btn_ListenBus);
     TFListen_Bus listen(table_, st_, this);
-    // The field panel shows the values as they are heard.
-    listen.Set_Live_Payloads([this](const LastPayloads& heard) {
+    // The field panel shows the values as they are heard, the grid the audit's findings.
+    listen.Set_Live_Payloads([this, &listen](const LastPayloads& heard) {
         fieldPanel_->Payloads().Merge(heard);
+        if (const BusCapture* c = listen.Capture()) Take_Bus(&c->Devices(), c->Summary(), {});
         fieldPanel_->Refresh();
     });
     const int result = listen.exec();
@@ -350,7 +351,8 @@ void TFReceive_NMEA2000_Frame::Take_Bus(const BusDeviceScan* scan, const BusLogS
     ParGenSettings settings; // a file that cannot be read leaves the default time-out
     (void)Read_ParGen(st_.ParGenFile, settings);
     devices_.Audit(table_, *scan, summary, settings.TimeOut_Data, &st_.Texts);
-    model_->Reload();
+    model_->Devices_Changed();
+    fieldPanel_->Refresh();
     Update_Audit_Button();
 }
 

@@ -153,6 +153,12 @@ void ReceiveTableModel::Delete_Row(int tableRow) {
     Rows_Changed(tableRow, kReceiveRows);
 }
 
+void ReceiveTableModel::Devices_Changed() {
+    emit dataChanged(index(0, kColSourceAddress), index(kReceiveRows - 1, kColSourceAddress),
+                     {Qt::DisplayRole});
+    emit headerDataChanged(Qt::Vertical, 0, kReceiveRows - 1);
+}
+
 void ReceiveTableModel::Reload() {
     beginResetModel();
     endResetModel();

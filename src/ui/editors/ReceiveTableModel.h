@@ -36,6 +36,9 @@ public:
     void Delete_Row(int tableRow);
     // The table was replaced or reloaded behind the model's back.
     void Reload();
+    // The devices or the audit's findings changed: the Source Address cells and the row headers
+    // are shown again (the current cell and the selection stay).
+    void Devices_Changed();
 
     // Takes the column titles (kColumnTitleTexts) from the text table; they stay until the next
     // call, so a language chosen later does not change them.
