@@ -235,12 +235,16 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
             return;
         }
     }
-    if (!Write_Asking_Overwrite(this, st_, st_.RCobDefFile, shown_,
-                                [&] { return table_.Save(st_.RCobDefFile); }))
+    // The rows' devices follow the table, under the same hold of the lock; the table is saved
+    // whatever becomes of them.
+    FileStatus devicesError;
+    if (!Write_Asking_Overwrite(this, st_, st_.RCobDefFile, shown_, [&] {
+            FileStatus err = table_.Save(st_.RCobDefFile);
+            if (!err) devicesError = devices_.Save(st_.ProjectDir, table_);
+            return err;
+        }))
         return;
-    // The rows' devices follow the table; the table is saved whatever becomes of them.
-    if (FileStatus err = devices_.Save(st_.ProjectDir, table_))
-        MessageBox::error(this, QStr(err->Describe()));
+    if (devicesError) MessageBox::error(this, QStr(devicesError->Describe()));
     accept();
 }
 
