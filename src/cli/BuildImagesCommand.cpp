@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
+#include "cli/Print.h"
 #include "core/history/BuildAndRecord.h"
 #include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
@@ -55,15 +56,15 @@ int Run_Build_Images(const Args& args) {
     // The one line of a success: what was written, or that bin held the pair already.
     const std::string bin = Join_Path(dir, kBinFolder);
     const size_t frames = Frame_Count(built.images);
-    std::string line =
-        built.record.unchanged
-            ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
-            : bin + ": bank.bin (" + std::to_string(built.images.bank.size()) +
-                  " bytes) and bank2.bin (" + std::to_string(built.images.bank2.size()) +
-                  " bytes) written, " + Rows_Text(frames);
+    std::string line = built.record.unchanged
+                           ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
+                           : bin + ": bank.bin (" + std::to_string(built.images.bank.size()) +
+                                 " bytes) and bank2.bin (" +
+                                 std::to_string(built.images.bank2.size()) + " bytes) written, " +
+                                 Rows_Text(frames);
     if (!built.record.entry.empty()) line += "; history entry " + built.record.entry;
     line += "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    Out() << line;
     return kExitOk;
 }
 

@@ -27,15 +27,14 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
 // Adds every proposal that fits, but network-management PGNs unless `all` and rows that would
 // draw a configuration warning; prints what was added, left out and not added, and saves the
 // table when a row was added. `cmd` names the command in the messages.
-// The rows added go to `added` when given.
 int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props, bool all,
-               std::vector<int>* added = nullptr);
+               const std::vector<LearnProposal>& props, bool all);
 
 // Under one hold of the lock of the configuration folder `dir`: reads its table as it is now
-// (Load_Target), proposes the rows of `sum` against it, prints them (Print_Table) and adds what
-// fits (Learn_Into, `all` as there). No row another writer added meanwhile is lost. With `scan`,
-// the device that holds each added row's address is remembered in the folder's Devices.xml.
+// (Load_Target), proposes the rows of `sum` against it and adds what fits (as Learn_Into, `all`
+// as there). No row another writer added meanwhile is lost. Then, the lock released, prints the
+// proposals (Print_Table) and what was added. With `scan`, the device that holds each added
+// row's address is remembered in the folder's Devices.xml, under the same hold of the lock.
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
                       bool all, const BusDeviceScan* scan = nullptr);
 

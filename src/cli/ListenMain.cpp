@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ extern const Command kDevicesListenCommand; // DevicesListen.cpp
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
+    ::signal(SIGPIPE, SIG_IGN); // a closed pipe is a failed write, said on standard error
     if (argc > 1 && std::string(argv[1]) == "devices")
         return Run_Command(kDevicesListenCommand, std::vector<std::string>(argv + 2, argv + argc));
     return Run_Command(kListenCommand, std::vector<std::string>(argv + 1, argv + argc));

@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
+#include "cli/Print.h"
 #include "core/history/Restore.h"
 #include "core/image/Images.h"
 #include "core/workspace/ConfigFileNames.h"
@@ -59,7 +60,7 @@ int Run_Restore(const Args& args) {
                       (conf.devices ? ", Devices.xml" : "") + "\n";
     for (const std::string& d : conf.defaults)
         out += "default: " + d + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Out() << out;
     return kExitOk;
 }
 

@@ -8,16 +8,16 @@
 #include "support/ReceiveRows.h"
 #include "support/cli/CliRun.h"
 
-#include "core/history/History.h"
-#include "core/history/Restore.h"
-#include "core/image/ImageDecoder.h"
-#include "core/image/Images.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
-#include "core/workspace/RCobDefFile.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/History.h"
+#include "core/history/Restore.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
+#include "core/workspace/RCobDefFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +31,7 @@
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -522,6 +523,57 @@ TEST(LockAcrossUsers, LearnFromAPipeLetsOtherWritersThrough) {
         expected.insert({"127250", "128267"});
         EXPECT_EQ(Table_Pgns(conf), expected);
     }
+}
+
+// learn --into whose standard output is a pipe nobody reads yet: the lock is held for reading,
+// adding and writing the table only, never while the output waits for its reader, so a
+// build-images beside it is not refused as busy.
+TEST(LockAcrossUsers, LearnWithABlockedReaderKeepsNoWriterOut) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const std::string tableBefore = Bytes(conf + "/RCobDef.xml");
+    // Far more proposals than a pipe holds of their lines.
+    std::string log;
+    for (uint32_t pgn = 0xFF00; pgn <= 0xFFFF; ++pgn)
+        for (uint32_t source = 0; source < 8; ++source)
+            log += Log_Of(pgn, source);
+    const std::string logPath = dir.write("many.log", log);
+    const std::string outputs = dir / "learn";
+    ASSERT_EQ(::mkfifo((outputs + ".out").c_str(), 0600), 0);
+    const int reader = ::open((outputs + ".out").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    CliStarted learn = test::Start_Cli({"learn", logPath, "--into", conf}, outputs);
+    ASSERT_GT(learn.pid, 0);
+    // Until the pipe is full (the run waits on its reader) or the table was written.
+    for (int i = 0; i < 1000; ++i) {
+        int pending = 0;
+        ASSERT_EQ(::ioctl(reader, FIONREAD, &pending), 0);
+        if (pending >= 60000 || Bytes(conf + "/RCobDef.xml") != tableBefore) break;
+        ::usleep(10000);
+    }
+    const CliRun build = test::Run_Cli({"build-images", conf}, dir.path());
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.err.find("busy"), std::string::npos) << build.err;
+
+    // The reader comes: the run prints everything and ends well.
+    std::string out;
+    int status = 0;
+    for (;;) {
+        char buf[65536];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        const pid_t done = ::waitpid(learn.pid, &status, WNOHANG);
+        if (done == learn.pid) break;
+        ::usleep(1000);
+    }
+    ::close(reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(out.find("rows added"), std::string::npos);
+    EXPECT_NE(Bytes(conf + "/RCobDef.xml"), tableBefore);
 }
 
 // A restore and a learn --into the same empty folder at once: the restore takes the lock, so

@@ -1,15 +1,15 @@
 #include "core/configs/ConfigurationOps.h"
 
-#include "core/history/History.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
-#include "core/workspace/SettingsFile.h"
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/History.h"
+#include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 
 #include <cerrno>
@@ -36,8 +36,9 @@ FileStatus workFolder(const std::string& projectsDir, const std::string& name, s
 // away meanwhile is not busy, and says so.
 ManageStatus lockFailed(const std::string& dir, FileError err) {
     if (!err.busy && !Folder_Exists(dir))
-        return {std::nullopt, FileError{dir, "no such configuration (it was removed or renamed "
-                                             "meanwhile); nothing was changed",
+        return {std::nullopt, FileError{dir,
+                                        "no such configuration (it was removed or renamed "
+                                        "meanwhile); nothing was changed",
                                         0, 0}};
     const bool busy = err.busy;
     return {std::nullopt, std::move(err), busy};
@@ -110,8 +111,9 @@ ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from
     std::string work;
     ConfigurationLock workLock; // while it is made: a folder nobody holds is a killed run's
     if (FileStatus err = workFolder(st.ProjectsDir, to, work, &workLock))
-        return {std::nullopt, FileError{toDir, "cannot create the configuration: " + err->message +
-                                                   "; nothing was created",
+        return {std::nullopt, FileError{toDir,
+                                        "cannot create the configuration: " + err->message +
+                                            "; nothing was created",
                                         0, 0}};
     auto fail = [&](FileError err) -> ManageStatus {
         (void)Remove_Tree(work);
@@ -162,17 +164,17 @@ ConfigurationContents Configuration_Contents(const AppState& st, const std::stri
 FileStatus Remove_Folder_For_Good(const std::string& folder) {
     // Everything that has to change must be changeable before anything goes.
     if (FileStatus err = Check_Removable(folder))
-        return FileError{err->path,
-                         err->message.replace(0, err->message.find(':'),
-                                              "cannot remove the folder") +
-                             "; nothing was removed",
-                         0, 0};
+        return FileError{
+            err->path,
+            err->message.replace(0, err->message.find(':'), "cannot remove the folder") +
+                "; nothing was removed",
+            0, 0};
     const fs::path p(folder);
     const std::string parent = p.parent_path().string();
     std::string work;
     if (FileStatus err = workFolder(parent, p.filename().string(), work))
-        return FileError{folder, "cannot remove the folder: " + err->message + "; nothing was removed",
-                         0, 0};
+        return FileError{
+            folder, "cannot remove the folder: " + err->message + "; nothing was removed", 0, 0};
     (void)Remove_Tree(work); // only its unique name is wanted
     if (const int e = Rename_No_Replace(folder, work))
         return FileError{folder,

@@ -4,8 +4,8 @@
 // folder beside the others and given its name only when complete; a deletion takes the folder
 // away in one step before anything of it is removed.
 
-#include "core/workspace/AppState.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/AppState.h"
 
 #include <functional>
 #include <optional>

@@ -46,6 +46,9 @@ FileStatus Remove_Tree(const std::string& path);
 // writable); the first reason why not, naming its folder.
 FileStatus Check_Removable(const std::string& path);
 
+// Whether the running user may create and remove names in the folder `dir`.
+bool Is_Writable_Folder(const std::string& dir);
+
 // Gives the folder `path` the owner, group (where allowed) and permissions of `like`.
 void Copy_Owner_And_Mode(const std::string& like, const std::string& path);
 

@@ -41,8 +41,8 @@ int emptyFolderAt(int fd) {
         struct stat st {};
         if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            const int sub = ::openat(::dirfd(d), name.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int sub =
+                ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             int err = sub < 0 ? errno : emptyFolderAt(sub);
             if (!err && ::unlinkat(::dirfd(d), name.c_str(), AT_REMOVEDIR) != 0) err = errno;
             if (err && !first) first = err;
@@ -54,11 +54,11 @@ int emptyFolderAt(int fd) {
     return first;
 }
 
-bool writableFolder(const std::string& dir) {
+} // namespace
+
+bool Is_Writable_Folder(const std::string& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
-
-} // namespace
 
 PathKind Kind_Of(const std::string& path, int* error) {
     struct stat st {};
@@ -88,7 +88,8 @@ FileStatus List_Folder(const std::string& folder, std::vector<FolderEntry>& out)
 }
 
 FileStatus Make_Folder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0) return Errno_Error(path, "cannot create the folder", errno);
+    if (::mkdir(path.c_str(), 0777) != 0)
+        return Errno_Error(path, "cannot create the folder", errno);
     return std::nullopt;
 }
 
@@ -106,7 +107,8 @@ int Rename_Replace(const std::string& from, const std::string& to) {
 }
 
 void Flush_Folder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
@@ -133,13 +135,14 @@ FileStatus Remove_Tree(const std::string& path) {
 
 FileStatus Check_Removable(const std::string& path) {
     const std::string parent = Folder_Of(path);
-    if (!writableFolder(parent)) return Errno_Error(parent, "cannot remove from the folder", EACCES);
+    if (!Is_Writable_Folder(parent))
+        return Errno_Error(parent, "cannot remove from the folder", EACCES);
     if (Kind_Of(path) != PathKind::Folder) return std::nullopt;
     std::vector<std::string> todo{path};
     while (!todo.empty()) {
         const std::string dir = todo.back();
         todo.pop_back();
-        if (!writableFolder(dir)) return Errno_Error(dir, "cannot remove from the folder", EACCES);
+        if (!Is_Writable_Folder(dir)) return Errno_Error(dir, "cannot remove from the folder", EACCES);
         std::vector<FolderEntry> entries;
         if (FileStatus err = List_Folder(dir, entries)) return err;
         for (const FolderEntry& e : entries)

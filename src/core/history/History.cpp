@@ -1,15 +1,15 @@
 #include "core/history/History.h"
 
-#include "core/history/ImageDiff.h"
-#include "core/history/ImageSource.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/ImageDiff.h"
+#include "core/history/ImageSource.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>
@@ -193,8 +193,8 @@ entryFiles(const std::optional<std::string>& bank, const std::optional<std::stri
 // into a temporary folder, each flushed, and the folder is named at once. The index that names
 // it comes after; a run ended in between leaves a folder the next one removes.
 FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, std::time_t when,
-                    const std::string& by, const image::Images& pair,
-                    const ConfigSnapshot* files, std::vector<std::string>& named) {
+                    const std::string& by, const image::Images& pair, const ConfigSnapshot* files,
+                    std::vector<std::string>& named) {
     HistoryEntry e;
     e.folder = freeEntryName(dir, when, entries);
     std::string temp;

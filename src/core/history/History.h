@@ -4,9 +4,9 @@
 // index (history/index.xml) of when each was written and which updater then ran, with which
 // options and how it ended. The updaters never see it: bin keeps only the two images.
 
+#include "core/fs/FileError.h"
 #include "core/history/HistoryTexts.h"
 #include "core/image/Images.h"
-#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>
@@ -42,9 +42,9 @@ struct UpdateRun {
 };
 
 struct HistoryEntry {
-    std::string folder;               // its folder's name under history/
-    std::string written;              // when the pair was first written
-    std::string by;                   // who wrote it first: "Update Device", "cf40718 build-images"
+    std::string folder;  // its folder's name under history/
+    std::string written; // when the pair was first written
+    std::string by;      // who wrote it first: "Update Device", "cf40718 build-images"
     std::vector<UpdateRun> updates;
     bool unremovable = false; // beyond the limit, but this user could not remove its folder
 };
@@ -54,9 +54,9 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
 
 // What Write_Images_And_Record did besides writing the images.
 struct RecordOutcome {
-    std::string entry;        // the folder of the entry that holds the pair now in bin
-    FileStatus historyError;  // the record could not be written; the images were written
-    bool unchanged = false;   // bin held the pair already: the images were not written again
+    std::string entry;       // the folder of the entry that holds the pair now in bin
+    FileStatus historyError; // the record could not be written; the images were written
+    bool unchanged = false;  // bin held the pair already: the images were not written again
     // Entries beyond the limit that this run found it cannot remove (made by another user, root
     // mostly): they stay in the index, marked, until a run that may remove them does. Named once,
     // by the run that first found them so.

@@ -1,16 +1,16 @@
 #include "core/history/Restore.h"
 
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/ImageSource.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/fs/ConfigLock.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/fs/Folders.h"
-#include "core/fs/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <cerrno>

@@ -514,6 +514,12 @@
     X(kTxLogValuesOf, "Latest values of %1")                                                       \
     X(kTxLogValuesNotSeen, "%1: no whole message seen yet")                                        \
     X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")                       \
+    /* cli: names a configuration folder may not have */                                           \
+    X(kTxNameRefusedControl, "The name cannot contain the control character %1 (a line break, a "  \
+                             "tab or another character that is not shown).")                       \
+    X(kTxNameRefusedDot, "The name cannot start with \".\": a folder whose name starts with a "    \
+                         "dot is hidden.")                                                         \
+    X(kTxNameRefusedUtf8, "The name is not valid UTF-8 text: the byte %1 is no character.")        \
     /* devices: devices from the bus, rows tied to them, the table audited against a log */        \
     X(kTxAuditMoved, "row %1: %2 (NAME %3) now at %4, was %5")                                     \
     X(kTxAuditOtherDevice,                                                                         \

@@ -1,8 +1,8 @@
 #include "ui/editors/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
-#include "core/lang/TextTable.h"
 #include "core/fs/FileKind.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"

@@ -1,10 +1,10 @@
 #include "ui/options/SoftOptionsDialog.h"
 
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageList.h"
 #include "core/lang/Version.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 #include "platform/HttpClient.h"
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"

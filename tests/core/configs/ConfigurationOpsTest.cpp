@@ -7,12 +7,12 @@
 #include "support/TempDir.h"
 
 #include "core/configs/ConfigurationOps.h"
-#include "core/history/History.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/history/History.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
@@ -80,6 +80,11 @@ TEST_F(ConfigurationOpsTest, NewNamesAreCheckedAsNewDoesAndNothingChangesOnRefus
         {"../escape", kTextNameInvalid},
         {"a\\b", kTextNameInvalid},
         {std::string(300, 'n'), kTextNameInvalid},
+        // A name that would break a listing, that no JSON holds as it is, or a hidden folder
+        // (which a duplicate's clean-up of its stale work would remove).
+        {"two\nlines", kTextNameInvalid},
+        {"bad\xff", kTextNameInvalid},
+        {".cf40718-keep-1", kTextNameInvalid},
     };
     const auto before = Tree(st.ProjectsDir);
     const AppState stBefore = st;

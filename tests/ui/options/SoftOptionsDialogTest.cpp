@@ -1,7 +1,7 @@
 #include "ui/options/SoftOptionsDialog.h"
 
-#include "core/lang/TextTable.h"
 #include "core/fs/AtomicFile.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
