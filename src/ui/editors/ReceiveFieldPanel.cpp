@@ -111,6 +111,8 @@ void ReceiveFieldPanel::Show_Device(int row) {
         const ReceiveTable& t = model_->table();
         if (const RowDevice* d = devices->Device(t, row))
             lines << Tx(st_, kTxDeviceOfRow, {QStr(d->Label()), QStr(Device_Name_Hex(d->name))});
+        else if (!devices->Entries().Empty() && Row_Key(t.Row(row)))
+            lines << Tx(st_, kTxDeviceOfRowNone); // other rows have theirs
         if (const RowAudit* a = devices->Findings(t, row))
             for (const AuditFinding& f : a->findings)
                 lines << QStr(f.text);

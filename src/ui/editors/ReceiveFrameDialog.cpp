@@ -1,8 +1,8 @@
 #include "ui/editors/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
-#include "core/fs/FileKind.h"
 #include "core/lang/TextTable.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"
@@ -83,6 +83,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
 
     Btn_AuditFix = Make_Button(this, "Btn_AuditFix");
     Btn_AuditFix->setVisible(false);
+    L_AuditStatus = Make_Label(this, "L_AuditStatus");
     connect(Btn_AuditFix, &QPushButton::clicked, this,
             &TFReceive_NMEA2000_Frame::Btn_AuditFixClick);
     model_->Set_Devices(&devices_);
@@ -92,6 +93,7 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     buttons->addWidget(Btn_DelRow);
     buttons->addWidget(Btn_ImportBusLog);
     buttons->addWidget(Btn_ListenBus);
+    buttons->addWidget(L_AuditStatus);
     buttons->addWidget(Btn_AuditFix);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
@@ -143,6 +145,7 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
 
 void TFReceive_NMEA2000_Frame::FormShow() {
     loadProblems_.clear();
+    if (L_AuditStatus) L_AuditStatus->clear();
 
     deviceType_ = 0;
     if (!File_Missing(st_.ParGenFile)) {
@@ -355,6 +358,12 @@ void TFReceive_NMEA2000_Frame::Take_Bus(const BusDeviceScan* scan, const BusLogS
     ParGenSettings settings; // a file that cannot be read leaves the default time-out
     (void)Read_ParGen(st_.ParGenFile, settings);
     devices_.Audit(table_, *scan, summary, settings.TimeOut_Data, &st_.Texts);
+    int rowsWithFindings = 0;
+    for (int r = 1; r <= table_.Used_Rows(); ++r)
+        rowsWithFindings += devices_.Findings(table_, r) != nullptr;
+    L_AuditStatus->setText(rowsWithFindings
+                               ? Tx(st_, kTxAuditFindings, {QString::number(rowsWithFindings)})
+                               : QString());
     model_->Devices_Changed();
     fieldPanel_->Refresh();
     Update_Audit_Button();
@@ -374,6 +383,7 @@ void TFReceive_NMEA2000_Frame::Btn_AuditFixClick() {
         model_->setData(model_->index(ReceiveTableModel::Model_Row(row), kColSourceAddress),
                         QString::number(to), Qt::EditRole);
     rowActions_->Undo()->Record(); // the rows changed as one step
+    L_AuditStatus->setText(Tx(st_, kTxAuditFixed, {QString::number(moves.size())}));
     Update_Audit_Button();
     Select_Row(moves.front().first);
 }

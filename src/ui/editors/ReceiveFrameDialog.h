@@ -108,6 +108,7 @@ private:
     QPushButton* Btn_ImportBusLog = nullptr;
     QPushButton* Btn_ListenBus = nullptr;
     QPushButton* Btn_AuditFix = nullptr;
+    QLabel* L_AuditStatus = nullptr; // how many rows the audit has findings for, or fixed
 };
 
 } // namespace cf::ui

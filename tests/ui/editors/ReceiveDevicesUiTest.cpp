@@ -90,6 +90,8 @@ TEST_F(ReceiveDevicesUi, TheColumnShowsTheDeviceAndTheFixOfTheMovedRowsIsOneStep
         << panel->text().toStdString();
     EXPECT_TRUE(panel->text().contains("now at 11, was 10"));
     ASSERT_TRUE(Fix()->isVisibleTo(dlg.get()));
+    auto* status = Find_Child<QLabel>(dlg.get(), "L_AuditStatus");
+    EXPECT_EQ(status->text(), "Bus audit: 3 rows have findings");
 
     const ReceiveTable before = dlg->table();
     Fix()->click();
@@ -99,6 +101,9 @@ TEST_F(ReceiveDevicesUi, TheColumnShowsTheDeviceAndTheFixOfTheMovedRowsIsOneStep
         EXPECT_EQ(dlg->table().Row(r), before.Row(r));
     EXPECT_EQ(Cell(1, kColSourceAddress), QString::fromUtf8("11 \u00B7 Maretron GPS200"));
     EXPECT_FALSE(Fix()->isVisibleTo(dlg.get()));
+    EXPECT_EQ(status->text(), "1 rows changed to the address their device holds now");
+    Select(3);
+    EXPECT_TRUE(panel->text().startsWith("Device: not known")) << panel->text().toStdString();
     dlg->rowActions()->Undo()->Undo();
     EXPECT_EQ(dlg->table(), before);
     EXPECT_EQ(Cell(1, kColSourceAddress), QString::fromUtf8("10 \u00B7 Maretron GPS200"));
