@@ -5,13 +5,10 @@
 #include "cli/ConfigFolder.h"
 #include "cli/DevicesOutput.h"
 #include "cli/DevicesUsage.h"
+#include "cli/ListenLauncher.h"
 #include "cli/Print.h"
 #include "core/buslog/BusSourceSpec.h"
 #include "core/fs/FileKind.h"
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace cf::cli {
 
@@ -21,17 +18,9 @@ namespace {
 
 // "cf40718-listen devices ARGS...": the same arguments, read again there.
 int Run_Listening(const Args& args) {
-    const std::string program = Program_Folder() + "/cf40718-listen";
-    std::vector<std::string> copy = {"cf40718-listen", "devices"};
-    copy.insert(copy.end(), args.given.begin(), args.given.end());
-    std::vector<char*> argv;
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Out().Flush();
-    execv(program.c_str(), argv.data());
-    const int why = errno;
-    return Fail(kDevicesCommand, "cannot start " + program + ": " + std::strerror(why));
+    std::vector<std::string> given = {"devices"};
+    given.insert(given.end(), args.given.begin(), args.given.end());
+    return Exec_Listen_Program(kDevicesCommand, given);
 }
 
 int Run_Devices(const Args& args) {

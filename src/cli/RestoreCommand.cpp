@@ -46,11 +46,18 @@ int Run_Restore(const Args& args) {
 
     history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);
     if (!conf.Ok()) return Fail(kRestoreCommand, from + ": refused: " + conf.refusal);
+    // A history entry keeps the devices of the rows beside the pair: they come back with them.
+    if (!File_Missing(Join_Path(from, kDevicesFile))) {
+        conf.devices.emplace();
+        if (FileStatus err = Read_File(Join_Path(from, kDevicesFile), *conf.devices))
+            return Fail(kRestoreCommand, err->Describe());
+    }
     if (FileStatus err = history::Write_Restored(conf, into))
         return Fail(kRestoreCommand, err->Describe());
 
     std::string out = "restored " + Escape_Controls(from) + " into " + Escape_Controls(into) +
-                      ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
+                      ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") +
+                      (conf.devices ? ", Devices.xml" : "") + "\n";
     for (const std::string& d : conf.defaults)
         out += "default: " + d + "\n";
     Out() << out;

@@ -232,5 +232,32 @@ TEST_F(CliDevices, FixBesideAConcurrentLearnLosesNeitherTheFixNorTheLearnedRows)
     }
 }
 
+TEST_F(CliDevices, TheDevicesTravelWithTheHistorysEntryAndComeBackWithRestore) {
+    ASSERT_EQ(Cf({"learn", kBefore, "--into", conf}).status, 0);
+    std::string devices;
+    ASSERT_FALSE(Read_File(conf + "/Devices.xml", devices));
+    ASSERT_EQ(Cf({"build-images", conf}).status, 0);
+    std::string entry;
+    for (const auto& e : std::filesystem::directory_iterator(conf + "/history"))
+        if (e.is_directory()) entry = e.path().string();
+    ASSERT_FALSE(entry.empty());
+    std::string kept;
+    ASSERT_FALSE(Read_File(entry + "/Devices.xml", kept));
+    EXPECT_EQ(kept, devices);
+    CliRun r = Cf({"restore", entry, "--into", dir + "/back"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("RCobDef.xml, Devices.xml"), std::string::npos) << r.out;
+    std::string back;
+    ASSERT_FALSE(Read_File(dir + "/back/Devices.xml", back));
+    EXPECT_EQ(back, devices);
+    // The rows restored from the images find their devices again.
+    CliRun check = Cf({"check", dir + "/back", "--log", kAfter, "--format", "json"});
+    EXPECT_NE(check.out.find("\"kind\": \"moved\""), std::string::npos) << check.out;
+    // The bin folder keeps no devices: a restore from it has none.
+    r = Cf({"restore", conf + "/bin", "--into", dir + "/frombin"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/frombin/Devices.xml"));
+}
+
 } // namespace
 } // namespace cf

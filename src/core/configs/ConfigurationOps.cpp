@@ -169,7 +169,7 @@ std::string Duplicate_Name_Proposal(const AppState& st, const std::string& from)
 ConfigurationContents Configuration_Contents(const AppState& st, const std::string& name) {
     ConfigurationContents out;
     const std::string dir = Join_Path(st.ProjectsDir, name);
-    for (const char* f : {kParGenFile, kRCobDefFile})
+    for (const char* f : kConfigurationFiles)
         if (File_Exists(Join_Path(dir, f))) out.files.push_back(f);
     std::error_code ec;
     fs::directory_iterator it(Join_Path(dir, kBinFolder), ec), end;

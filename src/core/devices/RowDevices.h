@@ -14,6 +14,7 @@
 #include "core/buslog/BusDevices.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace cf {
-
-inline constexpr char kDevicesFile[] = "Devices.xml";
 
 struct RowDevice {
     uint32_t pgn = 0; // data page in bit 16

@@ -184,6 +184,7 @@ entryFiles(const std::optional<std::string>& bank, const std::optional<std::stri
     if (files) {
         out.push_back({kParGenFile, &files->parGen});
         out.push_back({kRCobDefFile, &files->rCobDef});
+        out.push_back({kDevicesFile, &files->devices});
     }
     return out;
 }
@@ -228,7 +229,8 @@ std::string Now_Text() {
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
                                 ConfigSnapshot& out) {
     if (auto err = Read_If_Present(parGenPath, out.parGen)) return err;
-    return Read_If_Present(rCobDefPath, out.rCobDef);
+    if (auto err = Read_If_Present(rCobDefPath, out.rCobDef)) return err;
+    return Read_If_Present(Join_Path(Folder_Of(rCobDefPath), kDevicesFile), out.devices);
 }
 
 FileStatus Build_Snapshot(const ConfigSnapshot& files, const std::string& parGenPath,

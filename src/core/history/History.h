@@ -18,12 +18,13 @@ inline constexpr char kHistoryFolder[] = "history";
 inline constexpr char kIndexFile[] = "index.xml";
 inline constexpr size_t kHistoryLimit = 50; // entries kept; older ones go, oldest first
 
-// The two configuration files as read for one build (nothing for a missing file).
+// The configuration files as read for one build (nothing for a missing file): the two the images
+// are built from, and the devices of the rows (Devices.xml), which travels with them.
 struct ConfigSnapshot {
-    std::optional<std::string> parGen, rCobDef;
+    std::optional<std::string> parGen, rCobDef, devices;
 };
 
-// Reads the active configuration's two files.
+// Reads the active configuration's files; Devices.xml is the one beside RCobDef.xml.
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
                                 ConfigSnapshot& out);
 

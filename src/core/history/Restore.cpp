@@ -274,6 +274,9 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
             return FileError{Join_Path(dir, kParGenFile), err->message, 0, 0};
     if (FileStatus err = Write_New_File(Join_Path(fresh, kRCobDefFile), conf.rCobDef))
         return FileError{Join_Path(dir, kRCobDefFile), err->message, 0, 0};
+    if (conf.devices)
+        if (FileStatus err = Write_New_File(Join_Path(fresh, kDevicesFile), *conf.devices))
+            return FileError{Join_Path(dir, kDevicesFile), err->message, 0, 0};
     Flush_Folder(bin);
     Flush_Folder(fresh);
 

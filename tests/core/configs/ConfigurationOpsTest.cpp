@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "core/configs/ConfigurationOps.h"
+#include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
@@ -320,6 +321,25 @@ TEST_F(ConfigurationOpsTest, DuplicateFailingMidwayLeavesNothing) {
     ManageStatus r = Duplicate_Configuration(st, "Boat", "Copy");
     EXPECT_TRUE(r.error);
     EXPECT_EQ(Tree(st.ProjectsDir), before);
+}
+
+} // namespace cf
+
+namespace cf {
+
+TEST_F(ConfigurationOpsTest, TheDevicesOfTheRowsGoWithRenameDuplicateAndDelete) {
+    const std::string devices = "<Devices><Row PGN=\"129025\" ID_DEV=\"10\" "
+                                "NAME=\"C0789100112003E9\" Maker=\"Maretron\" Model=\"GPS200\"/>"
+                                "</Devices>";
+    ASSERT_FALSE(Write_File_Atomic(Join_Path(Dir("Boat"), kDevicesFile), devices));
+    ASSERT_TRUE(Duplicate_Configuration(st, "Boat", "Twin").Ok());
+    std::string copied;
+    ASSERT_FALSE(Read_File(Join_Path(Dir("Twin"), kDevicesFile), copied));
+    EXPECT_EQ(copied, devices);
+    ASSERT_TRUE(Rename_Configuration(st, "Twin", "Twin 2").Ok());
+    EXPECT_TRUE(File_Exists(Join_Path(Dir("Twin 2"), kDevicesFile)));
+    EXPECT_EQ(Configuration_Contents(st, "Twin 2").files,
+              (std::vector<std::string>{kParGenFile, kRCobDefFile, kDevicesFile}));
 }
 
 } // namespace cf

@@ -145,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TableAuditTexts, SayTheAddressesTheIntervalAndTheFraming) {
-    Traffic t(Claim_Line(0, 36, kGps) + kGapped + Fast_Packet_Lines(0, 129029, 35, k43));
     ReceiveTable table;
     table.Set_Row(1, row("129025", "35", "N", "N", "1", "8", "N"));
     table.Set_Row(2, row("128267", "35", "N", "N", "1", "8", "Y"));

@@ -253,6 +253,13 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
         data << QString::fromStdString(port);
     // The PGNs of the sample log, as the import lists them.
     Walk([&](QWidget* w) {
+        // The devices beside the list: maker, model, serial and installation text as the
+        // devices give them.
+        if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
+            for (int r = 0; r < import->Devices_List()->rowCount(); ++r)
+                for (int c = 1; c <= 4; ++c)
+                    if (QTableWidgetItem* item = import->Devices_List()->item(r, c))
+                        data << item->text();
         if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
             for (const LearnProposal& p : import->Proposals()) {
                 if (!p.catalog) continue;
