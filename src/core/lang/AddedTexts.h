@@ -516,4 +516,8 @@
     X(kTxWarnRefusedByImage, "%1: %2; Update Device will refuse it") \
     X(kTxUndoCaption, "Undo") \
     X(kTxTcpPingFirst, "Test the address with %1 first: %2 goes on once the device has answered.") \
-    X(kTxUpdFirmwareMissing, "No firmware file: %1 is missing. To write the firmware, put it in %2.")
+    X(kTxUpdFirmwareMissing, "No firmware file: %1 is missing. To write the firmware, put it in %2.") \
+    X(kTxDataMapFileName, "%1 \u2013 data map") \
+    X(kTxDataMapFileNameBare, "data map") \
+    X(kTxCaptureFileName, "%1 \u2013 bus capture") \
+    X(kTxCaptureFileNameBare, "bus capture")

@@ -4,6 +4,7 @@
 #include "core/catalog/PgnCatalog.h"
 #include "core/editors/ReceiveChecks.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -248,7 +249,9 @@ private:
 
 std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
     [](QWidget* parent, const AppState& st) {
-        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        // The next pick starts where the last one ended, for this run; the first where the
+        // sample logs shipped with the program are.
+        static QString lastFolder = Sample_Logs_Folder();
         const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
                                                           Tx(st, kTxLogFileFilter));
         if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
