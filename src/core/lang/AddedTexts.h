@@ -520,4 +520,5 @@
     X(kTxDataMapFileName, "%1 \u2013 data map") \
     X(kTxDataMapFileNameBare, "data map") \
     X(kTxCaptureFileName, "%1 \u2013 bus capture") \
-    X(kTxCaptureFileNameBare, "bus capture")
+    X(kTxCaptureFileNameBare, "bus capture") \
+    X(kTxBufferCutByEmptyRow, "Row %1 is empty: the rows after it are not counted, checked or saved.")
