@@ -567,4 +567,10 @@
     X(kTxMapPageOf, "Page %1 of %2")                                                               \
     X(kTxOptUnits, "Values shown in")                                                              \
     X(kTxOptUnitsSi, "SI units of the catalog (radians, m/s, kelvin, pascal, metres)")             \
-    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")
+    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")        \
+    X(kTxDataMapFileName, "%1 \u2013 data map")                                                    \
+    X(kTxDataMapFileNameBare, "data map")                                                          \
+    X(kTxCaptureFileName, "%1 \u2013 bus capture")                                                 \
+    X(kTxCaptureFileNameBare, "bus capture")                                                       \
+    X(kTxBufferCutByEmptyRow,                                                                      \
+      "Row %1 is empty: the rows after it are not counted, checked or saved.")

@@ -5,6 +5,7 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 
@@ -22,9 +23,9 @@
 
 namespace cf::ui {
 
-std::function<QString(QWidget*, const QString&)> TFData_Map::Pick_Save_File =
-    [](QWidget* parent, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, parent->windowTitle(), QString(), filter);
+std::function<QString(QWidget*, const QString&, const QString&)> TFData_Map::Pick_Save_File =
+    [](QWidget* parent, const QString& start, const QString& filter) {
+        return Ask_Save_File(parent, parent->windowTitle(), start, filter);
     };
 
 std::function<bool(QPrinter&, QWidget*)> TFData_Map::Ask_Printer = [](QPrinter& printer,
@@ -149,13 +150,23 @@ void TFData_Map::Print_Html(QPrinter& printer, const QString& html, const QStrin
     painter.end();
 }
 
+QString TFData_Map::Ask_Path(const QString& filter) {
+    const QString path = With_Filter_Extension(
+        Pick_Save_File(this,
+                       Proposed_Save_Path(st_, kTxDataMapFileName, kTxDataMapFileNameBare, filter),
+                       filter),
+        filter);
+    if (!path.isEmpty()) Remember_Save_Folder(path);
+    return path;
+}
+
 void TFData_Map::Btn_SaveCsvClick() {
-    const QString path = Pick_Save_File(this, QStringLiteral("CSV (*.csv)"));
+    const QString path = Ask_Path(QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) Save_Csv(path);
 }
 
 void TFData_Map::Btn_SaveHtmlClick() {
-    const QString path = Pick_Save_File(this, QStringLiteral("HTML (*.html *.htm)"));
+    const QString path = Ask_Path(QStringLiteral("HTML (*.html *.htm)"));
     if (!path.isEmpty()) Save_Html(path);
 }
 

@@ -29,8 +29,11 @@ public:
     // switch.
     void Set_Lang();
 
-    // The file a Save goes to ("" when the user cancels), with the dialog's file filter.
-    static std::function<QString(QWidget* parent, const QString& filter)> Pick_Save_File;
+    // The file a Save goes to ("" when the user cancels): the dialog proposes `start` (a name
+    // from the configuration, in the folder of the last save or the configuration's) with the
+    // file filter `filter`. The filter's extension is added to a name without it.
+    static std::function<QString(QWidget* parent, const QString& start, const QString& filter)>
+        Pick_Save_File;
     // Lets the user choose the printer (or a PDF file); false when cancelled.
     static std::function<bool(QPrinter& printer, QWidget* parent)> Ask_Printer;
 
@@ -46,6 +49,7 @@ public:
                            const AppState& st);
 
 private:
+    QString Ask_Path(const QString& filter);
     void Btn_SaveCsvClick();
     void Btn_SaveHtmlClick();
     void Btn_PrintClick();

@@ -11,6 +11,7 @@
 #include "support/VirtualCan.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
+#include "ui/shared/FileDialogs.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>
@@ -160,7 +161,7 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         // reported and the choice is offered again where it was.
         Child<QPushButton>(d, "Btn_Listen_Save")->click();
         ASSERT_EQ(offered.size(), 2);
-        EXPECT_EQ(offered[0], QString::fromStdString(dir + "/capture.log"));
+        EXPECT_EQ(offered[0], QString::fromStdString(dir + "/bus capture.log")); // no name here
         EXPECT_EQ(offered[1], QString::fromStdString(dir + "/missing/capture.log"));
         EXPECT_EQ(MessageBox::shown().size(), 1);
         EXPECT_TRUE(listen->isVisible());
@@ -199,11 +200,10 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
 }
 
 TEST_F(BusListenTest, SavingStartsInTheConfigurationsFolderOrTheDocuments) {
-    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st), QString::fromStdString(dir));
+    EXPECT_EQ(Save_Start_Folder(st), QString::fromStdString(dir));
     st.ProjectDir.clear();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st),
-              documents.isEmpty() ? QDir::homePath() : documents);
+    EXPECT_EQ(Save_Start_Folder(st), documents.isEmpty() ? QDir::homePath() : documents);
 }
 
 // The configuration's converter is filled in; the host used last for listening is one click away.

@@ -133,12 +133,18 @@ TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
         }
     } restore;
 
+    // The dialog proposes a name from the configuration in its folder; a name typed without
+    // the filter's extension gets it.
     const QString csv = QString::fromStdString(dir + "/map.csv");
-    TFData_Map::Pick_Save_File = [&](QWidget*, const QString& filter) {
+    QString proposed;
+    TFData_Map::Pick_Save_File = [&](QWidget*, const QString& start, const QString& filter) {
         EXPECT_TRUE(filter.contains("*.csv"));
-        return csv;
+        proposed = start;
+        return QString::fromStdString(dir + "/map");
     };
     Find_Child<QPushButton>(&map, "Btn_SaveCsv")->click();
+    EXPECT_EQ(proposed,
+              QString::fromStdString(dir) + QString::fromUtf8("/Boat 7 \u2013 data map.csv"));
     const std::string csvText = Contents(csv.toStdString());
     EXPECT_TRUE(csvText.starts_with("row,pgn,source,name,")) << csvText;
     EXPECT_NE(csvText.find("latitude,Latitude,whole,0,32,32,0,0,NUMBER,yes,1e-07,0,deg,"
@@ -146,7 +152,14 @@ TEST_F(DataMapUiTest, DataMapSavedAsCsvAndHtmlAndPrintedToPdf) {
               std::string::npos)
         << csvText;
 
-    ASSERT_TRUE(map.Save_Html(QString::fromStdString(dir + "/map.html")));
+    // The same name saved as HTML is map.html, beside the CSV, which stays.
+    TFData_Map::Pick_Save_File = [&](QWidget*, const QString& start, const QString&) {
+        proposed = start;
+        return QString::fromStdString(dir + "/map");
+    };
+    Find_Child<QPushButton>(&map, "Btn_SaveHtml")->click();
+    EXPECT_TRUE(proposed.endsWith(QString::fromUtf8("data map.html"))) << proposed.toStdString();
+    EXPECT_EQ(Contents(csv.toStdString()), csvText);
     const std::string html = Contents(dir + "/map.html");
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(html.c_str()));
