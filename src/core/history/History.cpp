@@ -190,8 +190,9 @@ entryFiles(const std::optional<std::string>& bank, const std::optional<std::stri
 }
 
 // Writes a new entry for `pair` (and the configuration files, when given): its files are copied
-// into a temporary folder, each flushed, and the folder is named at once. The index that names
-// it comes after; a run ended in between leaves a folder the next one removes.
+// into a temporary folder, each flushed, and the folder is renamed to its final name at once.
+// The index that lists it comes after; a run ended in between leaves a folder the next one
+// removes.
 FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, std::time_t when,
                     const std::string& by, const image::Images& pair, const ConfigSnapshot* files,
                     std::vector<std::string>& named) {

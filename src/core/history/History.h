@@ -67,11 +67,11 @@ struct RecordOutcome {
 // keeps the record: the pair bin held before, when the record does not know it yet, then the new
 // pair with the configuration files. A pair equal to the latest entry is not kept twice (the
 // index is left as it is). Each entry's files are copied into a temporary folder, flushed, the
-// folder named, and then the index that names it replaced; what a run killed in between left is
-// removed by the next one. The record keeps the latest kHistoryLimit entries, never dropping the
-// pair last written to the device; an entry dropped goes whole, never through a link. The images'
-// own error is returned; a record that cannot be written never stops the write, leaves no part of
-// itself, and lands in `outcome.historyError`.
+// folder renamed to its final name, and then the index that lists it replaced; what a run killed
+// in between left is removed by the next one. The record keeps the latest kHistoryLimit entries,
+// never dropping the pair last written to the device; an entry dropped goes whole, never through
+// a link. The images' own error is returned; a record that cannot be written never stops the
+// write, leaves no part of itself, and lands in `outcome.historyError`.
 // The caller holds the configuration's lock (ConfigurationLock).
 FileStatus Write_Images_And_Record(const std::string& projectDir, const image::Images& images,
                                    const ConfigSnapshot& files, const std::string& by,
