@@ -8,21 +8,21 @@
 #include "core/devices/RowDevices.h"
 #include "core/devices/TableAudit.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/lang/TextTable.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/json/Json.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 namespace cf::cli {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 // Usage and file errors end the audit with status 2.
 int File_Fail(const Command& cmd, const std::string& line) {
@@ -143,7 +143,7 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
                 fixed.push_back({{"row", c.row}, {"from", c.from}, {"to", c.to}});
             o["fixed"] = fixed;
         }
-        Out() << o.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        Out() << Json_Text(o);
         if (audit.gapsNotJudged) Error_Line(cmd, "warning: " + Text_Of(nullptr, kTxAuditNoTimes));
     } else {
         for (const SourceChange& c : changes)
