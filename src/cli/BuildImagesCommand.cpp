@@ -3,10 +3,10 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
+#include "core/fs/FilePaths.h"
 #include "core/history/BuildAndRecord.h"
 #include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/Workspace.h"
 
 #include <cstdio>
@@ -53,6 +53,8 @@ int Run_Build_Images(const Args& args) {
         Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
                                         "in the history folder: " +
                                             built.record.historyError->Describe());
+    if (!built.record.notRemoved.empty())
+        Error_Line(kBuildImagesCommand, "warning: " + history::Not_Removed_Text(dir, built.record));
     // The one line of a success: what was written, or that bin held the pair already.
     const std::string bin = Join_Path(dir, kBinFolder);
     const size_t frames = Frame_Count(built.images);

@@ -3,8 +3,8 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
-#include "core/history/ImageSource.h"
 #include "core/fs/FileKind.h"
+#include "core/history/ImageSource.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <cstdio>

@@ -3,12 +3,12 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
-#include "core/history/Restore.h"
-#include "core/image/Images.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/history/Restore.h"
+#include "core/image/Images.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <cstdio>
 

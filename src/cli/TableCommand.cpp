@@ -4,6 +4,7 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
+#include "core/configs/ConfigurationOps.h"
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/fs/ConfigLock.h"
@@ -12,12 +13,9 @@
 #include "core/fs/FileReader.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/SettingsFile.h"
+#include "core/workspace/RCobDefFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace cf::cli {
 
@@ -57,25 +55,19 @@ int Import(const std::string& file, const std::string& dir) {
         return kExitFailed;
     }
 
-    // A folder that does not exist yet becomes a new configuration, or nothing on a failure.
-    bool made = false;
+    // A folder that does not exist yet becomes a new configuration with its table in one step;
+    // one that another program made first is written like any other, under its lock.
+    const std::string path = Join_Path(dir, kRCobDefFile);
+    bool created = false;
     if (!Folder_Exists(dir)) {
         if (!File_Missing(dir)) return Fail(kTableCommand, dir + ": not a folder");
-        if (::mkdir(dir.c_str(), 0777) != 0)
-            return Fail(kTableCommand,
-                        dir + ": cannot create the configuration: " + std::strerror(errno));
-        made = true;
+        const std::string bytes = RCobDef_Bytes(read.table->Rows_To_Save());
+        if (FileStatus err = Create_Configuration_Folder(dir, {{kRCobDefFile, bytes}}, created))
+            return Fail(kTableCommand, err->Describe());
     }
-    const std::string path = Join_Path(dir, kRCobDefFile);
-    FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); });
-    if (err) {
-        if (made) {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-        return Fail(kTableCommand, err->Describe() + "; nothing was written");
-    }
-    if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
+    if (!created)
+        if (FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); }))
+            return Fail(kTableCommand, err->Describe() + "; nothing was written");
     const int rows = read.table->Used_Rows();
     Out() << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file << " into "
           << path << "\n";

@@ -175,6 +175,11 @@ TEST_F(CliMap, HtmlIsWellFormedAndNamesTheSettings) {
     pugi::xml_parse_result parsed = doc.load_string(r.out.c_str());
     ASSERT_TRUE(parsed) << parsed.description();
     EXPECT_STREQ(doc.document_element().name(), "html");
+    // Nothing it needs lies beside it: no style sheet, picture, script or frame of its own.
+    for (const char* outside : {"<link", "src=", "url(", "@import", "<script"})
+        EXPECT_EQ(r.out.find(outside), std::string::npos) << outside;
+    // The summary of the rows comes before the fields of the first.
+    EXPECT_LT(r.out.find("<th>Mnemonic</th>"), r.out.find("<th>Byte.bit</th>"));
     EXPECT_EQ(std::string(doc.document_element().next_sibling().name()), "");
     for (const char* text : {"conf", "Device from May 2014 (with Dip-Switch)", "10.0.0.7", "502",
                              "TCP", "Alternator Potential", "13 V"})

@@ -106,14 +106,19 @@ protected:
             << row << " " << id;
     }
 
+    // The decoder cf40718 map writes in `format`, saved as `file`.
+    void Write_Decoder(const char* format, const char* file) {
+        CliRun r = Cf({"map", conf, "--format", format});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ofstream(dir + "/" + file) << r.out;
+    }
+
     std::map<std::pair<int, std::string>, nlohmann::json> fields;
     int compared = 0, numbers = 0;
 };
 
 TEST_F(CliMapDecoders, CHeaderCompiledAsCAndCppReadsTheMapsValues) {
-    CliRun header = Cf({"map", conf, "--format", "c"});
-    ASSERT_EQ(header.status, 0) << header.err;
-    std::ofstream(dir + "/cf40718_map.h") << header.out;
+    ASSERT_NO_FATAL_FAILURE(Write_Decoder("c", "cf40718_map.h"));
     // Every field: row, id, whether it has a value, the value.
     std::ofstream(dir + "/read.c")
         << "#include \"cf40718_map.h\"\n#include <stdio.h>\n"
@@ -151,9 +156,7 @@ TEST_F(CliMapDecoders, CHeaderCompiledAsCAndCppReadsTheMapsValues) {
 }
 
 TEST_F(CliMapDecoders, PythonModuleReadsTheMapsValues) {
-    CliRun module = Cf({"map", conf, "--format", "python"});
-    ASSERT_EQ(module.status, 0) << module.err;
-    std::ofstream(dir + "/cf40718_map.py") << module.out;
+    ASSERT_NO_FATAL_FAILURE(Write_Decoder("python", "cf40718_map.py"));
     std::ofstream(dir + "/read.py")
         << "import json, sys\nsys.path.insert(0, sys.argv[1])\nimport cf40718_map\n"
            "values = cf40718_map.decode(open(sys.argv[2], 'rb').read())\n"
@@ -173,6 +176,36 @@ TEST_F(CliMapDecoders, PythonModuleReadsTheMapsValues) {
     // The row never seen: every field None.
     for (const auto& v : values)
         if (v[0] == 5) EXPECT_TRUE(v[2].is_null()) << v;
+}
+
+// A table whose rows hold no field a decoder reads (a PGN the catalog does not know) still gives
+// a header that compiles cleanly, and a module that decodes to nothing.
+class CliMapNoFields : public test::CliFolder {};
+
+TEST_F(CliMapNoFields, DecodersStillBuild) {
+    ASSERT_FALSE(Write_RCobDef({Entry("130000", "5")}, conf + "/RCobDef.xml"));
+    CliRun header = Cf({"map", conf, "--format", "c"});
+    ASSERT_EQ(header.status, 0) << header.err;
+    std::ofstream(dir + "/cf40718_map.h") << header.out;
+    std::ofstream(dir + "/none.c")
+        << "#include \"cf40718_map.h\"\n"
+           "int main(void) {\n"
+           "    unsigned char buffer[CF_BUFFER_BYTES] = {0};\n"
+           "    double value;\n"
+           "    return CF_FIELD_COUNT + cf_read(buffer, cf_fields, &value);\n"
+           "}\n";
+    for (const std::string cc : {std::string(CF_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror",
+                                 std::string(CF_CXX_COMPILER) + " -x c++ -Wall -Wextra -Werror"}) {
+        const std::string build = cc + " -o '" + dir + "/none' '" + dir + "/none.c' 2>'" + dir +
+                                  "/cc.err' && '" + dir + "/none'";
+        EXPECT_EQ(std::system(build.c_str()), 0) << cc << "\n" << Read_Text(dir + "/cc.err");
+    }
+    CliRun module = Cf({"map", conf, "--format", "python"});
+    std::ofstream(dir + "/cf40718_map.py") << module.out;
+    const std::string run = std::string(CF_PYTHON) + " -I -c 'import sys; sys.path.insert(0, \"" +
+                            dir + "\"); import cf40718_map; " +
+                            "sys.exit(len(cf40718_map.decode(bytes(2000))))'";
+    EXPECT_EQ(std::system(run.c_str()), 0);
 }
 
 } // namespace

@@ -139,27 +139,49 @@ std::string Map_Value_Text(const MapRow& r, std::size_t i, const DataMapLabels& 
     return word.empty() ? v.text : word;
 }
 
-ShownValue Map_Shown_Value(const MapRow& r, std::size_t i, const DataMapLabels& labels,
-                           UnitSystem units) {
-    const PgnField& f = r.analysis.fields[i].field;
-    ShownValue v{Map_Value_Text(r, i, labels), numberText(r, i), std::string(f.Unit()),
-                 resolutionText(f)};
+namespace {
+
+// The conversion a field's numbers take in `units`; none for lookups, dates, times and MMSIs.
+UnitConversion fieldConversion(const PgnField& f, UnitSystem units) {
     const FieldType t = f.Type();
     if (t == FieldType::LOOKUP || t == FieldType::BITLOOKUP || t == FieldType::DATE ||
         t == FieldType::TIME || t == FieldType::MMSI)
-        return v;
-    const UnitConversion c = Unit_Conversion(f.Unit(), f.Id(), units);
-    v.unit = std::string(c.unit);
-    if (c.Changes() && f.def->resolution > 0) {
+        return UnitConversion{1, 0, f.Unit()};
+    return Unit_Conversion(f.Unit(), f.Id(), units);
+}
+
+} // namespace
+
+std::string Shown_Unit(const PgnField& f, UnitSystem units) {
+    return std::string(fieldConversion(f, units).unit);
+}
+
+std::optional<std::string> Shown_Value_Text(const PgnField& f, const FieldValue& v,
+                                            UnitSystem units) {
+    const UnitConversion c = fieldConversion(f, units);
+    if (!c.Changes() || v.state != ValueState::Number) return std::nullopt;
+    const double res = f.def->resolution > 0 ? f.def->resolution : 1e-6;
+    return Format_Field_Number(v.number * c.scale + c.shift, res * c.scale) + " " +
+           std::string(c.unit);
+}
+
+ShownValue Map_Shown_Value(const MapRow& r, std::size_t i, const DataMapLabels& labels,
+                           UnitSystem units) {
+    const PgnField& f = r.analysis.fields[i].field;
+    ShownValue v{Map_Value_Text(r, i, labels), numberText(r, i), Shown_Unit(f, units),
+                 resolutionText(f)};
+    const UnitConversion c = fieldConversion(f, units);
+    if (!c.Changes()) return v;
+    if (f.def->resolution > 0) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.4g", f.def->resolution * c.scale);
         v.resolution = buf;
     }
-    if (!c.Changes() || i >= r.values.size() || r.values[i].state != ValueState::Number) return v;
-    const double shown = r.values[i].number * c.scale + c.shift;
-    const double res = f.def->resolution > 0 ? f.def->resolution : 1e-6;
-    v.number = Format_Field_Number(shown, res * c.scale);
-    v.text = v.number + " " + v.unit;
+    if (i < r.values.size())
+        if (std::optional<std::string> text = Shown_Value_Text(f, r.values[i], units)) {
+            v.text = *text;
+            v.number = v.text.substr(0, v.text.find(' '));
+        }
     return v;
 }
 

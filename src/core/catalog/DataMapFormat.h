@@ -8,6 +8,7 @@
 #include "core/catalog/Units.h"
 #include "core/workspace/ParGenFile.h"
 
+#include <optional>
 #include <string>
 
 namespace cf {
@@ -91,6 +92,12 @@ struct ShownValue {
 };
 ShownValue Map_Shown_Value(const MapRow& row, std::size_t field, const DataMapLabels& labels,
                            UnitSystem units);
+
+// The unit a field is shown in, and the text of its decoded value there (with the unit);
+// nullopt where nothing changes (the value's own text stands).
+std::string Shown_Unit(const PgnField& f, UnitSystem units);
+std::optional<std::string> Shown_Value_Text(const PgnField& f, const FieldValue& v,
+                                            UnitSystem units);
 
 struct DataMapHtmlOptions {
     UnitSystem units = UnitSystem::Si;

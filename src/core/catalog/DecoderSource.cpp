@@ -227,7 +227,7 @@ std::string Decoder_C_Header(const DataMap& map, const std::string& configuratio
 /* 0 when every byte of the row's slice is 0xFF: no message filled it. */
 static inline int cf_filled_(const unsigned char *buffer, int row) {
     unsigned k, i;
-    for (k = 0; k < CF_ROW_COUNT_; ++k) {
+    for (k = 0; k != CF_ROW_COUNT_; ++k) {
         if (cf_rows_[k].row != row) continue;
         for (i = 0; i < cf_rows_[k].bytes; ++i)
             if (buffer[cf_rows_[k].offset + i] != 0xFF) return 1;
@@ -243,7 +243,7 @@ static inline int cf_read(const unsigned char *buffer, const struct cf_field *f,
     if (f->bits == 0 || f->bits > 64 || f->bit > 7) return 0;
     if (f->byte + (f->bit + f->bits + 7) / 8 > CF_BUFFER_BYTES) return 0;
     if (!cf_filled_(buffer, f->row)) return 0;
-    for (k = 0; k < CF_FIELD_COUNT; ++k)
+    for (k = 0; k != CF_FIELD_COUNT; ++k)
         if (f == &cf_fields[k]) codes = cf_lookup_codes_[k];
     while (got < f->bits) {
         raw |= (unsigned long long)(buffer[byte] >> shift) << got;

@@ -96,9 +96,11 @@ TableAuditResult Audit_Table(const ReceiveTable& table, const RowDevices& device
             }
         }
 
-        const auto seen =
-            std::find_if(summary.pgns.begin(), summary.pgns.end(),
-                         [&](const BusPgnSeen& s) { return s.pgn == pgn && s.source == source; });
+        const auto seen = std::find_if(summary.pgns.begin(), summary.pgns.end(),
+                                       // Copies: clang 14 cannot capture structured bindings.
+                                       [pgn = pgn, source = source](const BusPgnSeen& s) {
+                                           return s.pgn == pgn && s.source == source;
+                                       });
         if (seen == summary.pgns.end()) {
             AuditFinding f;
             f.kind = FindingKind::NotSeen;

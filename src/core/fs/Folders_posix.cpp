@@ -142,7 +142,8 @@ FileStatus Check_Removable(const std::string& path) {
     while (!todo.empty()) {
         const std::string dir = todo.back();
         todo.pop_back();
-        if (!Is_Writable_Folder(dir)) return Errno_Error(dir, "cannot remove from the folder", EACCES);
+        if (!Is_Writable_Folder(dir))
+            return Errno_Error(dir, "cannot remove from the folder", EACCES);
         std::vector<FolderEntry> entries;
         if (FileStatus err = List_Folder(dir, entries)) return err;
         for (const FolderEntry& e : entries)

@@ -99,7 +99,12 @@ bool Is_Temp_File_Name(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return false;
     const size_t mark = name.rfind(kTempMark);
     if (mark == std::string::npos || mark < 2) return false;
-    const size_t from = mark + sizeof kTempMark - 1;
+    size_t from = mark + sizeof kTempMark - 1;
+    // Older versions put their process id before the letters: ".~cf1234-abcdef".
+    size_t digits = from;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    if (digits > from && digits < name.size() && name[digits] == '-') from = digits + 1;
     if (name.size() - from != kSuffixLength) return false;
     for (size_t i = from; i < name.size(); ++i)
         if (!isAlnum(name[i])) return false;
@@ -138,17 +143,18 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
     const std::string base = tempBase(parent, finalName);
+    FileStatus lockError;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         if (::mkdir(tempPath.c_str(), 0777) == 0) {
             if (!hold) return std::nullopt;
-            // Before anyone can take it for stale: a cleaner holding it first would find it empty
-            // and remove it, and the lock would fail here.
+            // Locked before anyone can take it for stale. A cleaner that came between the
+            // folder and its lock found it empty and removed it (or holds it for a moment):
+            // another name is tried.
             if (FileStatus err = hold->Acquire(tempPath, 0)) {
                 ::rmdir(tempPath.c_str());
-                tempPath.clear();
-                return FileError{Join_Path(parent, finalName),
-                                 "cannot create the folder: " + err->message, 0, 0};
+                lockError = std::move(err);
+                continue;
             }
             return std::nullopt;
         }
@@ -156,6 +162,9 @@ FileStatus Create_Temp_Folder(const std::string& parent, const std::string& fina
     }
     const int err = errno;
     tempPath.clear();
+    if (lockError)
+        return FileError{Join_Path(parent, finalName),
+                         "cannot create the folder: " + lockError->message, 0, 0};
     return Errno_Error(Join_Path(parent, finalName), "cannot create the folder", err);
 }
 

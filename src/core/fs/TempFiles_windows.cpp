@@ -124,17 +124,19 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
     const std::string base = tempBase(parent, finalName);
+    FileStatus lockError;
     DWORD e = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         if (::CreateDirectoryW(Wide_Path(tempPath).c_str(), nullptr)) {
             if (!hold) return std::nullopt;
             // Before anyone can take it for stale (see the POSIX implementation).
+            // A cleaner that came between the folder and its lock removed it, or holds it
+            // for a moment: another name is tried.
             if (FileStatus err = hold->Acquire(tempPath, 0)) {
                 (void)Remove_Tree(tempPath);
-                tempPath.clear();
-                return FileError{Join_Path(parent, finalName),
-                                 "cannot create the folder: " + err->message, 0, 0};
+                lockError = std::move(err);
+                continue;
             }
             return std::nullopt;
         }
@@ -142,6 +144,9 @@ FileStatus Create_Temp_Folder(const std::string& parent, const std::string& fina
         if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) break;
     }
     tempPath.clear();
+    if (lockError)
+        return FileError{Join_Path(parent, finalName),
+                         "cannot create the folder: " + lockError->message, 0, 0};
     return win32Error(Join_Path(parent, finalName), "cannot create the folder", e);
 }
 
@@ -167,7 +172,8 @@ void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
             t.LowPart = data.ftLastWriteTime.dwLowDateTime;
             t.HighPart = data.ftLastWriteTime.dwHighDateTime;
             // 100 ns ticks since 1601 to seconds since 1970.
-            const auto modified = static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
+            const auto modified =
+                static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
             if (now - modified < minAgeSeconds) continue;
         }
         (void)Remove_Tree(path);

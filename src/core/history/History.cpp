@@ -325,6 +325,15 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
     return std::nullopt;
 }
 
+std::string Not_Removed_Text(const std::string& projectDir, const RecordOutcome& outcome) {
+    std::string names;
+    for (const std::string& n : outcome.notRemoved)
+        names += (names.empty() ? "" : ", ") + n;
+    return historyDir(projectDir) + ": entries beyond the limit of " +
+           std::to_string(kHistoryLimit) +
+           " that cannot be removed by this user, kept in index.xml until they can be: " + names;
+}
+
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,
                          const UpdateRun& run) {
     // Read and written in one hold of the lock: a writer of the record that ends meanwhile

@@ -78,6 +78,10 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
                                    RecordOutcome& outcome);
 // Build_And_Record (BuildAndRecord.h) does it under the lock with the files as read there.
 
+// The words for RecordOutcome::notRemoved: "DIR/history: entries beyond the limit of 50 that
+// cannot be removed by this user, kept in index.xml until they can be: A, B".
+std::string Not_Removed_Text(const std::string& projectDir, const RecordOutcome& outcome);
+
 // Notes an updater run in the entry's index record, under the configuration's lock (the
 // caller does not hold it).
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,

@@ -548,4 +548,29 @@
     X(kTxDevInstallation, "Installation")                                                          \
     X(kTxDevPgns, "PGNs")                                                                          \
     X(kTxDevAddPgns, "Add this device's PGNs")                                                     \
-    X(kTxDevAddPgnsTip, "Ticks every PGN the selected device sent")
+    X(kTxDevAddPgnsTip, "Ticks every PGN the selected device sent")                                \
+    X(kTxDuplicateName, "%1 copy")                                                                 \
+    X(kTxDuplicateNameNth, "%1 copy %2")                                                           \
+    X(kTxWarnTimeOutDataCut, "TimeOut_Data %1 s: bank.bin keeps only its low 8 bits, so the "      \
+                             "serial update sets %2 s (bank2.bin keeps %1 s); use at most %3 s")   \
+    X(kTxWarnRefusedByImage, "%1: %2; Update Device will refuse it")                               \
+    X(kTxUndoCaption, "Undo")                                                                      \
+    X(kTxTcpPingFirst, "Test the address with %1 first: %2 goes on once the device has answered.") \
+    X(kTxUpdFirmwareMissing,                                                                       \
+      "No firmware file: %1 is missing. To write the firmware, put it in %2.")                     \
+    /* write: history entries the user cannot remove */                                            \
+    X(kTxHistEntriesKept, "These earlier images in the record were made by another user and "      \
+                          "cannot be removed by you; they are kept until they can be: %1")         \
+    /* map: the printed data map, the units values are shown in */                                 \
+    X(kTxMapBufferOffset, "Buffer offset")                                                         \
+    X(kTxMapBytes, "Bytes")                                                                        \
+    X(kTxMapPageOf, "Page %1 of %2")                                                               \
+    X(kTxOptUnits, "Values shown in")                                                              \
+    X(kTxOptUnitsSi, "SI units of the catalog (radians, m/s, kelvin, pascal, metres)")             \
+    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")        \
+    X(kTxDataMapFileName, "%1 \u2013 data map")                                                    \
+    X(kTxDataMapFileNameBare, "data map")                                                          \
+    X(kTxCaptureFileName, "%1 \u2013 bus capture")                                                 \
+    X(kTxCaptureFileNameBare, "bus capture")                                                       \
+    X(kTxBufferCutByEmptyRow,                                                                      \
+      "Row %1 is empty: the rows after it are not counted, checked or saved.")

@@ -88,6 +88,10 @@ std::string Converter_Address(const AppState& st, const std::string& lastUsed) {
     return lastUsed;
 }
 
+std::string Used_Address(const AppState& st) {
+    return st.LastIpAddressUsed ? st.LastIpAddress : std::string();
+}
+
 std::string Second_Address(const AppState& st, const std::string& lastUsed) {
     if (lastUsed.empty()) return {};
     std::string ip[4];

@@ -5,6 +5,7 @@
 #include "core/catalog/PgnCatalog.h"
 #include "core/editors/ReceiveChecks.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -249,7 +252,9 @@ private:
 
 std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
     [](QWidget* parent, const AppState& st) {
-        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        // The next pick starts where the last one ended, for this run; the first where the
+        // sample logs shipped with the program are.
+        static QString lastFolder = Sample_Logs_Folder();
         const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
                                                           Tx(st, kTxLogFileFilter));
         if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
@@ -306,6 +311,7 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     buttons->addWidget(Btn_BusLog_Cancel);
     // Below the list, the latest values of the selected row's PGN from its source.
     auto* valuesPane = new QWidget(this);
+    valuesPane->setObjectName("P_BusLog_Values");
     L_BusLog_Values = Make_Label(valuesPane, "L_BusLog_Values");
     L_BusLog_Values->setTextFormat(Qt::PlainText);
     TW_BusLog_Values = new QTableWidget(0, 2, valuesPane);
@@ -481,8 +487,23 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
         return;
     }
     TV_BusLog->resizeColumnsToContents();
+    // The catalog's texts and the mnemonics are what the list is read for: they stay whole.
     for (int c = 0; c < kColumnCount; ++c)
-        TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+        if (c != kColCatalog && c != kColMnemonic)
+            TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+    // Before the first showing the window widens to hold every column, as far as the screen
+    // allows, so that nothing needs scrolling sideways at its first size.
+    if (!isVisible()) {
+        int needed =
+            TV_BusLog->verticalScrollBar()->sizeHint().width() + 2 * TV_BusLog->frameWidth();
+        for (int c = 0; c < kColumnCount; ++c)
+            needed += TV_BusLog->columnWidth(c);
+        if (layout())
+            needed += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+        const QScreen* screen = this->screen();
+        const int most = screen ? screen->availableGeometry().width() - 40 : needed;
+        if (needed > width()) resize(std::min(needed, most), height());
+    }
     if (!proposals_.empty() && !selected) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
     TV_BusLog->scrollToTop();
 }
@@ -519,7 +540,7 @@ void TFImport_Bus_Log::Refresh_Values() {
     for (std::size_t i = 0; i < analysis_.fields.size() && i < decoded_.size(); ++i) {
         const PgnField& f = analysis_.fields[i].field;
         if (f.Is_Filler()) continue;
-        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i])};
+        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i], f)};
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* item = TW_BusLog_Values->item(row, c);
             if (!item) TW_BusLog_Values->setItem(row, c, item = new QTableWidgetItem);

@@ -172,6 +172,7 @@ void ReceiveFieldPanel::Refresh() {
         values_.clear();
 
     const std::size_t n = analysis_.fields.size();
+    const UnitSystem units = Shown_Units(st_);
     TW_Fields->setRowCount(static_cast<int>(n));
     const QFontMetrics metrics(TW_Fields->font());
     int widest[kColumns] = {};
@@ -191,10 +192,10 @@ void ReceiveFieldPanel::Refresh() {
             scale += (scale.isEmpty() ? "" : " ") +
                      QString("%1%2").arg(f.def->offset > 0 ? "+" : "").arg(f.def->offset);
         QString value;
-        if (!values_.empty()) value = Field_Value_Text(st_, values_[i]);
+        if (!values_.empty()) value = Field_Value_Text(st_, values_[i], f);
         const QString cells[kColumns] = {
-            name, Kept_Word(st_, p.kept),      QStr(Map_Byte_Bit_Text(p)),
-            bits, QStr(std::string(f.Unit())), scale,
+            name, Kept_Word(st_, p.kept),     QStr(Map_Byte_Bit_Text(p)),
+            bits, QStr(Shown_Unit(f, units)), scale,
             value};
         const QColor colour = Kept_Colour(p.kept, f.Is_Filler());
         for (int c = 0; c < kColumns; ++c) {

@@ -57,7 +57,9 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     ListBox1->setSortingEnabled(true);
     ListBox1->sortByColumn(kName, Qt::AscendingOrder);
     ListBox1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ListBox1->header()->setStretchLastSection(true);
+    // No column stretches: a stretched last column shrinks below its title when the others are
+    // wide, and its title is cut even when scrolled to.
+    ListBox1->header()->setStretchLastSection(false);
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox1->installEventFilter(this);
     Label1->setBuddy(ListBox1);

@@ -12,9 +12,11 @@
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 #include "core/history/History.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/Workspace.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -145,6 +147,12 @@ TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     EXPECT_EQ(proposal, "Boat copy");
     ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).Ok());
     EXPECT_EQ(Duplicate_Name_Proposal(st, "Boat"), "Boat copy 2");
+    // In the language shown.
+    AppState italian = st;
+    Build_Default_Texts(italian.Texts);
+    italian.Texts[kTxDuplicateName] = "%1 copia";
+    italian.Texts[kTxDuplicateNameNth] = "%1 copia %2";
+    EXPECT_EQ(Duplicate_Name_Proposal(italian, "Boat"), "Boat copia");
     const auto copy = Tree(Dir("Boat copy"));
     const std::map<std::string, std::string> expected = {
         {"bin", "<dir>"},
@@ -217,6 +225,41 @@ TEST_F(ConfigurationOpsTest, EachRefusesWhileAnotherProcessHoldsTheLock) {
         EXPECT_EQ(Tree(st.ProjectsDir), withLock) << c.what;
         EXPECT_EQ(st.ProjectDir, Dir("Boat"));
     }
+}
+
+// A configuration whose lock cannot be taken for another reason than another writer (the user
+// may not read the folder) is not said to be busy: the error says why.
+TEST_F(ConfigurationOpsTest, ALockThatCannotBeTakenIsNotBusy) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir.path(), ec), end; !ec && it != end;
+         it.increment(ec))
+        ::chmod(it->path().c_str(), it->is_directory() ? 0777 : 0666);
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(Dir("Boat").c_str(), 0700); // its owner's alone: another user cannot open it
+    std::string failure;
+    const std::string out = test::Run_Unprivileged(
+        [&]() -> std::string {
+            std::string report;
+            AppState s = st;
+            const std::pair<const char*, std::function<ManageStatus()>> ops[] = {
+                {"rename", [&] { return Rename_Configuration(s, "Boat", "New"); }},
+                {"duplicate", [&] { return Duplicate_Configuration(s, "Boat", "New"); }},
+                {"delete", [&] { return Delete_Configuration(s, "Boat", Remove_Folder_For_Good); }},
+            };
+            for (const auto& [what, run] : ops) {
+                const ManageStatus r = run();
+                report += std::string(what) + ": " + (r.busy ? "busy " : "") +
+                          (r.error ? r.error->message : "no error") + "\n";
+            }
+            return report;
+        },
+        failure);
+    ::chmod(Dir("Boat").c_str(), 0777);
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    const std::string why = std::string("cannot lock the configuration, so nothing was changed: ") +
+                            std::strerror(EACCES);
+    EXPECT_EQ(out, "rename: " + why + "\nduplicate: " + why + "\ndelete: " + why + "\n");
+    EXPECT_TRUE(Folder_Exists(Dir("Boat")));
 }
 
 // Folders the running user may not change, as an unprivileged user: every operation fails

@@ -103,6 +103,12 @@ TEST_F(OpenConf, ListsTheColumnsAndMarksTheActiveOne) {
     List()->sortByColumn(3, Qt::AscendingOrder);
     EXPECT_EQ(Column(0), (QStringList{"Empty", "Boat"}));
     List()->sortByColumn(0, Qt::AscendingOrder);
+    // Every column title shows whole (scrolled to), the last one too, also in a narrow window.
+    Dlg()->resize(420, Dlg()->height());
+    QCoreApplication::processEvents();
+    QHeaderView* header = List()->header();
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     Dlg()->reject();
 }
 
