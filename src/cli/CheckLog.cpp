@@ -103,14 +103,9 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
 
     // The log first, outside the lock: it may be long.
     BusDeviceScan scan;
-    BusLogLearner learner;
-    const std::string path = log == "-" ? "/dev/stdin" : log;
-    if (FileStatus err = For_Each_Log_Line(path, [&](std::string_view line, uint64_t n) {
-            learner.Add_Line(line, n);
-            scan.Add_Line(line);
-        }))
-        return File_Fail(cmd, err->Describe());
-    const BusLogSummary sum = learner.Summary();
+    const BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log, nullptr, nullptr, &scan);
+    if (read.error) return File_Fail(cmd, read.error->Describe());
+    const BusLogSummary& sum = read.summary;
 
     Loaded l;
     std::vector<SourceChange> changes;
