@@ -392,8 +392,8 @@ BusLogSummary BusLogLearner::Summary() const {
     return sum;
 }
 
-BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads,
-                        LogReadProgress* progress, BusDeviceScan* devices) {
+BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads, LogReadProgress* progress,
+                        BusDeviceScan* devices) {
     BusLogLearner learner;
     BusLogRead r;
     r.error = For_Each_Log_Line(
