@@ -3,9 +3,9 @@
 
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"

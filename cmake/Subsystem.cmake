@@ -4,7 +4,8 @@
 # is configured and checked again at every build (CONFIGURE_DEPENDS), so a file added to a folder
 # or split off one needs no list changed and cannot be forgotten in one. The programs (src/app,
 # src/cli) name their few files instead: cf40718 and cf40718-listen take different files from one
-# folder.
+# folder. A file named *_posix.cpp or *_windows.cpp is one system's implementation of a header of
+# the folder: only the building system's is taken.
 function(cf_folder_library name)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
   set(patterns *.cpp *.h *.qrc)
@@ -13,6 +14,11 @@ function(cf_folder_library name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  endif()
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -27,6 +33,11 @@ include(GoogleTest)
 function(cf_gtest name)
   cmake_parse_arguments(ARG "QT" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CF_TEST_OUTPUT_DIR})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)

@@ -1,8 +1,8 @@
 #pragma once
 // A scratch folder for fuzz targets that read files, removed when the process ends.
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FilePaths.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are missing, then the npm packages of
 # package-lock.json (the PGN catalog's data) when node_modules is missing or older than the lock.
-# Quiet and quick when nothing is missing.
+# Quiet and quick when nothing is missing. With a list file as argument (scripts/packages-windows.txt),
+# installs that list's packages only.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+list=${1:-$here/packages.txt}
+mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
 missing=()
 # Names that installed packages provide (Node.js from other sources provides npm, for example).
 provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null | sed -n 's/^ii *|//p' |
@@ -27,6 +29,7 @@ if ((${#missing[@]})); then
 fi
 
 # npm packages, pinned by package-lock.json.
+(($# == 0)) || exit 0
 root=$(cd "$here/.." && pwd)
 if [[ ! -f "$root/node_modules/.package-lock.json" ||
       "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]]; then

@@ -1,7 +1,7 @@
 #include "cli/ConfigFolder.h"
 
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/WorkspaceLocation.h"
 

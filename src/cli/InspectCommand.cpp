@@ -5,8 +5,8 @@
 #include "core/image/ImageDecoder.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
 
 namespace cf::cli {
 

@@ -24,26 +24,14 @@ public:
 
 // Bounds of one request: it runs on the window's thread and blocks it while it lasts.
 struct HttpLimits {
-    long connectTimeoutMs = 4000;
-    long totalTimeoutMs = 8000;
+    long totalTimeoutMs = 8000; // name lookup, connection and answer together
     size_t maxBodyBytes = 4096; // a longer body is a failure
 };
 
-// HTTP/1.0 through libcurl: no proxy, no cookies, no redirects followed, plain http only; the
-// headers Accept and User-Agent below.
-class CurlHttpClient : public HttpClient {
-public:
-    explicit CurlHttpClient(HttpLimits limits = {});
-    std::string Get(const std::string& host, const std::string& path,
-                    const HttpQuery& query) override;
-
-    static constexpr char kAccept[] =
-        "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-    static constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
-
-private:
-    HttpLimits limits_;
-};
+// The request headers of the version query, as the configurator has always sent them.
+inline constexpr char kHttpAccept[] =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+inline constexpr char kHttpUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
 
 // The version query: GET /home/download/GetversionSW.asp?nomesw=<softwareCode> on `host`.
 // An empty host makes no request and gives an empty answer.

@@ -30,4 +30,14 @@ private:
     IcmpSockets allowed_;
 };
 
+// Windows: IcmpSendEcho of iphlpapi, which needs no privilege; the system matches the reply.
+class WindowsPinger : public Pinger {
+public:
+    explicit WindowsPinger(int timeoutMs = cf::kEchoTimeoutMs);
+    cf::EchoReply Echo(const std::string& host, const std::string& data) override;
+
+private:
+    int timeoutMs_;
+};
+
 } // namespace cf::platform

@@ -80,6 +80,13 @@ private:
     std::string dev_;
 };
 
+// Windows: COM n is present when the system names a device "COMn" (QueryDosDeviceW), in use or
+// not. Windows names its USB serial adapters itself, so there are none without a COM name.
+class WindowsPortProbe : public PortProbe {
+public:
+    std::vector<int> Enum_Ports() override;
+};
+
 // True when `device` is present by the rule above.
 bool Probe_Port(const std::string& device);
 

@@ -63,6 +63,25 @@ private:
     std::shared_ptr<struct LeftRunning> left_;
 };
 
+// Windows: the program is started through the shell's execute call (ShellExecuteExW, the default
+// verb, the parameters as they stand: the program splits them itself), shown normally for `tipo`
+// 0 and hidden otherwise. The named event "HandleCed" (auto-reset, made or opened before the start
+// and reset after it) paces the wait: each pass reads the exit code, and the program has ended
+// when it is not 259 (still active); otherwise the pass waits on the event for at most the poll
+// period. A program still running at the bound is left running; a thread of ours waits on its
+// handle so that Left_Running counts it until it ends.
+class WindowsProcessLauncher : public ProcessLauncher {
+public:
+    explicit WindowsProcessLauncher(WaitLimits limits = {});
+    LaunchResult Start_Program(const std::string& program, const std::string& parameters,
+                               int tipo) override;
+    int Left_Running() const override;
+
+private:
+    WaitLimits limits_;
+    std::shared_ptr<struct LeftRunning> left_;
+};
+
 // True when the file starts with the two bytes "MZ".
 bool Is_Windows_Program(const std::string& path);
 

@@ -47,4 +47,11 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
+// Windows: the shell's open (ShellExecuteW with the verb "open") of an address Open accepts;
+// the shell's refusal comes back through `failed` at once.
+class ShellUrlOpener : public UrlOpener {
+public:
+    bool Open(const std::string& url, const UrlFailed& failed) override;
+};
+
 } // namespace cf::platform

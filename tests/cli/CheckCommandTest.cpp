@@ -1,6 +1,6 @@
 // cf40718 check: the program run as a user runs it, on small configuration folders.
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"

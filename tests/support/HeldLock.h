@@ -2,7 +2,7 @@
 // A configuration's lock held by another process: a child that takes the lock, says so, and
 // holds it until the object goes.
 
-#include "core/workspace/ConfigLock.h"
+#include "core/fs/ConfigLock.h"
 
 #include <csignal>
 #include <string>

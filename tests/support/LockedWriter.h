@@ -3,8 +3,8 @@
 // holds it a while, writes a file and ends (its lock goes with it). What a writer that compares
 // or reads outside its own hold of the lock overwrites unasked.
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/ConfigLock.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/ConfigLock.h"
 
 #include <cerrno>
 #include <string>

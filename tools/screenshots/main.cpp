@@ -5,7 +5,7 @@
 
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"

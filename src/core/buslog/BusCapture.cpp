@@ -1,6 +1,6 @@
 #include "core/buslog/BusCapture.h"
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -49,12 +49,21 @@ bool BusCapture::Room_For(const CanFrame& f) {
     return !full_;
 }
 
-void BusCapture::Keep(const CanFrame& f) {
-    payloads_.Add_Frame(f);
-    if (!spool_ || spoolFailed_) return;
+void BusCapture::Keep(const CanFrame& f, bool learned) {
+    // The data map's values come from the frames the learner took; the saved log holds every
+    // frame heard, also those past the learner's bound on PGN and source pairs.
+    if (learned) {
+        payloads_.Add_Frame(f);
+        devices_.Add_Frame(f);
+    }
+    if (!spool_ || spoolFailed_) {
+        lost_ = keep_;
+        return;
+    }
     const std::string line = Frame_Line(f);
     if (std::fwrite(line.data(), 1, line.size(), spool_) != line.size()) spoolFailed_ = true;
     spooled_ += line.size();
+    ++saved_;
 }
 
 void BusCapture::Add_Frame(CanFrame f) {
@@ -69,7 +78,7 @@ void BusCapture::Add_Frame(CanFrame f) {
     const uint64_t before = learner_.Frames();
     learner_.Add_Frame(f, lines_);
     frames_ = learner_.Frames();
-    if (frames_ != before) Keep(f);
+    Keep(f, frames_ != before);
 }
 
 void BusCapture::Add_Skip(LogSkip why) {
@@ -80,7 +89,7 @@ void BusCapture::Add_Skip(LogSkip why) {
 
 void BusCapture::Line(std::string_view line, int64_t nowUs) {
     if (full_) return;
-    LogLine l = Parse_Log_Line(line);
+    LogLine l = Parse_Log_Line(line, &messageBytes_);
     if (l.isFrame) {
         l.frame.timeUs = nowUs;
         if (!Room_For(l.frame)) return;
@@ -93,7 +102,8 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
         l.message.hasTime = true;
         l.message.timeOfDay = false;
         learner_.Add_Message(l.message, lines_);
-        payloads_.Add_Message(l.message);
+        payloads_.Add_Message(l.message, messageBytes_);
+        devices_.Add_Message(l.message, messageBytes_);
         frames_ = learner_.Frames();
         return;
     }
@@ -108,8 +118,8 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
     l.frame.timeOfDay = false;
     const uint64_t before = learner_.Frames();
     learner_.Add_Frame(l.frame, lines_);
-    if (learner_.Frames() != before) Keep(l.frame);
     frames_ = learner_.Frames();
+    Keep(l.frame, frames_ != before);
 }
 
 void BusCapture::Add_Bytes(std::string_view bytes) {
@@ -170,10 +180,10 @@ FileStatus BusCapture::Save(const std::string& path) const {
         const size_t got = std::fread(bytes.data(), 1, bytes.size(), spool_);
         std::fseek(spool_, 0, SEEK_END);
         if (got != bytes.size()) return FileError{path, "the capture could not be read back"};
-    } else if (keep_ && frames_ > 0) {
+    } else if (lost_) {
         return FileError{path, "the capture could not be kept in a temporary file"};
     }
-    return Write_File_Atomic(path, bytes);
+    return Write_File_Atomic(path, bytes, Links::Follow); // a path the user named
 }
 
 } // namespace cf

@@ -4,14 +4,16 @@
 // time it arrived, so that a saved capture reads back to the same rates. Memory does not grow
 // with the capture: the frames wait in an unnamed temporary file until they are saved.
 
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cf {
 
@@ -40,11 +42,16 @@ public:
     void End_Stream();
 
     uint64_t Frames() const { return frames_; } // frames taken, by the learner's count
-    uint64_t Lines() const { return lines_; }   // lines, datagram lines and adapter frames
+    // Frames kept for Save: every frame heard up to the bound, those the learner does not count
+    // (past its bound on PGN and source pairs, or not of NMEA 2000) included.
+    uint64_t Saved() const { return saved_; }
+    uint64_t Lines() const { return lines_; } // lines, datagram lines and adapter frames
     bool Full() const { return full_; }
     BusLogSummary Summary() const;
     // The last payload of every PGN and source taken, for the values of the data map.
     const LastPayloads& Payloads() const { return payloads_; }
+    // The devices on the bus, by their address claims, and what each PGN's messages were like.
+    const BusDeviceScan& Devices() const { return devices_; }
 
     // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
     // of the text formats that carry them (not frames) are learned but not saved. A capture
@@ -58,19 +65,23 @@ private:
     void Line(std::string_view line, int64_t nowUs);
     static std::string Frame_Line(const CanFrame& f); // as saved
     bool Room_For(const CanFrame& f);                 // false once the bound is reached
-    void Keep(const CanFrame& f);
+    void Keep(const CanFrame& f, bool learned);
 
     BusLogLearner learner_;
     LastPayloads payloads_;
+    BusDeviceScan devices_;
     uint64_t lines_ = 0;
     uint64_t frames_ = 0;
-    std::string partial_;   // the stream's line so far
+    std::string partial_;               // the stream's line so far
+    std::vector<uint8_t> messageBytes_; // the data bytes of a line's whole message
     bool overlong_ = false; // the stream's line went past kMaxLogLine: the rest is dropped
     std::FILE* spool_ = nullptr;
     bool keep_ = true;
     bool spoolFailed_ = false;
     uint64_t maxBytes_ = 0;
     uint64_t spooled_ = 0;
+    uint64_t saved_ = 0;
+    bool lost_ = false; // a frame to keep could not be spooled
     bool full_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading CAN bus logs line by line, every line recognised on its own, and the NMEA 2000 reading
-// of a 29-bit identifier. Frame logs:
+// of a 29-bit identifier. Each format is a file of formats/ behind the interface of
+// formats/LogFormat.h. Frame logs:
 //
 //   (1436509052.249713) can0 09F80103#A0B1C2D3E4F50617      candump -l / -L
 //   can0  09F80103   [8]  A0 B1 C2 D3 E4 F5 06 17             candump (screen), also after a
@@ -19,7 +20,7 @@
 //   !PDGY,127250,2,3,255,481.734,2C20AAAAAAE=                 iKonvert (payload in base64)
 
 #include "core/editors/Framing.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <atomic>
@@ -92,6 +93,9 @@ struct LogLine {
 // bytes: what is neither a frame of a 29-bit identifier nor a whole message gives the reason it
 // is skipped.
 LogLine Parse_Log_Line(std::string_view line);
+// The same, and when the line is a whole message, all its data bytes into `messageBytes` (the
+// message's head holds only the first 8).
+LogLine Parse_Log_Line(std::string_view line, std::vector<uint8_t>* messageBytes);
 
 // The fields of a 29-bit identifier as NMEA 2000 reads it.
 struct N2kId {

@@ -4,7 +4,7 @@
 
 #include "core/buslog/BusLog.h"
 #include "core/catalog/PgnCatalog.h"
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <cstddef>

@@ -162,12 +162,14 @@ DataMap Build_Data_Map(const ReceiveTable& t, SeenLookup seen, void* ctx) {
         r.pgn =
             static_cast<uint32_t>(std::max<int32_t>(Int_Or_Default(t.Cell(row, kColPGN), 0), 0));
         r.source = Int_Or_Default(t.Cell(row, kColSourceAddress), -1);
+        r.mnemonic = t.Cell(row, kColMnemonic);
         r.keepsWindow = Row_Keeps_Window(t, row);
         r.framing = Is_Check_Set(t.Cell(row, kColTransportProtocol)) ? "transport protocol"
                     : Is_Check_Set(t.Cell(row, kColFastPacket))      ? "fast packet"
                                                                      : "single frame";
         r.bufferBytes = std::max<int64_t>(slices[i].size, 0);
         const SeenPayload* payload = seen ? seen(ctx, r.pgn, r.source) : nullptr;
+        r.seen = payload != nullptr;
         const PgnLayoutDef* layout = Pick_Pgn_Layout(
             r.pgn, payload ? std::span<const uint8_t>(payload->data) : std::span<const uint8_t>());
         if (layout) r.name = std::string(PgnLayout{layout}.Name());

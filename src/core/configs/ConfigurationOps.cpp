@@ -1,25 +1,22 @@
 #include "core/configs/ConfigurationOps.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/History.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
 #include "core/workspace/SettingsFile.h"
-#include "core/workspace/TempFiles.h"
 #include "core/workspace/Workspace.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cf {
@@ -28,45 +25,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Hidden folders of unfinished work beside the configurations: ".cf40718-KIND-PID-N", short
-// so that any name a configuration may have still fits.
-constexpr char kWorkPrefix[] = ".cf40718-";
-
-std::string workFolder(const std::string& projectsDir, const char* kind) {
-    static unsigned counter = 0;
-    return Join_Path(projectsDir, std::string(kWorkPrefix) + kind + "-" +
-                                      std::to_string(::getpid()) + "-" + std::to_string(++counter));
+// Unfinished work beside the configurations: temporary folders (TempFiles.h), which no lock
+// covers, so only those older than any run are removed.
+FileStatus workFolder(const std::string& projectsDir, const std::string& name, std::string& out,
+                      ConfigurationLock* hold = nullptr) {
+    Remove_Stale_Temps(projectsDir, kStaleTempSeconds);
+    return Create_Temp_Folder(projectsDir, name, out, hold);
 }
 
-// Removes the work folders of runs that were ended before they finished.
-void removeStaleWork(const std::string& projectsDir) {
-    std::error_code ec;
-    fs::directory_iterator it(projectsDir, ec), end;
-    std::vector<fs::path> stale;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kWorkPrefix, 0) != 0) continue;
-        const size_t dash = name.find('-', sizeof kWorkPrefix - 1);
-        if (dash == std::string::npos) continue;
-        const long pid = std::strtol(name.c_str() + dash + 1, nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            stale.push_back(it->path());
-    }
-    for (const fs::path& p : stale)
-        fs::remove_all(p, ec);
-}
-
-// Renames `from` to `to` unless something of the name `to` exists; errno is set on failure
-// (EEXIST when `to` exists).
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // A file system without the flag: the check and the rename are two steps.
-    if (!File_Missing(to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.c_str(), to.c_str());
+// The lock's error, with `busy` only when another writer held it: a configuration that went
+// away meanwhile is not busy, and says so.
+ManageStatus lockFailed(const std::string& dir, FileError err) {
+    if (!err.busy && !Folder_Exists(dir))
+        return {std::nullopt, FileError{dir,
+                                        "no such configuration (it was removed or renamed "
+                                        "meanwhile); nothing was changed",
+                                        0, 0}};
+    const bool busy = err.busy;
+    return {std::nullopt, std::move(err), busy};
 }
 
 FileStatus noConfiguration(const std::string& dir) {
@@ -86,20 +62,17 @@ ManageStatus Rename_Configuration(AppState& st, const std::string& from, const s
     const std::string toDir = Join_Path(st.ProjectsDir, to);
 
     ConfigurationLock lock;
-    if (FileStatus err = lock.Acquire(fromDir)) return {std::nullopt, err, true};
-    {
-        // One rename: the folder has its old name or its new one, with everything in it.
-        HoldInterrupts hold;
-        if (renameNoReplace(fromDir, toDir) != 0) {
-            if (errno == EEXIST || errno == ENOTEMPTY) return {kTextNameExists, std::nullopt};
-            if (errno == ENAMETOOLONG || errno == EINVAL) return {kTextNameInvalid, std::nullopt};
-            return {std::nullopt, FileError{fromDir,
-                                            "cannot rename the configuration to " + to + ": " +
-                                                std::strerror(errno) + "; nothing was changed",
-                                            0, 0}};
-        }
-        Sync_Folder(st.ProjectsDir);
+    if (FileStatus err = lock.Acquire(fromDir)) return lockFailed(fromDir, *err);
+    // One rename: the folder has its old name or its new one, with everything in it.
+    if (const int e = Rename_No_Replace(fromDir, toDir)) {
+        if (e == EEXIST || e == ENOTEMPTY) return {kTextNameExists, std::nullopt};
+        if (e == ENAMETOOLONG || e == EINVAL) return {kTextNameInvalid, std::nullopt};
+        return {std::nullopt, FileError{fromDir,
+                                        "cannot rename the configuration to " + to + ": " +
+                                            std::strerror(e) + "; nothing was changed",
+                                        0, 0}};
     }
+    Flush_Folder(st.ProjectsDir);
     lock.Release();
 
     if (Active_Configuration_Folder_Name(st) == from)
@@ -120,10 +93,13 @@ ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from
     struct Copy {
         const char* name;
         std::optional<std::string> bytes;
-    } copies[] = {{kParGenFile, std::nullopt}, {kRCobDefFile, std::nullopt}};
+    };
+    std::vector<Copy> copies;
+    for (const char* name : kConfigurationFiles)
+        copies.push_back({name, std::nullopt});
     {
         ConfigurationLock lock;
-        if (FileStatus err = lock.Acquire(fromDir)) return {std::nullopt, err, true};
+        if (FileStatus err = lock.Acquire(fromDir)) return lockFailed(fromDir, *err);
         for (Copy& c : copies) {
             const std::string path = Join_Path(fromDir, c.name);
             if (File_Missing(path)) continue;
@@ -133,43 +109,53 @@ ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from
         }
     }
 
-    removeStaleWork(st.ProjectsDir);
-    const std::string work = workFolder(st.ProjectsDir, "copy");
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    auto fail = [&](FileError err) -> ManageStatus {
-        std::error_code e2;
-        fs::remove_all(work, e2);
-        err.message += "; nothing was created";
-        return {std::nullopt, std::move(err)};
-    };
-    if (::mkdir(work.c_str(), 0777) != 0)
-        return fail(FileError{
-            toDir, std::string("cannot create the configuration: ") + std::strerror(errno), 0, 0});
-    if (::mkdir(Join_Path(work, kBinFolder).c_str(), 0777) != 0)
-        return fail(FileError{Join_Path(toDir, kBinFolder),
-                              std::string("cannot create the folder: ") + std::strerror(errno), 0,
-                              0});
+    std::vector<NamedBytes> files;
     for (const Copy& c : copies)
-        if (c.bytes)
-            if (FileStatus err = Write_File_Atomic(Join_Path(work, c.name), *c.bytes)) {
-                err->path = Join_Path(toDir, c.name);
-                return fail(*err);
-            }
-    Sync_Folder(work);
-    {
-        HoldInterrupts hold;
-        if (renameNoReplace(work, toDir) != 0) {
-            const int e = errno;
-            fs::remove_all(work, ec);
-            if (e == EEXIST || e == ENOTEMPTY) return {kTextNameExists, std::nullopt};
-            if (e == ENAMETOOLONG || e == EINVAL) return {kTextNameInvalid, std::nullopt};
-            return fail(FileError{
-                toDir, std::string("cannot create the configuration: ") + std::strerror(e), 0, 0});
-        }
-        Sync_Folder(st.ProjectsDir);
+        if (c.bytes) files.push_back({c.name, *c.bytes});
+    bool created = false;
+    int why = 0;
+    if (FileStatus err = Create_Configuration_Folder(toDir, files, created, &why)) {
+        if (why == ENAMETOOLONG || why == EINVAL) return {kTextNameInvalid, std::nullopt};
+        return {std::nullopt, err};
     }
+    if (!created) return {kTextNameExists, std::nullopt};
     return {};
+}
+
+FileStatus Create_Configuration_Folder(const std::string& dir, const std::vector<NamedBytes>& files,
+                                       bool& created, int* why) {
+    created = false;
+    const std::string parent = Folder_Of(dir);
+    std::string work;
+    ConfigurationLock workLock; // while it is made: a folder nobody holds is a killed run's
+    // A short name of its own, so that any name a configuration may have still fits.
+    if (FileStatus err = workFolder(parent, "cf40718", work, &workLock))
+        return FileError{
+            dir, "cannot create the configuration: " + err->message + "; nothing was created", 0,
+            0};
+    auto fail = [&](FileError err) -> FileStatus {
+        (void)Remove_Tree(work);
+        err.message += "; nothing was created";
+        return err;
+    };
+    if (FileStatus err = Make_Folder(Join_Path(work, kBinFolder)))
+        return fail(FileError{Join_Path(dir, kBinFolder), err->message, 0, 0});
+    for (const NamedBytes& f : files)
+        if (FileStatus err = Write_New_File(Join_Path(work, f.name), f.bytes))
+            return fail(FileError{Join_Path(dir, f.name), err->message, 0, 0});
+    Flush_Folder(work);
+    if (const int e = Rename_No_Replace(work, dir)) {
+        (void)Remove_Tree(work);
+        if (e == EEXIST || e == ENOTEMPTY) return std::nullopt; // another run was first
+        if (why) *why = e;
+        return FileError{dir,
+                         std::string("cannot create the configuration: ") + std::strerror(e) +
+                             "; nothing was created",
+                         0, 0};
+    }
+    Flush_Folder(parent);
+    created = true;
+    return std::nullopt;
 }
 
 std::string Duplicate_Name_Proposal(const AppState& st, const std::string& from) {
@@ -183,7 +169,7 @@ std::string Duplicate_Name_Proposal(const AppState& st, const std::string& from)
 ConfigurationContents Configuration_Contents(const AppState& st, const std::string& name) {
     ConfigurationContents out;
     const std::string dir = Join_Path(st.ProjectsDir, name);
-    for (const char* f : {kParGenFile, kRCobDefFile})
+    for (const char* f : kConfigurationFiles)
         if (File_Exists(Join_Path(dir, f))) out.files.push_back(f);
     std::error_code ec;
     fs::directory_iterator it(Join_Path(dir, kBinFolder), ec), end;
@@ -198,46 +184,30 @@ ConfigurationContents Configuration_Contents(const AppState& st, const std::stri
 
 FileStatus Remove_Folder_For_Good(const std::string& folder) {
     // Everything that has to change must be changeable before anything goes.
-    std::error_code ec;
-    auto writable = [](const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; };
-    if (!writable(folder))
-        return FileError{folder,
-                         std::string("cannot remove the folder: ") + std::strerror(EACCES) +
-                             "; nothing was removed",
-                         0, 0};
-    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (it->is_symlink(e2) || !it->is_directory(e2)) continue;
-        if (!writable(it->path().string()))
-            return FileError{it->path().string(),
-                             std::string("cannot remove the folder: ") + std::strerror(EACCES) +
-                                 "; nothing was removed",
-                             0, 0};
-    }
-    if (ec)
-        return FileError{folder,
-                         "cannot read the folder: " + ec.message() + "; nothing was removed", 0, 0};
-
+    if (FileStatus err = Check_Removable(folder))
+        return FileError{
+            err->path,
+            err->message.replace(0, err->message.find(':'), "cannot remove the folder") +
+                "; nothing was removed",
+            0, 0};
     const fs::path p(folder);
     const std::string parent = p.parent_path().string();
-    removeStaleWork(parent);
-    const std::string work = workFolder(parent, "delete");
-    {
-        HoldInterrupts hold;
-        if (renameNoReplace(folder, work) != 0)
-            return FileError{folder,
-                             std::string("cannot remove the folder: ") + std::strerror(errno) +
-                                 "; nothing was removed",
-                             0, 0};
-        Sync_Folder(parent);
-    }
-    fs::remove_all(work, ec);
-    if (ec)
+    std::string work;
+    if (FileStatus err = workFolder(parent, p.filename().string(), work))
+        return FileError{
+            folder, "cannot remove the folder: " + err->message + "; nothing was removed", 0, 0};
+    (void)Remove_Tree(work); // only its unique name is wanted
+    if (const int e = Rename_No_Replace(folder, work))
+        return FileError{folder,
+                         std::string("cannot remove the folder: ") + std::strerror(e) +
+                             "; nothing was removed",
+                         0, 0};
+    Flush_Folder(parent);
+    if (FileStatus err = Remove_Tree(work))
         return FileError{work,
                          "the configuration is gone from the list, but this folder could not be "
                          "removed completely: " +
-                             ec.message(),
+                             err->message,
                          0, 0};
     return std::nullopt;
 }
@@ -248,7 +218,7 @@ ManageStatus Delete_Configuration(AppState& st, const std::string& name,
     if (!existingConfiguration(st, name)) return {std::nullopt, noConfiguration(dir)};
     {
         ConfigurationLock lock;
-        if (FileStatus err = lock.Acquire(dir)) return {std::nullopt, err, true};
+        if (FileStatus err = lock.Acquire(dir)) return lockFailed(dir, *err);
         if (FileStatus err = remove(dir)) return {std::nullopt, err};
     }
     if (Active_Configuration_Folder_Name(st) == name)

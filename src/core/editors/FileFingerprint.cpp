@@ -1,8 +1,8 @@
 #include "core/editors/FileFingerprint.h"
 
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 
 #include <filesystem>
 #include <system_error>

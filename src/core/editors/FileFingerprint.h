@@ -2,7 +2,7 @@
 // What an editor remembers of a configuration file when it shows it, so that OK can tell whether
 // someone else (cf40718 learn --into, another configurator, a hand edit) wrote the file since.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "core/editors/BufferLayout.h"
 #include "core/editors/Framing.h"
+#include "core/editors/ReceiveCellRules.h"
 #include "core/workspace/NumberRule.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ std::optional<ReceiveCheckFailure> Controllo_dati(const ReceiveTable& t) {
     const int used = t.Used_Rows();
     for (int row = 1; row <= used; ++row) {
         auto fail = [row](int text) { return ReceiveCheckFailure{row, text}; };
+        for (int c = 1; c <= kReceiveColumns; ++c)
+            if (std::optional<CellProblem> p = Cell_Problem(c, t.Cell(row, c)))
+                return ReceiveCheckFailure{row, p->text, c, std::move(p->arg)};
         if (!inRange(number(t, row, kColPGN), 0, 0x1FFFF)) return fail(kTextPgnRange);
         if (!inRange(number(t, row, kColSourceAddress), 0, 255)) return fail(kTextSourceAddress);
         if (const DataWindow* w = windowOf(t, row)) {
@@ -73,10 +77,15 @@ int64_t Receive_Buffer_Total(const ReceiveTable& t) {
 }
 
 std::string Receive_Check_Message(const AppState& st, const ReceiveCheckFailure& f) {
-    return st.Text(kTextErrorInRow) + std::to_string(f.row) + st.Text(f.text);
+    std::string rule = st.Text(f.text);
+    if (f.column >= 1 && f.column <= kReceiveColumns)
+        rule = Fill_Text(st.Text(kTxErrCell),
+                         {st.Text(kColumnTitleTexts[f.column]), Fill_Text(rule, {f.arg})});
+    return st.Text(kTextErrorInRow) + std::to_string(f.row) + rule;
 }
 
 int Check_Failure_Column(const ReceiveCheckFailure& f) {
+    if (f.column >= 1 && f.column <= kReceiveColumns) return f.column;
     switch (f.text) {
     case kTextSourceAddress:
         return kColSourceAddress;

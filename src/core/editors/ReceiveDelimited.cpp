@@ -1,7 +1,9 @@
 #include "core/editors/ReceiveDelimited.h"
 
+#include "core/editors/ReceiveCellRules.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -22,31 +24,6 @@ std::string lowerAscii(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-// The length of the UTF-8 sequence at `i`, 0 when it is not one.
-size_t utf8Length(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    size_t n;
-    unsigned min;
-    unsigned cp;
-    if ((c & 0xE0) == 0xC0)
-        n = 2, min = 0x80, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0)
-        n = 3, min = 0x800, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0)
-        n = 4, min = 0x10000, cp = c & 0x07;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
 }
 
 // The rule's text without the "!! " the editor's message puts after the row number.
@@ -91,7 +68,7 @@ DelimitedRead Read_Delimited(std::string_view text, char sep, bool strict) {
     int line = 1;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '\n') ++line;
-        const size_t n = utf8Length(text, i);
+        const size_t n = Utf8_Sequence_Length(text, i);
         if (n == 0) {
             out.failure = DelimitedFailure{line, 0, 0, kTxNotUtf8, {}};
             return out;
@@ -228,12 +205,19 @@ bool Is_Receive_Header(const DelimitedRecord& r, const std::vector<std::string>&
     return any;
 }
 
+bool Is_Written_Check_Value(std::string_view v) {
+    return v.empty() || v == "Y" || v == "N" || v == "y";
+}
+
 std::vector<ReceiveRowCells> Receive_Rows(const ReceiveTable& t, int first, int last) {
     std::vector<ReceiveRowCells> out;
     for (int row = std::max(first, 1); row <= std::min(last, kReceiveRows); ++row) {
         ReceiveRowCells cells;
-        for (int c = 1; c <= kReceiveColumns; ++c)
-            cells.push_back(t.Cell(row, c));
+        for (int c = 1; c <= kReceiveColumns; ++c) {
+            const std::string& v = t.Cell(row, c);
+            // Any other text of a check cell counts as clear for the editor and the images alike.
+            cells.push_back(Is_Check_Column(c) && !Is_Written_Check_Value(v) ? "N" : v);
+        }
         out.push_back(std::move(cells));
     }
     return out;
@@ -256,10 +240,12 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
         for (size_t k = 0; k < h.fields.size(); ++k) {
             const int field = static_cast<int>(k) + 1;
             const int c = Receive_Column_Named(h.fields[k], titles);
-            if (c == 0)
-                out.failures.push_back({h.line, field, 0, kTxCsvUnknownColumn, h.fields[k]});
+            if (c == 0) // quoted shortened: a header may be a whole file on one line
+                out.failures.push_back(
+                    {h.line, field, 0, kTxCsvUnknownColumn, Text_Excerpt(h.fields[k])});
             else if (fieldOf[static_cast<size_t>(c)])
-                out.failures.push_back({h.line, field, c, kTxCsvRepeatedColumn, h.fields[k]});
+                out.failures.push_back(
+                    {h.line, field, c, kTxCsvRepeatedColumn, Text_Excerpt(h.fields[k])});
             else
                 fieldOf[static_cast<size_t>(c)] = field;
             columnOf.push_back(c);
@@ -302,7 +288,11 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
         }
         for (int c = 1; c <= kReceiveColumns && !bad; ++c) {
             const std::string& v = cells[static_cast<size_t>(c - 1)];
-            if (Is_Check_Column(c) && !v.empty() && v != "Y" && v != "N") {
+            if (std::optional<CellProblem> p = Cell_Problem(c, v)) {
+                out.failures.push_back(
+                    {rec.line, fieldOf[static_cast<size_t>(c)], c, p->text, p->arg});
+                bad = true;
+            } else if (Is_Check_Column(c) && !Is_Written_Check_Value(v)) {
                 out.failures.push_back(
                     {rec.line, fieldOf[static_cast<size_t>(c)], c, kTxCheckCellValue, {}});
                 bad = true;

@@ -55,14 +55,20 @@ int Receive_Column_Named(std::string_view name, const std::vector<std::string>& 
 // The rows, each a full set of the ten data columns.
 using ReceiveRowCells = std::vector<std::string>; // index 0 is column 1
 
-// The cells of rows first .. last, and back. Rows put into the table start at `at`.
+// The texts of a check cell that are written out and read back as they are: "Y", "N", nothing,
+// and the hand-written "y" (which the editor counts as clear and the device images as set).
+bool Is_Written_Check_Value(std::string_view v);
+
+// The cells of rows first .. last, as they are written out: a check cell holding any other text
+// (clear for the editor and the images alike) as "N".
 std::vector<ReceiveRowCells> Receive_Rows(const ReceiveTable& t, int first, int last);
 
 // Reads rows from records by a header or in column order, and checks each row alone by the
 // editor's rules (the total of the buffer is left to the whole table): every failure, in
 // order. `header`: the first record names the columns (any order; an unknown or repeated name
 // is refused, and so is a header without PGN or Source Address); the other columns it lacks get
-// the values a row of RCobDef.xml gets without them. Without
+// the values a row of RCobDef.xml gets without them. Every cell must be one the file can hold
+// (Cell_Problem), a check cell one of Is_Written_Check_Value. Without
 // a header the fields are the columns 1, 2, 3 ... in order. More than `maxRows` rows are
 // refused.
 struct ReceiveRowsRead {

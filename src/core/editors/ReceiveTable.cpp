@@ -1,5 +1,7 @@
 #include "core/editors/ReceiveTable.h"
 
+#include "core/editors/ReceiveCellRules.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -130,6 +132,18 @@ std::vector<FileError> ReceiveTable::Load(const std::string& path) {
 }
 
 FileStatus ReceiveTable::Save(const std::string& path) const {
+    // The callers check the rows first; this keeps a file its readers refuse from being written
+    // by any path.
+    const int used = Used_Rows();
+    for (int row = 1; row <= used; ++row)
+        for (int c = 1; c <= kReceiveColumns; ++c)
+            if (std::optional<CellProblem> p = Cell_Problem(c, Cell(row, c)))
+                return FileError{path,
+                                 "row " + std::to_string(row) + ", column " +
+                                     Default_Text(kColumnTitleTexts[c]) + ": " +
+                                     Fill_Text(Default_Text(p->text), {p->arg}) +
+                                     "; nothing was written",
+                                 0, 0};
     return Write_RCobDef(Rows_To_Save(), path);
 }
 

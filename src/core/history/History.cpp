@@ -1,37 +1,28 @@
 #include "core/history/History.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
-#include "core/workspace/AtomicWrite.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileBatch.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
-#include "core/workspace/FileSystemCommit.h"
-#include "core/workspace/KeptFiles.h"
-#include "core/workspace/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cf::history {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kEntryFiles[] = {kBankFile, kBank2File, kParGenFile, kRCobDefFile};
 
 std::string timeText(std::time_t t, const char* fmt) {
     std::tm tm{};
@@ -71,6 +62,7 @@ void fillIndex(pugi::xml_document& doc, const std::vector<HistoryEntry>& entries
         n.append_attribute("folder").set_value(e.folder.c_str());
         n.append_attribute("by").set_value(e.by.c_str());
         n.append_attribute("written").set_value(e.written.c_str());
+        if (e.unremovable) n.append_attribute("unremovable").set_value("1");
         for (const UpdateRun& r : e.updates) {
             pugi::xml_node u = n.append_child("update");
             u.append_attribute("at").set_value(r.at.c_str());
@@ -116,210 +108,116 @@ bool isEntryName(const std::string& name) {
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// Removes an entry's folder in the history folder: only the files the record writes there and
-// its own temporary files, never following a link, then the folder when that left it empty. A
-// name that is a link, or anything but a folder, is left alone.
-void removeEntryFolder(int historyFd, const std::string& name) {
-    struct stat st {};
-    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.' ||
-        ::fstatat(historyFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
-        return;
-    const int fd =
-        ::openat(historyFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    for (const char* f : kEntryFiles) {
-        struct stat fst {};
-        if (::fstatat(fd, f, &fst, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fst.st_mode)) {
-            Keep_Before_Removal(fd, f, &fst);
-            ::unlinkat(fd, f, 0);
-        }
-    }
-    if (DIR* d = ::fdopendir(::dup(fd))) {
-        std::vector<std::string> temps;
-        while (dirent* e = ::readdir(d))
-            if (Is_Temp_File_Name(e->d_name)) temps.push_back(e->d_name);
-        ::closedir(d);
-        for (const std::string& t : temps) {
-            struct stat tst {};
-            if (::fstatat(fd, t.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(tst.st_mode)) {
-                Keep_Before_Removal(fd, t.c_str(), &tst);
-                ::unlinkat(fd, t.c_str(), 0);
-            }
-        }
-    }
-    if (::unlinkat(historyFd, name.c_str(), AT_REMOVEDIR) == 0) // only when empty
-        Keep_Removed_Folder(fd);
-    else
-        ::close(fd);
+// The path of the entry `name` in the history folder `dir`, or empty for a name that is not one
+// plain name of ours.
+std::string entryPath(const std::string& dir, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return {};
+    return Join_Path(dir, name);
 }
 
-// The history folder opened for removals: only a real folder, never a link to one.
-int openHistory(const std::string& dir) {
-    return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Removes an entry: the folder and what it holds, never following a link (an entry's name or a
+// file in it that is a link goes itself, what it leads to stays).
+void removeEntry(const std::string& dir, const std::string& name) {
+    if (const std::string path = entryPath(dir, name); !path.empty()) (void)Remove_Tree(path);
 }
 
 // Entry folders that no line of the index names: a run ended between naming its entry and
 // writing the index left them. Only names of the record's own shape are touched.
 void removeUnnamedEntries(const std::string& dir, const std::vector<HistoryEntry>& entries) {
-    const int fd = openHistory(dir);
-    if (fd < 0) return;
-    std::vector<std::string> unnamed;
-    if (DIR* d = ::fdopendir(::dup(fd))) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (isEntryName(name) &&
-                std::none_of(entries.begin(), entries.end(),
-                             [&](const HistoryEntry& x) { return x.folder == name; }))
-                unnamed.push_back(name);
-        }
-        ::closedir(d);
-    }
-    for (const std::string& name : unnamed)
-        removeEntryFolder(fd, name);
-    ::close(fd);
+    std::vector<FolderEntry> names;
+    if (List_Folder(dir, names)) return;
+    for (const FolderEntry& f : names)
+        if (isEntryName(f.name) &&
+            std::none_of(entries.begin(), entries.end(),
+                         [&](const HistoryEntry& x) { return x.folder == f.name; }))
+            removeEntry(dir, f.name);
 }
 
-// The file `name` of an entry staged in `folder`: a second name of `from` (a file holding the
-// same bytes) where there is one and the file system has such names, else a copy of `bytes`.
-// No file of bin or of an entry is ever written in place, only replaced or removed, so the two
-// names keep the same bytes; they are on disk once, and removing either frees nothing.
-FileStatus addFile(const std::string& folder, const char* name, std::string_view bytes,
-                   const std::string& from, FileBatch& batch) {
-    const std::string path = Join_Path(folder, name);
-    if (!from.empty() && ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), 0) == 0) {
-        batch.Add_Folder(folder);
-        return std::nullopt;
-    }
-    return batch.Create(path, bytes);
-}
-
-// The file `name` of the entry before (`previous`, a real folder of the record, never a link)
-// where it holds `bytes` (the settings, mostly, between two builds); else empty.
-std::string sameFileBefore(const std::string& previous, const char* name,
-                           const std::string& bytes) {
-    struct stat dir {};
-    if (previous.empty() || ::lstat(previous.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-        return {};
-    const std::string from = Join_Path(previous, name);
-    struct stat st {};
-    std::string before;
-    const bool same = ::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                      static_cast<size_t>(st.st_size) == bytes.size() && !Read_File(from, before) &&
-                      before == bytes;
-    return same ? from : std::string();
-}
-
-// The step that keeps the record of one write: new entries in temporary folders and the new
-// index in a temporary file, all flushed with the images, then given their names together.
-class RecordStep {
-public:
-    ~RecordStep() { Discard(); }
-
-    // Stages an entry for `pair` (and the configuration files, when given). With `written`, the
-    // write of this same pair beside bin: the entry's images are second names of its files.
-    FileStatus Add(std::vector<HistoryEntry>& entries, std::time_t when, const std::string& by,
-                   const image::Images& pair, const ConfigSnapshot* files, FileBatch& batch,
-                   const image::PairWrite* written = nullptr) {
-        HistoryEntry e;
-        e.folder = freeEntryName(dir_, when, entries);
-        std::string temp;
-        if (Create_Temp_Folder(dir_, e.folder, temp) != 0)
-            return FileError{Join_Path(dir_, e.folder),
-                             std::string("cannot create the folder: ") + std::strerror(errno), 0,
-                             0};
-        staged_.push_back({temp, Join_Path(dir_, e.folder)});
-        // The images of the pair just written beside bin share its files; a configuration file
-        // the same as the entry before's shares that one.
-        const auto writtenFile = [&](const char* name) {
-            return written ? written->New_File(name) : std::string();
-        };
-        const std::string previous =
-            entries.empty() ? std::string() : Join_Path(dir_, entries.back().folder);
-        const auto addConfigFile = [&](const char* name, const std::optional<std::string>& bytes) {
-            return bytes
-                       ? addFile(temp, name, *bytes, sameFileBefore(previous, name, *bytes), batch)
-                       : FileStatus();
-        };
-        if (auto err = addFile(temp, kBankFile, pair.bank, writtenFile(kBankFile), batch))
-            return err;
-        if (auto err = addFile(temp, kBank2File, pair.bank2, writtenFile(kBank2File), batch))
-            return err;
-        if (files) {
-            if (auto err = addConfigFile(kParGenFile, files->parGen)) return err;
-            if (auto err = addConfigFile(kRCobDefFile, files->rCobDef)) return err;
-        }
-        e.by = by;
-        e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
-        entries.push_back(std::move(e));
-        return std::nullopt;
-    }
-
-    // The new index, beside the old one, flushed with the batch.
-    FileStatus Stage_Index(const std::vector<HistoryEntry>& entries, FileBatch& batch) {
-        if (auto err = Prepare_Replacement(Join_Path(dir_, kIndexFile), Index_Bytes(entries),
-                                           index_, false))
-            return err;
-        batch.Add_File(index_.temp);
-        batch.Add_Folder(dir_);
-        return std::nullopt;
-    }
-
-    // Gives the entries their names, then the index its name; interrupts are held.
-    FileStatus Commit() {
-        for (auto& [temp, final] : staged_) {
-            if (const int err = Rename_No_Replace(temp, final))
-                return FileError{
-                    final, std::string("cannot create the folder: ") + std::strerror(err), 0, 0};
-            Forget_Temp_File(temp);
-            named_.push_back(final);
-            temp.clear();
-        }
-        Keep_Before_Removal(AT_FDCWD, index_.target.c_str()); // the index it replaces
-        if (auto err = Commit_Replacement(index_)) return err;
-        named_.clear(); // the index names them now
-        return std::nullopt;
-    }
-
-    // Removes whatever was staged and not named by an index.
-    void Discard() {
-        for (auto& [temp, final] : staged_)
-            if (!temp.empty()) Remove_Own_Folder(temp);
-        staged_.clear();
-        if (const int fd = openHistory(dir_); fd >= 0) {
-            for (const std::string& f : named_)
-                removeEntryFolder(fd, fs::path(f).filename().string());
-            ::close(fd);
-        }
-        named_.clear();
-        Discard_Replacement(index_);
-    }
-
-    std::string dir_;
-
-private:
-    static std::string Index_Bytes(const std::vector<HistoryEntry>& entries);
-    std::vector<std::pair<std::string, std::string>> staged_; // temporary and final folder
-    std::vector<std::string> named_;
-    Replacement index_;
-};
-
-std::string RecordStep::Index_Bytes(const std::vector<HistoryEntry>& entries) {
-    pugi::xml_document doc;
-    fillIndex(doc, entries);
-    return Xml_Bytes(doc);
+// Whether the entry `name` can be removed whole by this user (a missing one can).
+bool removable(const std::string& dir, const std::string& name) {
+    const std::string path = entryPath(dir, name);
+    return !path.empty() && !Check_Removable(path);
 }
 
 // Drops the oldest entries beyond the limit, sparing the pair last written to the device; the
 // names of the folders dropped go to `dropped`, to be removed once the index no longer names them.
-void applyLimit(std::vector<HistoryEntry>& entries, std::vector<std::string>& dropped) {
+// An entry this user cannot remove (another user's, root's) stays in the index, marked, and
+// does not count towards the limit; `newlyKept` names those found so in this run. A marked entry
+// that can be removed now goes.
+void applyLimit(const std::string& dir, std::vector<HistoryEntry>& entries,
+                std::vector<std::string>& dropped, std::vector<std::string>& newlyKept) {
     const auto device = std::find_if(entries.rbegin(), entries.rend(), wroteToDevice);
     const std::string keep = device == entries.rend() ? "" : device->folder;
-    while (entries.size() > kHistoryLimit) {
-        auto victim = std::find_if(entries.begin(), entries.end(),
-                                   [&](const HistoryEntry& e) { return e.folder != keep; });
-        dropped.push_back(victim->folder);
-        entries.erase(victim);
+    for (auto e = entries.begin(); e != entries.end();) {
+        if (e->unremovable && e->folder != keep && removable(dir, e->folder)) {
+            dropped.push_back(e->folder);
+            e = entries.erase(e);
+        } else {
+            ++e;
+        }
     }
+    size_t counted = std::count_if(entries.begin(), entries.end(),
+                                   [](const HistoryEntry& e) { return !e.unremovable; });
+    for (auto e = entries.begin(); counted > kHistoryLimit && e != entries.end();) {
+        if (e->unremovable || e->folder == keep) {
+            ++e;
+            continue;
+        }
+        --counted;
+        if (removable(dir, e->folder)) {
+            dropped.push_back(e->folder);
+            e = entries.erase(e);
+        } else {
+            e->unremovable = true;
+            newlyKept.push_back(e->folder);
+            ++e;
+        }
+    }
+}
+
+// The files an entry keeps: the pair, and the configuration's own files as read for the build.
+std::vector<std::pair<const char*, const std::optional<std::string>*>>
+entryFiles(const std::optional<std::string>& bank, const std::optional<std::string>& bank2,
+           const ConfigSnapshot* files) {
+    std::vector<std::pair<const char*, const std::optional<std::string>*>> out{
+        {kBankFile, &bank}, {kBank2File, &bank2}};
+    if (files) {
+        out.push_back({kParGenFile, &files->parGen});
+        out.push_back({kRCobDefFile, &files->rCobDef});
+        out.push_back({kDevicesFile, &files->devices});
+    }
+    return out;
+}
+
+// Writes a new entry for `pair` (and the configuration files, when given): its files are copied
+// into a temporary folder, each flushed, and the folder is named at once. The index that names
+// it comes after; a run ended in between leaves a folder the next one removes.
+FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, std::time_t when,
+                    const std::string& by, const image::Images& pair, const ConfigSnapshot* files,
+                    std::vector<std::string>& named) {
+    HistoryEntry e;
+    e.folder = freeEntryName(dir, when, entries);
+    std::string temp;
+    if (FileStatus err = Create_Temp_Folder(dir, e.folder, temp)) return err;
+    const std::optional<std::string> bank = pair.bank, bank2 = pair.bank2;
+    for (const auto& [name, bytes] : entryFiles(bank, bank2, files))
+        if (*bytes)
+            if (FileStatus err = Write_New_File(Join_Path(temp, name), **bytes)) {
+                (void)Remove_Tree(temp);
+                err->path = Join_Path(Join_Path(dir, e.folder), name);
+                return err;
+            }
+    Flush_Folder(temp);
+    const std::string final = Join_Path(dir, e.folder);
+    if (const int err = Rename_No_Replace(temp, final)) {
+        (void)Remove_Tree(temp);
+        return Errno_Error(final, "cannot create the folder", err);
+    }
+    named.push_back(e.folder);
+    e.by = by;
+    e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
+    entries.push_back(std::move(e));
+    return std::nullopt;
 }
 
 } // namespace
@@ -331,7 +229,8 @@ std::string Now_Text() {
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
                                 ConfigSnapshot& out) {
     if (auto err = Read_If_Present(parGenPath, out.parGen)) return err;
-    return Read_If_Present(rCobDefPath, out.rCobDef);
+    if (auto err = Read_If_Present(rCobDefPath, out.rCobDef)) return err;
+    return Read_If_Present(Join_Path(Folder_Of(rCobDefPath), kDevicesFile), out.devices);
 }
 
 FileStatus Build_Snapshot(const ConfigSnapshot& files, const std::string& parGenPath,
@@ -355,6 +254,7 @@ FileStatus Read_History(const std::string& projectDir, std::vector<HistoryEntry>
             continue;
         e.by = n.attribute("by").value();
         e.written = n.attribute("written").value();
+        e.unremovable = n.attribute("unremovable").as_bool();
         for (pugi::xml_node u : n.children("update")) {
             UpdateRun r{u.attribute("at").value(), u.attribute("updater").value(),
                         u.attribute("options").value(), u.attribute("result").value(),
@@ -372,92 +272,66 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
                                    RecordOutcome& outcome) {
     outcome = {};
     const std::string bin = Join_Path(projectDir, kBinFolder);
-    // From here to the end the step runs whole: an interrupt waits until it is done.
-    HoldInterrupts hold;
     if (!projectDir.empty()) (void)image::Finish_Interrupted_Images(projectDir);
     const std::optional<image::Images> before = readPair(bin);
-    struct stat st {};
-    const std::time_t beforeTime =
-        ::stat(Join_Path(bin, kBank2File).c_str(), &st) == 0 ? st.st_mtime : 0;
+    const std::time_t beforeTime = Modified_Time(Join_Path(bin, kBank2File));
 
-    // The images and the record are written, then flushed together, then named together.
-    FileBatch pairFiles, recordFiles;
-    image::PairWrite pair;
-    if (auto err = pair.Prepare(projectDir, images, pairFiles, &before)) return err;
-    outcome.unchanged = pair.Unchanged();
+    // The images first: the record never names a pair bin did not get. A run ended after them
+    // leaves a pair the next one finds in bin and records.
+    if (FileStatus err = image::Write_Images(projectDir, images, &outcome.unchanged)) return err;
 
-    RecordStep step;
-    step.dir_ = historyDir(projectDir);
+    const std::string dir = historyDir(projectDir);
     std::vector<HistoryEntry> entries;
-    std::vector<std::string> dropped;
-    bool recordChanged = false;
+    std::vector<std::string> named, dropped;
     outcome.historyError = [&]() -> FileStatus {
         if (auto err = Read_History(projectDir, entries)) return err;
-        const std::string& dir = step.dir_;
-        std::error_code ec;
-        if (!Folder_Exists(dir) && !fs::create_directory(dir, ec))
-            return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
-        // What runs killed in the middle left: their temporary folders, temporary files in
-        // entries, and entries they named without the index naming them.
-        Remove_Stale_Temp_Folders(dir);
+        if (!Folder_Exists(dir))
+            if (FileStatus err = Make_Folder(dir)) return err;
+        // Entries that runs ended in the middle named without the index naming them (their
+        // temporary folders went with the lock).
         if (File_Exists(Join_Path(dir, kIndexFile))) removeUnnamedEntries(dir, entries);
 
-        auto latest = [&]() -> std::optional<image::Images> {
-            if (entries.empty()) return std::nullopt;
-            return readPair(Join_Path(dir, entries.back().folder));
-        };
+        const std::optional<image::Images> last =
+            entries.empty() ? std::nullopt : readPair(Join_Path(dir, entries.back().folder));
         const std::time_t now = std::time(nullptr);
-        const std::optional<image::Images> last = latest();
+        bool changed = false;
         if (before && !samePair(last, *before) && !samePair(before, images)) {
-            if (auto err = step.Add(entries, beforeTime ? beforeTime : now, "found in bin", *before,
-                                    nullptr, recordFiles))
+            if (auto err = addEntry(dir, entries, beforeTime ? beforeTime : now, "found in bin",
+                                    *before, nullptr, named))
                 return err;
-            recordChanged = true;
+            changed = true;
         }
-        if (!recordChanged && samePair(last, images)) {
+        if (!changed && samePair(last, images)) {
             outcome.entry = entries.back().folder; // kept already: nothing to write
             return std::nullopt;
         }
-        if (auto err = step.Add(entries, now, by, images, &files, recordFiles, &pair)) return err;
-        recordChanged = true;
+        if (auto err = addEntry(dir, entries, now, by, images, &files, named)) return err;
         outcome.entry = entries.back().folder;
-        applyLimit(entries, dropped);
-        return step.Stage_Index(entries, recordFiles);
+        applyLimit(dir, entries, dropped, outcome.notRemoved);
+        if (FileStatus err = saveIndex(projectDir, entries)) return err;
+        named.clear(); // the index names them now
+        return std::nullopt;
     }();
-
-    // Every file of both on disk before anything is named: one commit of the file system where
-    // it can; else every file is started before the first flush waits, so that the file system
-    // writes them together.
-    const bool record = recordChanged && !outcome.historyError;
-    const bool committed = record
-                               ? FileBatch::Commit_Together({&pairFiles, &recordFiles}, projectDir)
-                               : FileBatch::Commit_Together({&pairFiles}, projectDir);
-    if (!committed) {
-        pairFiles.Start();
-        if (record) recordFiles.Start();
-    }
-    if (auto err = pairFiles.Flush()) return pair.In_Bin(err);
-    if (record) outcome.historyError = recordFiles.Flush();
-    // The switch and the names of the record, then both folders flushed once.
-    if (auto err = pair.Put_In_Place(false)) return err;
-    const bool named = record && !outcome.historyError && !(outcome.historyError = step.Commit());
-    // The new names on disk before the old files go.
-    std::vector<std::string> renamed;
-    if (std::string f = pair.Switched_Folder(); !f.empty()) renamed.push_back(std::move(f));
-    if (named) renamed.push_back(step.dir_);
-    Flush_Folders(renamed);
-    pair.Finish();
     if (outcome.historyError) {
-        step.Discard();
+        for (const std::string& name : named)
+            removeEntry(dir, name);
         outcome.entry.clear();
-    } else if (!dropped.empty()) {
-        if (const int fd = openHistory(step.dir_); fd >= 0) {
-            for (const std::string& name : dropped)
-                removeEntryFolder(fd, name);
-            ::close(fd);
-        }
+        outcome.notRemoved.clear();
+        return std::nullopt;
     }
+    for (const std::string& name : dropped)
+        removeEntry(dir, name);
+    if (!dropped.empty()) Flush_Folder(dir);
     return std::nullopt;
+}
+
+std::string Not_Removed_Text(const std::string& projectDir, const RecordOutcome& outcome) {
+    std::string names;
+    for (const std::string& n : outcome.notRemoved)
+        names += (names.empty() ? "" : ", ") + n;
+    return historyDir(projectDir) + ": entries beyond the limit of " +
+           std::to_string(kHistoryLimit) +
+           " that cannot be removed by this user, kept in index.xml until they can be: " + names;
 }
 
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,

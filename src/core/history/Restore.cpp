@@ -1,16 +1,16 @@
 #include "core/history/Restore.h"
 
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/ImageSource.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/workspace/ConfigLock.h"
-#include "core/workspace/FileBatch.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/workspace/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <cerrno>
@@ -222,19 +222,18 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     std::error_code ec;
     // The folder itself, where `dir` is a link to one.
     std::string target = dir;
-    struct stat st {};
-    bool exists = ::lstat(dir.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (::stat(dir.c_str(), &st) != 0)
-            return FileError{dir, errno == ENOENT
-                                      ? "is a symbolic link to a folder that does not exist"
-                                      : std::string("cannot follow the link: ") + std::strerror(errno),
-                             0, 0};
-        if (!S_ISDIR(st.st_mode)) return FileError{dir, "exists and is not a folder", 0, 0};
+    PathKind kind = Kind_Of(dir);
+    if (kind == PathKind::Link) {
+        if (!fs::exists(dir, ec))
+            return FileError{dir, "is a symbolic link to a folder that does not exist", 0, 0};
+        if (!Folder_Exists(dir)) return FileError{dir, "exists and is not a folder", 0, 0};
         target = fs::canonical(dir, ec).string();
         if (ec) return FileError{dir, "cannot follow the link: " + ec.message(), 0, 0};
+        kind = PathKind::Folder;
     }
-    if (exists && !S_ISDIR(st.st_mode)) return FileError{dir, "exists and is not a folder", 0, 0};
+    const bool exists = kind != PathKind::Missing;
+    if (exists && kind != PathKind::Folder)
+        return FileError{dir, "exists and is not a folder", 0, 0};
 
     // One writer at a time: a learn --into or a build-images on the folder waits until the
     // configuration is there whole, or finds it not empty and refuses. The lock is the folder's
@@ -242,84 +241,59 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     ConfigurationLock lock;
     if (exists) {
         if (FileStatus err = lock.Acquire(target)) return err;
-        for (const fs::directory_entry& e : fs::directory_iterator(target, ec)) {
-            const std::string name = e.path().filename().string();
-            if (!Is_Temp_File_Name(name))
-                return FileError{dir, "the folder is not empty", 0, 0};
-        }
-        if (ec) return FileError{dir, "cannot read the folder: " + ec.message(), 0, 0};
+        std::vector<FolderEntry> entries;
+        if (FileStatus err = List_Folder(target, entries))
+            return FileError{dir, err->message, 0, 0};
+        if (!entries.empty()) return FileError{dir, "the folder is not empty", 0, 0};
     }
     fs::path t = fs::path(target).lexically_normal();
     if (!t.has_filename()) t = t.parent_path();
     const std::string parent = t.has_parent_path() ? t.parent_path().string() : ".";
     if (!exists && !Folder_Exists(parent) && !fs::create_directories(parent, ec))
         return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
-    Remove_Stale_Temp_Folders(parent);
+    Remove_Stale_Temps(parent, kStaleTempSeconds);
 
     // The configuration is made whole in a new folder beside the target and put in its place by
-    // one rename: the target is never half written. Interrupts wait until it is done.
-    HoldInterrupts hold;
+    // one rename: the target is never half written.
     std::string fresh;
-    if (Create_Temp_Folder(parent, t.filename().string(), fresh) != 0)
-        return FileError{dir, std::string("cannot create the folder: ") + std::strerror(errno), 0,
-                         0};
+    ConfigurationLock freshLock; // while it is made: a folder nobody holds is a killed run's
+    if (FileStatus err = Create_Temp_Folder(parent, t.filename().string(), fresh, &freshLock))
+        return FileError{dir, err->message, 0, 0};
     struct Cleanup {
         std::string path;
         ~Cleanup() {
-            if (!path.empty()) Remove_Own_Folder(path);
+            if (!path.empty()) (void)Remove_Tree(path);
         }
     } cleanup{fresh};
-    if (exists) {
-        // The folder keeps its owner and permissions.
-        if (::chown(fresh.c_str(), st.st_uid, st.st_gid) != 0)
-            (void)::chown(fresh.c_str(), static_cast<uid_t>(-1), st.st_gid);
-        (void)::chmod(fresh.c_str(), st.st_mode & 07777);
-    }
+    if (exists) Copy_Owner_And_Mode(target, fresh); // the folder keeps its owner and permissions
     const std::string bin = Join_Path(fresh, kBinFolder);
-    if (::mkdir(bin.c_str(), 0777) != 0)
-        return FileError{Join_Path(dir, kBinFolder),
-                         std::string("cannot create the folder: ") + std::strerror(errno), 0, 0};
-    FileBatch batch;
-    batch.Add_Folder(bin); // on disk with the files, empty as it is
+    if (FileStatus err = Make_Folder(bin))
+        return FileError{Join_Path(dir, kBinFolder), err->message, 0, 0};
     if (conf.parGen)
-        if (FileStatus err = batch.Create(Join_Path(fresh, kParGenFile), *conf.parGen))
+        if (FileStatus err = Write_New_File(Join_Path(fresh, kParGenFile), *conf.parGen))
             return FileError{Join_Path(dir, kParGenFile), err->message, 0, 0};
-    if (FileStatus err = batch.Create(Join_Path(fresh, kRCobDefFile), conf.rCobDef))
+    if (FileStatus err = Write_New_File(Join_Path(fresh, kRCobDefFile), conf.rCobDef))
         return FileError{Join_Path(dir, kRCobDefFile), err->message, 0, 0};
-    if (FileStatus err = batch.Flush()) return err;
+    if (conf.devices)
+        if (FileStatus err = Write_New_File(Join_Path(fresh, kDevicesFile), *conf.devices))
+            return FileError{Join_Path(dir, kDevicesFile), err->message, 0, 0};
+    Flush_Folder(bin);
+    Flush_Folder(fresh);
 
-    if (!exists) {
-        if (const int err = Rename_No_Replace(fresh, target))
-            return FileError{dir,
-                             err == EEXIST || err == ENOTEMPTY
-                                 ? std::string("was created by another program at the same moment; "
-                                               "nothing was written")
-                                 : std::string("cannot create the folder: ") + std::strerror(err),
-                             0, 0};
-    } else if (const int err = Exchange_Names(fresh, target)) {
-        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
-            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(err),
-                             0, 0};
-        // Without the exchange: the empty folder steps aside, then the new one takes its name.
-        std::string aside;
-        if (Create_Temp_Folder(parent, t.filename().string(), aside) != 0 ||
-            ::rename(target.c_str(), aside.c_str()) != 0)
-            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(errno),
-                             0, 0};
-        if (const int e2 = Rename_No_Replace(fresh, target)) {
-            ::rename(aside.c_str(), target.c_str());
-            return FileError{dir, std::string("cannot replace the folder: ") + std::strerror(e2), 0,
-                             0};
-        }
-        Forget_Temp_File(fresh);
-        cleanup.path = aside; // the old, empty folder
-    }
-    // Exchanged: the old, empty folder now has the temporary name and goes with the cleanup.
-    if (!exists) {
-        Forget_Temp_File(fresh);
-        cleanup.path.clear();
-    }
-    Sync_Folder(parent);
+    // A new folder takes the name of a missing one, or of an empty one (rename(2) replaces an
+    // empty folder in one step).
+    const int err = exists ? Rename_Replace(fresh, target) : Rename_No_Replace(fresh, target);
+    if (err)
+        return FileError{dir,
+                         err == EEXIST || err == ENOTEMPTY
+                             ? std::string(exists ? "is no longer empty: another program wrote "
+                                                    "into it; nothing was written"
+                                                  : "was created by another program at the same "
+                                                    "moment; nothing was written")
+                             : std::string("cannot create the folder: ") + std::strerror(err),
+                         0, 0};
+    cleanup.path.clear();
+    Flush_Folder(parent);
     return std::nullopt;
 }
 

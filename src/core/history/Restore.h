@@ -2,7 +2,7 @@
 // A configuration given back from a pair of device images: ParGen.xml and RCobDef.xml such that
 // building them writes the same two images byte for byte.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@ namespace cf::history {
 struct RestoredConfiguration {
     std::optional<std::string> parGen; // ParGen.xml; nothing when the images were built without
     std::string rCobDef;               // RCobDef.xml
+    std::optional<std::string> devices; // Devices.xml, when the images' folder keeps one
     std::vector<std::string> defaults; // each value the images do not hold, with what it got
     std::string refusal;               // why the pair cannot be given back; empty on success
     bool Ok() const { return refusal.empty(); }

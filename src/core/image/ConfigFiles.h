@@ -3,7 +3,7 @@
 // taking its own root from the same document (the strict step the document element, the
 // tolerant step the first node).
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <optional>
 #include <pugixml.hpp>

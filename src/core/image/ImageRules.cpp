@@ -1,8 +1,7 @@
 #include "core/image/ImageRules.h"
 
+#include "core/editors/ReceiveCellRules.h"
 #include "core/workspace/NumberRule.h"
-
-#include <cstdio>
 
 namespace cf::image {
 
@@ -26,24 +25,7 @@ uint32_t Checksum(const uint8_t* bytes, size_t count) {
 }
 
 std::string Quote_Value(std::string_view text) {
-    constexpr size_t kMax = 40;
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < kMax; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
-            out += esc;
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kMax) out += "...";
-    out += '"';
-    return out;
+    return '"' + Text_Excerpt(text) + '"';
 }
 
 } // namespace cf::image

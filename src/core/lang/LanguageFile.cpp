@@ -1,15 +1,15 @@
 #include "core/lang/LanguageFile.h"
 
+#include "core/lang/CodePage.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/SettingsFile.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <iconv.h>
 
 namespace cf {
 
@@ -17,37 +17,6 @@ namespace {
 
 constexpr std::string_view kPilcrow = "\xC2\xB6"; // U+00B6 in UTF-8
 constexpr std::string_view kComment = "/#/";
-
-// Converts `in` from `encoding` to UTF-8 with glibc's iconv; nothing on any invalid or
-// incomplete sequence.
-std::optional<std::string> toUtf8(std::string_view in, const char* encoding) {
-    iconv_t cd = ::iconv_open("UTF-8", encoding);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out;
-    out.resize(in.size() * 3 + 16); // worst case: every byte or pair becomes three bytes
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    bool ok = true;
-    while (srcLeft > 0) {
-        if (::iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) {
-                size_t used = out.size() - dstLeft;
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dstLeft = out.size() - used;
-                continue;
-            }
-            ok = false; // EILSEQ or EINVAL: not text in this encoding
-            break;
-        }
-    }
-    ::iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
 
 // Windows-1252 as Windows reads it: the five bytes the code page leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) become the control characters of the same number, which glibc refuses.
@@ -57,7 +26,7 @@ std::optional<std::string> fromWindows1252(std::string_view in) {
     while (pos <= in.size()) {
         size_t end = in.find_first_of("\x81\x8D\x8F\x90\x9D", pos);
         if (end == std::string_view::npos) end = in.size();
-        auto part = toUtf8(in.substr(pos, end - pos), "WINDOWS-1252");
+        auto part = Code_Page_To_Utf8(in.substr(pos, end - pos), "WINDOWS-1252");
         if (!part) return std::nullopt;
         out += *part;
         if (end == in.size()) break;
@@ -117,11 +86,11 @@ void applyLine(std::string_view line, std::vector<std::string>& texts) {
 std::optional<std::string> Decode_Language_Bytes(std::string_view bytes) {
     std::optional<std::string> text;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        text = toUtf8(bytes.substr(3), "UTF-8"); // validates as well
+        text = Code_Page_To_Utf8(bytes.substr(3), "UTF-8"); // validates as well
     else if (bytes.substr(0, 2) == "\xFF\xFE")
-        text = toUtf8(bytes.substr(2), "UTF-16LE");
+        text = Code_Page_To_Utf8(bytes.substr(2), "UTF-16LE");
     else if (bytes.substr(0, 2) == "\xFE\xFF")
-        text = toUtf8(bytes.substr(2), "UTF-16BE");
+        text = Code_Page_To_Utf8(bytes.substr(2), "UTF-16BE");
     else
         text = fromWindows1252(bytes);
     if (text && text->find('\0') != std::string::npos) return std::nullopt;

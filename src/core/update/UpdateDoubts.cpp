@@ -1,6 +1,6 @@
 #include "core/update/UpdateDoubts.h"
 
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/RCobDefFile.h"
 
 namespace cf {

@@ -1,9 +1,9 @@
 #include "core/update/UpdaterCommand.h"
 
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/update/IpAddress.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 
 namespace cf {

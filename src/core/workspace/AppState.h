@@ -48,6 +48,8 @@ struct AppState {
     // and no request is made.
     std::string MakerHost;
     BusListenSettings BusListen;
+    // The units the windows show values in: "nautical", or the catalog's ("si", or empty).
+    std::string Units;
 
     // The text table, indexed from 0; filled by the language subsystem.
     std::vector<std::string> Texts;

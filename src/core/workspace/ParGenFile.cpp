@@ -1,6 +1,6 @@
 #include "core/workspace/ParGenFile.h"
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/XmlFile.h"
 

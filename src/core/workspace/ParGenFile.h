@@ -1,7 +1,7 @@
 #pragma once
 // ParGen.xml: the communication settings of a configuration.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <array>
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // RCobDef.xml: the table of NMEA 2000 PGNs the converter receives.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <pugixml.hpp>
 #include <string>

@@ -1,7 +1,8 @@
 #include "core/workspace/SettingsFile.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <pugixml.hpp>
@@ -20,7 +21,11 @@ void setDefaults(AppState& st) {
     st.UpdateCheckEnabled = false;
     st.MakerHost = kDefaultMakerHost;
     st.BusListen = {};
+    st.Units.clear();
 }
+
+// How the windows show values: a group that older versions skip.
+constexpr const char* kDisplayGroup = "display";
 
 // The bus source listened to last: a group that older versions skip.
 constexpr const char* kBusListenGroup = "buslisten";
@@ -83,6 +88,7 @@ FileStatus Load_Setting(AppState& st) {
     if (readValue(root, "makersite", "host", t)) st.MakerHost = t;
     for (const BusListenField& f : kBusListenFields)
         if (readValue(root, kBusListenGroup, f.name, t)) st.BusListen.*f.value = t;
+    if (readValue(root, kDisplayGroup, "units", t) && t == "nautical") st.Units = t;
     return std::nullopt;
 }
 
@@ -109,10 +115,14 @@ std::string Settings_Bytes(const AppState& st) {
         for (const BusListenField& f : kBusListenFields)
             add(g, f.name, st.BusListen.*f.value);
     }
+    if (st.Units == "nautical") // written only when chosen, so the file stays as it was
+        add(root.append_child(kDisplayGroup), "units", st.Units);
     return Xml_Bytes(doc);
 }
 
 FileStatus Save_Setting(const AppState& st) {
+    // No lock covers the settings file's folder: only old leftovers of killed saves go.
+    Remove_Stale_Temps(Folder_Of(Settings_Path(st)), kStaleTempSeconds);
     return Write_File_Atomic(Settings_Path(st), Settings_Bytes(st));
 }
 

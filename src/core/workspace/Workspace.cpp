@@ -1,15 +1,17 @@
 #include "core/workspace/Workspace.h"
 
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/workspace/ConfigurationName.h"
+#include "core/fs/Folders.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
+
 
 namespace cf {
 
@@ -42,11 +44,12 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
     st.LanguageDir = Join_Path(st.AppDir, "LANGUAGE");
     const bool ownFolder = st.AppDir != st.ProgramDir;
     for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir}) {
-        if (Folder_Exists(*d) || ::mkdir(d->c_str(), 0777) == 0) continue;
-        const int err = errno;
+        if (Folder_Exists(*d)) continue;
+        const FileStatus err = Make_Folder(*d);
         // A start at the same moment that made the folder first is no failure.
-        if (err == EEXIST && Folder_Exists(*d)) continue;
-        if (ownFolder && !problem) problem = WorkspaceProblem{*d, std::strerror(err)};
+        if (!err || Folder_Exists(*d)) continue;
+        if (ownFolder && !problem)
+            problem = WorkspaceProblem{*d, err->message.substr(err->message.find(": ") + 2)};
     }
     // The shipped languages: under share/ of an installed program, else the LANGUAGE folder of a
     // read-only program folder.
@@ -68,6 +71,7 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
         if (name == "." || name == "..") return kTextNameExists;
         return kTextNameInvalid;
     }
+    if (Refused_Name(name)) return kTextNameInvalid;
     std::string dir = Join_Path(st.ProjectsDir, name);
     // Only a folder of that name "already exists"; a file or a broken link of that name is in
     // the way of a new folder like any other reason it cannot be made.
@@ -79,8 +83,7 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
 std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     if (auto err = Check_New_Configuration_Name(st, name)) return err;
     std::string dir = Join_Path(st.ProjectsDir, name);
-    if (::mkdir(dir.c_str(), 0777) != 0)
-        return errno == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
+    if (Make_Folder(dir)) return Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
     std::error_code ec;
     // A failure shows when images are written.
     fs::create_directories(Join_Path(dir, kBinFolder), ec);
@@ -88,12 +91,6 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     st.ProjectDir = dir;
     Set_Files(st);
     return std::nullopt;
-}
-
-std::optional<char> Refused_Name_Character(const std::string& name) {
-    const size_t at = name.find_first_of("/\\");
-    if (at == std::string::npos) return std::nullopt;
-    return name[at];
 }
 
 std::vector<std::string> Load_Existing_Configuration(const AppState& st) {

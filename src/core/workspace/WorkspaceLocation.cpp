@@ -1,9 +1,10 @@
 #include "core/workspace/WorkspaceLocation.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/FileReader.h"
+#include "core/fs/Folders.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace {
 constexpr char kProgramFolderName[] = "cf40718";
 
 bool writableFolder(const std::string& dir) {
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+    return Is_Writable_Folder(dir);
 }
 
 // 64-bit FNV-1a: tells one file content from another; nothing here needs more.

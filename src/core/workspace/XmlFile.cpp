@@ -1,8 +1,8 @@
 #include "core/workspace/XmlFile.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Loading and saving the tool's XML files through pugixml, with errors that name the file.
 
-#include "core/workspace/FileError.h"
+#include "core/fs/FileError.h"
 
 #include <pugixml.hpp>
 #include <string>

@@ -358,6 +358,7 @@ void TFListen_Bus::Refresh(bool fit) {
     Show_Summary(capture_->Summary(), name, Nothing_Text(st_, spec_.kind), fit);
     const QString frames = Frames_Text(st_, capture_->Frames());
     Show_Values_Of(&capture_->Payloads());
+    Show_Devices(&capture_->Devices());
     if (live_) live_(capture_->Payloads());
     if (Listening())
         L_Listen_Status->setText(

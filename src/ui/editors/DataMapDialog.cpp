@@ -1,15 +1,18 @@
 #include "ui/editors/DataMapDialog.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileKind.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileKind.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapTexts.h"
 #include "ui/shared/FileDialogs.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -76,12 +79,18 @@ void TFData_Map::Set_Lang() {
                              !Read_ParGen(st_.ParGenFile, settings);
     const DataMapHeader header = Data_Map_Header(st_.ProjectName, Today_Text(),
                                                  hasSettings ? &settings : nullptr, &st_.Texts);
-    html_ = Data_Map_Html(map_, header, Map_Labels(st_));
+    const DataMapLabels labels = Map_Labels(st_);
+    DataMapHtmlOptions options;
+    options.units = Shown_Units(st_);
+    html_ = Data_Map_Html(map_, header, labels, options);
+    options.pageHeader = false;
+    printHtml_ = Data_Map_Html(map_, header, labels, options);
+    pageHeader_ = Data_Map_Page_Header(header, labels);
     TB_Map->setHtml(QStr(html_));
 }
 
 bool TFData_Map::Save(const QString& path, const std::string& bytes) {
-    if (FileStatus err = Write_File_Atomic(path.toStdString(), bytes)) {
+    if (FileStatus err = Write_File_Atomic(path.toStdString(), bytes, Links::Follow)) {
         MessageBox::error(this, Tx(st_, kTxDataMapSaveFailed, {QStr(err->Describe())}));
         return false;
     }
@@ -89,7 +98,7 @@ bool TFData_Map::Save(const QString& path, const std::string& bytes) {
 }
 
 bool TFData_Map::Save_Csv(const QString& path) {
-    return Save(path, Data_Map_Csv(map_));
+    return Save(path, Data_Map_Csv(map_, Shown_Units(st_)));
 }
 
 bool TFData_Map::Save_Html(const QString& path) {
@@ -97,9 +106,48 @@ bool TFData_Map::Save_Html(const QString& path) {
 }
 
 void TFData_Map::Print(QPrinter& printer) {
+    Print_Html(printer, QStr(printHtml_), QStr(pageHeader_), st_);
+}
+
+void TFData_Map::Print_Html(QPrinter& printer, const QString& html, const QString& pageHeader,
+                            const AppState& st) {
     QTextDocument doc;
-    doc.setHtml(QStr(html_));
-    doc.print(&printer);
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setHtml(html);
+    // Landscape when the widest table does not fit a portrait page.
+    printer.setPageOrientation(QPageLayout::Portrait);
+    doc.setTextWidth(-1);
+    const qreal wanted = doc.idealWidth();
+    if (wanted > printer.pageRect(QPrinter::DevicePixel).width())
+        printer.setPageOrientation(QPageLayout::Landscape);
+    const QRectF body = printer.pageRect(QPrinter::DevicePixel);
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    QFont headFont = doc.defaultFont();
+    headFont.setPointSizeF(8);
+    const QFontMetricsF metrics(headFont, &printer);
+    const qreal headHeight = metrics.height() * 2;
+    const QSizeF pageSize(body.width(), body.height() - headHeight);
+    doc.setPageSize(pageSize);
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) printer.newPage();
+        painter.save();
+        painter.setFont(headFont);
+        const QRectF headRect(0, 0, body.width(), metrics.height());
+        painter.drawText(headRect, Qt::AlignLeft | Qt::AlignVCenter, pageHeader);
+        painter.drawText(headRect, Qt::AlignRight | Qt::AlignVCenter,
+                         Tx(st, kTxMapPageOf, {QString::number(i + 1), QString::number(pages)}));
+        painter.drawLine(QPointF(0, metrics.height() * 1.3),
+                         QPointF(body.width(), metrics.height() * 1.3));
+        painter.translate(0, headHeight - i * pageSize.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, i * pageSize.height(), pageSize.width(), pageSize.height());
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
 }
 
 QString TFData_Map::Ask_Path(const QString& filter) {

@@ -43,6 +43,10 @@ public:
     void Print(QPrinter& printer);
 
     const std::string& Html() const { return html_; }
+    // Prints `html` on `printer`: portrait, or landscape when the document is wider than a
+    // portrait page; `pageHeader` and the page number at the top of every page.
+    static void Print_Html(QPrinter& printer, const QString& html, const QString& pageHeader,
+                           const AppState& st);
 
 private:
     QString Ask_Path(const QString& filter);
@@ -56,6 +60,8 @@ private:
     const LastPayloads* payloads_;
     DataMap map_;
     std::string html_;
+    std::string printHtml_; // without the page header, which the printing draws
+    std::string pageHeader_;
 
     QTextBrowser* TB_Map = nullptr;
     QPushButton* Btn_SaveCsv = nullptr;

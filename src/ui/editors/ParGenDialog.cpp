@@ -1,7 +1,7 @@
 #include "ui/editors/ParGenDialog.h"
 
 #include "core/editors/ParGenChecks.h"
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "ui/editors/EditorGuard.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"

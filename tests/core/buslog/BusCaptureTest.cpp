@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace cf {
@@ -118,6 +119,11 @@ TEST(BusCapture, WholeMessagesOfGatewayLinesAreLearnedNotSaved) {
     ASSERT_EQ(s.pgns.size(), 1u);
     EXPECT_EQ(s.pgns[0].pgn, 0x1F513u);
     EXPECT_TRUE(s.pgns[0].timed);
+    // Its 9 bytes, all of them, reach the values of the data map.
+    const SeenPayload* p = c.Payloads().Find(0x1F513, 0x23);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->data,
+              (std::vector<uint8_t>{0x01, 0x2F, 0x30, 0x70, 0x00, 0x2F, 0x30, 0x70, 0x9F}));
     ASSERT_FALSE(c.Save(dir / "capture.log"));
     EXPECT_EQ(dir.read("capture.log"), "");
 }
@@ -154,6 +160,60 @@ TEST(BusCapture, StopsAtItsBoundKeepingWhatCameBefore) {
     EXPECT_EQ(summaryOnly.Frames(), 3u * test::kBoatRoundFrames);
     EXPECT_EQ(Shapes(summaryOnly.Summary()), kBoatShapes3);
 }
+
+// Frames of more PGN and source pairs than the learner keeps (65,536), from an adapter and as
+// text lines: every frame heard is saved, the learner's bound is its own and the summary says it.
+struct PastPairsCase {
+    const char* name;
+    bool asText;
+};
+
+class BusCapturePastPairs : public ::testing::TestWithParam<PastPairsCase> {};
+
+TEST_P(BusCapturePastPairs, SavesEveryFrameHeard) {
+    constexpr uint32_t kPairs = 70000; // 512 PGNs (both data pages) times 256 sources, in part
+    test::TempDir dir;
+    BusCapture c(true, kMaxCaptureBytes);
+    std::string text;
+    uint32_t lastId = 0;
+    for (uint32_t k = 0; k < kPairs; ++k) {
+        const uint32_t pgn = (k >> 8 & 0x100 ? 0x1FF00 : 0xFF00) | (k >> 8 & 0xFF);
+        CanFrame f;
+        f.id = 0x18000000u | pgn << 8 | (k & 0xFF);
+        f.length = 8;
+        f.hasTime = true;
+        f.timeUs = 1765700000000000 + k;
+        lastId = f.id;
+        if (GetParam().asText) {
+            char line[64];
+            std::snprintf(line, sizeof line, "(%lld.%06lld) can0 %08X#0001020304050607\n",
+                          static_cast<long long>(f.timeUs / 1000000),
+                          static_cast<long long>(f.timeUs % 1000000), f.id);
+            text += line;
+        } else {
+            c.Add_Frame(f);
+        }
+    }
+    if (GetParam().asText) {
+        c.Add_Bytes(text);
+        c.End_Stream();
+    }
+    EXPECT_EQ(c.Saved(), kPairs);
+    EXPECT_EQ(c.Frames(), 65536u);
+    EXPECT_EQ(c.Summary().skipped[static_cast<size_t>(LogSkip::TooManyPgns)].count,
+              kPairs - 65536u);
+    ASSERT_FALSE(c.Save(dir / "capture.log"));
+    const std::string saved = dir.read("capture.log");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), kPairs);
+    char last[32];
+    std::snprintf(last, sizeof last, " can0 %08X#", lastId);
+    EXPECT_NE(saved.find(last), std::string::npos) << "the last pair, past the bound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BusCapturePastPairs,
+                         ::testing::Values(PastPairsCase{"Adapter", false},
+                                           PastPairsCase{"TextLines", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SourceCase {
     const char* text;

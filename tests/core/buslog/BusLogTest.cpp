@@ -1,7 +1,7 @@
 // Reading bus log lines of every format, and NMEA 2000 identifiers.
 
 #include "core/buslog/BusLog.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/FileReader.h"
 #include "support/TempDir.h"
 
 #include <cstdio>

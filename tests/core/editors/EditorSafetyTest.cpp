@@ -3,7 +3,7 @@
 
 #include "core/editors/FileFingerprint.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "core/editors/ReceiveTable.h"
 
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/FileReader.h"
+#include "core/fs/AtomicFile.h"
+#include "core/fs/FileReader.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>

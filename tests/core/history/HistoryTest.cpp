@@ -1,8 +1,8 @@
 // The record of the image pairs written into a configuration's bin folder.
 
 #include "core/history/History.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FilePaths.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 
@@ -77,12 +77,13 @@ TEST_F(HistoryTest, KeepsEachNewPairWithItsFilesAndNotTheSamePairTwice) {
 // Bytes that are on disk already are not written twice: the newest entry's images are second
 // names of bin's files, and an entry's settings file one of the entry before it when unchanged.
 // Each entry still holds its own bytes after bin, the table and the settings have moved on.
-TEST_F(HistoryTest, AnEntryNamesTheFilesItSharesAndKeepsItsBytes) {
+// An entry holds copies of its files: changing bin or the entry before never changes it.
+TEST_F(HistoryTest, AnEntryKeepsCopiesOfItsFiles) {
     namespace fs = std::filesystem;
-    auto inode = [&](const std::string& rel) {
+    auto links = [&](const std::string& rel) {
         struct stat st {};
-        EXPECT_EQ(::stat((dir / rel).c_str(), &st), 0) << rel;
-        return st.st_ino;
+        EXPECT_EQ(::lstat((dir / rel).c_str(), &st), 0) << rel;
+        return st.st_nlink;
     };
     const Config a = Three_Rows();
     Config b = a;
@@ -90,19 +91,17 @@ TEST_F(HistoryTest, AnEntryNamesTheFilesItSharesAndKeepsItsBytes) {
     const Config c = WithPort(3); // other settings too
     const std::string ea = "history/" + Write(a).entry, eb = "history/" + Write(b).entry;
     const image::Images pairB = Build(b);
-    EXPECT_EQ(inode(eb + "/bank.bin"), inode("bin/bank.bin"));
-    EXPECT_EQ(inode(eb + "/bank2.bin"), inode("bin/bank2.bin"));
-    EXPECT_EQ(inode(eb + "/ParGen.xml"), inode(ea + "/ParGen.xml"));
-    EXPECT_NE(inode(eb + "/RCobDef.xml"), inode(ea + "/RCobDef.xml"));
-
+    for (const char* f : {"/bank.bin", "/bank2.bin", "/ParGen.xml", "/RCobDef.xml"}) {
+        EXPECT_EQ(links(eb + f), 1u) << f;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / (eb + f)))) << f;
+    }
     const std::string ec = "history/" + Write(c).entry;
-    EXPECT_NE(inode(ec + "/ParGen.xml"), inode(eb + "/ParGen.xml"));
     EXPECT_EQ(dir.read(eb + "/bank.bin"), pairB.bank);
     EXPECT_EQ(dir.read(eb + "/bank2.bin"), pairB.bank2);
     EXPECT_EQ(dir.read(eb + "/ParGen.xml"), *a.parGenBytes());
+    EXPECT_EQ(dir.read(ea + "/ParGen.xml"), *a.parGenBytes());
     EXPECT_EQ(dir.read(ec + "/ParGen.xml"), *c.parGenBytes());
     EXPECT_EQ(dir.read("bin/bank2.bin"), Build(c).bank2);
-    EXPECT_TRUE(fs::is_regular_file(dir / (ea + "/bank.bin")));
 }
 
 TEST_F(HistoryTest, KeepsThePairBinHeldBeforeWhenTheRecordDidNotKnowIt) {
@@ -190,8 +189,11 @@ TEST_F(HistoryTest, TheBoundNeverRemovesThroughALink) {
     ASSERT_FALSE(Write(WithPort(101)).historyError);
     const auto entries = Entries();
     EXPECT_EQ(entries.size(), kHistoryLimit);
-    for (const HistoryEntry& e : entries)
-        EXPECT_TRUE(e.folder != oldest && e.folder != second) << e.folder;
+    // The two went (a name may be given again to a new entry made in the same second).
+    for (const HistoryEntry& e : entries) {
+        EXPECT_FALSE(fs::is_symlink(dir / ("history/" + e.folder))) << e.folder;
+        EXPECT_FALSE(fs::is_symlink(dir / ("history/" + e.folder + "/ParGen.xml"))) << e.folder;
+    }
     EXPECT_EQ(other.read("ParGen.xml"), *elsewhere.parGenBytes());
     EXPECT_EQ(other.read("RCobDef.xml"), *elsewhere.rCobDefBytes());
     EXPECT_EQ(other.read("bank.bin"), "another pair");

@@ -4,16 +4,17 @@
 #include "support/AsUser.h"
 #include "support/TempDir.h"
 
+#include "core/fs/AtomicFile.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/TempFiles.h"
 #include "core/image/Images.h"
-#include "core/workspace/AtomicWrite.h"
-#include "core/workspace/ConfigLock.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
-#include "core/workspace/TempFiles.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace cf {
@@ -59,14 +60,16 @@ const std::vector<Writer>& Writers() {
              return Save_Setting(st);
          }},
         {"bin/bank.bin",
-         [](const std::string& f) { return image::Write_Images(f, image::Images{"b", "b2"}); }},
+         [](const std::string& f) {
+             return image::Write_Images(f, image::Images{"b", "b2"});
+         }},
     };
     return w;
 }
 
 // A folder the unprivileged user may write, holding files it may not: each writer refuses with
-// the system's reason and the old bytes stay; a link to a shared file is written through, the
-// file keeping its permissions; a new file gets the umask's.
+// the system's reason and the old bytes stay; a link to a shared file is refused, the file it
+// leads to untouched; a new file gets the umask's.
 TEST(WriterSafety, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
     test::TempDir dir;
     const std::string conf = dir / "conf", shared = dir / "shared";
@@ -111,9 +114,10 @@ TEST(WriterSafety, UnprivilegedUserNeverReplacesWhatItMayNotWrite) {
         EXPECT_EQ(dir.read(std::string("conf/") + w.file), "protected") << w.file;
     }
     EXPECT_EQ(dir.read("conf/bin/bank2.bin"), "old bank2"); // the pair is not split
-    EXPECT_NE(report.find("link: written"), std::string::npos) << report;
+    EXPECT_NE(report.find("link: " + conf + "/link.xml: is a symbolic link"), std::string::npos)
+        << report;
     EXPECT_TRUE(fs::is_symlink(conf + "/link.xml"));
-    EXPECT_EQ(dir.read("shared/common.xml"), "through the link");
+    EXPECT_EQ(dir.read("shared/common.xml"), "shared");
     EXPECT_EQ(Stat_Of(shared + "/common.xml").mode, 0666u);
     EXPECT_NE(report.find("new: written"), std::string::npos) << report;
     EXPECT_EQ(Stat_Of(conf + "/new.xml").mode, 0640u);
@@ -138,8 +142,8 @@ TEST(WriterSafety, ReplacedFileKeepsOwnerGroupAndMode) {
     EXPECT_EQ(dir.read("ParGen.xml"), ParGen_Bytes({}));
 }
 
-// What is not a regular file is never replaced, link or not; a link to a regular file is
-// written through for the images too.
+// What is not a regular file is never replaced, and a link is never written through: an image
+// that is a link refuses the pair, and neither image is written.
 TEST(WriterSafety, OnlyRegularFilesAreReplaced) {
     struct Case {
         const char* name;
@@ -154,8 +158,7 @@ TEST(WriterSafety, OnlyRegularFilesAreReplaced) {
          "is a symbolic link to a folder"},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
          "is a symbolic link to a file that does not exist"},
-        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); },
-         std::strerror(ELOOP)},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,15 +177,19 @@ TEST(WriterSafety, OnlyRegularFilesAreReplaced) {
     fs::create_directories(dir / "conf/bin");
     dir.write("shared.bin", "old");
     fs::create_symlink("../../shared.bin", dir / "conf/bin/bank2.bin");
-    ASSERT_FALSE(image::Write_Images(dir / "conf", image::Images{"bank", "bank2"}));
+    dir.write("conf/bin/bank.bin", "old bank");
+    FileStatus err = image::Write_Images(dir / "conf", image::Images{"bank", "bank2"});
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->message.find("is a symbolic link"), std::string::npos) << err->message;
     EXPECT_TRUE(fs::is_symlink(dir / "conf/bin/bank2.bin"));
-    EXPECT_EQ(dir.read("shared.bin"), "bank2");
-    EXPECT_EQ(dir.read("conf/bin/bank.bin"), "bank");
+    EXPECT_EQ(dir.read("shared.bin"), "old");
+    EXPECT_EQ(dir.read("conf/bin/bank.bin"), "old bank");
+    EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
 }
 
 // A pair cut short after its record was left is finished by the next writer (or the start of
-// Update Device); cut short before, the new files are stale temporary files the next writer
-// removes, and the old pair stays.
+// Update Device); cut short before, the new files are stale temporary files the next holder of
+// the lock removes, and the old pair stays.
 TEST(WriterSafety, InterruptedPairIsFinishedOrLeftOld) {
     test::TempDir dir;
     const std::string bin = dir / "bin";
@@ -190,29 +197,34 @@ TEST(WriterSafety, InterruptedPairIsFinishedOrLeftOld) {
     dir.write("bin/bank.bin", "old bank");
     dir.write("bin/bank2.bin", "old bank2");
     // A writer killed between the two renames: bank.bin is new, bank2.bin's new file waits.
-    const std::string dead = "999999999";
-    const std::string t1 = bin + "/.bank.bin.~cf" + dead + "-aaaaaa";
-    const std::string t2 = bin + "/.bank2.bin.~cf" + dead + "-bbbbbb";
+    const std::string t1 = bin + "/.bank.bin.~cfaaaaaa";
+    const std::string t2 = bin + "/.bank2.bin.~cfbbbbbb";
     dir.write("bin/bank.bin", "new bank");
-    dir.write("bin/.bank2.bin.~cf" + dead + "-bbbbbb", "new bank2");
-    std::string record = bin + "/bank.bin" + '\0' + t1 + '\0' + bin + "/bank2.bin" + '\0' + t2 + '\0';
+    dir.write("bin/.bank2.bin.~cfbbbbbb", "new bank2");
+    std::string record =
+        bin + "/bank.bin" + '\0' + t1 + '\0' + bin + "/bank2.bin" + '\0' + t2 + '\0';
     dir.write(std::string("bin/") + image::kPairRecordFile, record);
     ASSERT_FALSE(image::Finish_Interrupted_Images(dir.path()));
     EXPECT_EQ(dir.read("bin/bank.bin"), "new bank");
     EXPECT_EQ(dir.read("bin/bank2.bin"), "new bank2");
     EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
 
-    // Killed before the record: the old pair stays; the next writer removes the leftovers of
-    // the dead run, and only those.
-    dir.write("bin/.bank.bin.~cf" + dead + "-cccccc", "partial");
-    const std::string live = "bin/.bank.bin.~cf" + std::to_string(::getppid()) + "-dddddd";
-    dir.write(live, "someone else's, still running");
+    // Killed before the record: the old pair stays; the next holder of the lock removes the
+    // leftovers, in the configuration folder and in bin, and nothing else.
+    dir.write("bin/.bank.bin.~cfcccccc", "partial");
+    dir.write(".RCobDef.xml.~cfdddddd", "a killed import's table");
+    dir.write("bin/.notes.~cf", "not a temporary name of ours");
     ASSERT_FALSE(image::Finish_Interrupted_Images(dir.path()));
     EXPECT_EQ(dir.read("bin/bank2.bin"), "new bank2");
-    ASSERT_FALSE(image::Write_Images(dir.path(), image::Images{"third", "third2"}));
+    {
+        ConfigurationLock lock;
+        ASSERT_FALSE(lock.Acquire(dir.path()));
+        ASSERT_FALSE(image::Write_Images(dir.path(), image::Images{"third", "third2"}));
+    }
     EXPECT_EQ(dir.read("bin/bank.bin"), "third");
     EXPECT_EQ(dir.read("bin/bank2.bin"), "third2");
-    EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{live.substr(4)});
+    EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(dir.read("bin/.notes.~cf"), "not a temporary name of ours");
 }
 
 // Update Device: the lock first (busy, nothing changed, while another writer holds it), then
@@ -220,13 +232,16 @@ TEST(WriterSafety, InterruptedPairIsFinishedOrLeftOld) {
 TEST(WriterSafety, UpdateImagesTakesTheLockAndFinishesAnInterruptedPair) {
     test::TempDir dir;
     fs::create_directories(dir / "bin");
+    // Held by another writer from before the interrupted pair was left.
+    auto held = std::make_unique<ConfigurationLock>();
+    ASSERT_FALSE(held->Acquire(dir.path()));
     dir.write("bin/bank.bin", "old bank");
     dir.write("bin/bank2.bin", "old bank2");
     dir.write("RCobDef.xml", "<COBID><row PGN=\"abc\"/></COBID>");
-    const std::string temp = dir / "bin/.bank2.bin.~cf999999999-eeeeee";
-    dir.write("bin/.bank2.bin.~cf999999999-eeeeee", "new bank2");
+    const std::string temp = dir / "bin/.bank2.bin.~cfeeeeee";
+    dir.write("bin/.bank2.bin.~cfeeeeee", "new bank2");
     dir.write(std::string("bin/") + image::kPairRecordFile,
-              dir / "bin/bank.bin" + '\0' + dir / "bin/.bank.bin.~cf999999999-ffffff" + '\0' +
+              dir / "bin/bank.bin" + '\0' + dir / "bin/.bank.bin.~cfffffff" + '\0' +
                   dir / "bin/bank2.bin" + '\0' + temp + '\0');
     AppState st;
     st.ProjectDir = dir.path();
@@ -234,13 +249,12 @@ TEST(WriterSafety, UpdateImagesTakesTheLockAndFinishesAnInterruptedPair) {
     st.RCobDefFile = dir / "RCobDef.xml";
     image::Images out;
     {
-        ConfigurationLock held;
-        ASSERT_FALSE(held.Acquire(dir.path()));
         FileStatus err = image::Update_Images(st, out);
         ASSERT_TRUE(err);
         EXPECT_NE(err->message.find("the configuration is busy"), std::string::npos);
         EXPECT_EQ(dir.read("bin/bank2.bin"), "old bank2");
     }
+    held.reset();
     FileStatus err = image::Update_Images(st, out);
     ASSERT_TRUE(err);
     EXPECT_EQ(err->path, dir / "RCobDef.xml");

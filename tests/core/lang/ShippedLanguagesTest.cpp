@@ -2,10 +2,10 @@
 // too), keeps the blanks at the ends that the English texts have (the program joins several
 // texts into one line) and the placeholders the program fills in.
 
+#include "core/fs/FileKind.h"
+#include "core/fs/FileReader.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/FileKind.h"
-#include "core/workspace/FileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/TempDir.h"
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,29 @@ TEST(SettingsFile, BusSourceListenedToIsKeptInItsOwnGroup) {
     EXPECT_EQ(back.BusListen.serialBaud, "38400");
     // The other values read as before: the group is one an older version skips.
     EXPECT_EQ(back.LastIpAddress, st.LastIpAddress);
+}
+
+// The units the windows show: written in a group of their own only once nautical is chosen, so
+// the file stays as it was; anything else read is the catalog's.
+TEST(SettingsFile, UnitsAreKeptOnlyWhenChosen) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    ASSERT_FALSE(Save_Setting(st));
+    EXPECT_EQ(dir.read("Quillmarch.xml").find("display"), std::string::npos);
+    st.Units = "nautical";
+    ASSERT_FALSE(Save_Setting(st));
+    const std::string bytes = dir.read("Quillmarch.xml");
+    EXPECT_NE(bytes.find("<display><units>nautical</units></display>"), std::string::npos) << bytes;
+    AppState back;
+    back.AppDir = dir.path();
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.Units, "nautical");
+    std::string odd = bytes;
+    odd.replace(odd.find(">nautical<"), 10, ">imperial<");
+    dir.write("Quillmarch.xml", odd);
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.Units, "");
 }
 
 struct SettingsCase {

@@ -1,6 +1,6 @@
 #include "support/TempDir.h"
 
-#include "core/workspace/FileKind.h"
+#include "core/fs/FileKind.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"
 

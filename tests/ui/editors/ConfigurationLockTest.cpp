@@ -4,7 +4,7 @@
 
 #include "support/ui/EditorTestSupport.h"
 
-#include "core/workspace/ConfigLock.h"
+#include "core/fs/ConfigLock.h"
 #include "support/LockedWriter.h"
 #include "ui/editors/ParGenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"

@@ -122,6 +122,37 @@ TEST_F(ReceiveFrameDialogTest, FailedCheckShowsItsMessageAndLeavesTheFileUntouch
     EXPECT_EQ(Contents(st.RCobDefFile), original);
 }
 
+// A cell the file cannot hold, typed into the grid: OK names its row and column and writes
+// nothing.
+TEST_F(ReceiveFrameDialogTest, CellsTheFileCannotHoldAreRefusedOnOk) {
+    struct Case {
+        const char* what;
+        int column;
+        QString text;
+        QString reason;
+    } cases[] = {
+        {"a Mnemonic too long", kColMnemonic, QString(256, 'm'), Tx(st, kTxCellTooLong, {"255"})},
+        {"NUL", kColMnemonic, QString::fromUtf8("ab\0cd", 5), Tx(st, kTxCellControl, {"U+0000"})},
+        {"a bell in the start byte", kColStartByte, QStringLiteral("1\a"),
+         Tx(st, kTxCellControl, {"U+0007"})},
+    };
+    Rows({Entry("61444"), Entry("61445")});
+    const std::string original = Contents(st.RCobDefFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show();
+        MessageBox::clear();
+        Edit(2, c.column, c.text);
+        Button("Btn_OK")->click();
+        EXPECT_EQ(MessageBox::shown(),
+                  QStringList{Text(kTxErrorInRow) + "2" +
+                              Tx(st, kTxErrCell, {Text(kColumnTitleTexts[c.column]), c.reason})});
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(Contents(st.RCobDefFile), original);
+        dlg->reject();
+    }
+}
+
 TEST_F(ReceiveFrameDialogTest, HiddenOnRequestColumnsAreStillChecked) {
     Device(0);
     std::vector<ReceiveEntry> rows{Entry("61444")};

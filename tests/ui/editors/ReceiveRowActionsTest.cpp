@@ -177,6 +177,14 @@ TEST_F(ReceiveRowActionsTest, PasteRefusesWhatDoesNotFitAndChangesNothing) {
          Tx(st, kTxPasteRefused,
             {"line 1, column 3 (" + Text(kTxColTransportProtocol) +
              "): " + Text(kTxCheckCellValue)})},
+        {"NUL in a Mnemonic", std::string("127250\t1\t\t\t\t\t\t\t\tab\0cd\n", 21),
+         Tx(st, kTxPasteRefused,
+            {"line 1, column 10 (" + Text(kTxColMnemonic) +
+             "): " + Tx(st, kTxCellControl, {"U+0000"})})},
+        {"a Mnemonic too long", "127250\t1\t\t\t\t\t\t\t\t" + std::string(256, 'm') + "\n",
+         Tx(st, kTxPasteRefused,
+            {"line 1, column 10 (" + Text(kTxColMnemonic) +
+             "): " + Tx(st, kTxCellTooLong, {"255"})})},
         {"more than 250 rows", many,
          Tx(st, kTxPasteRefused, {"line 251: " + Tx(st, kTxTooManyRows, {"250"})})},
         {"rows with data pushed out", "127250\t1\n129025\t2\n", Tx(st, kTxPasteNoRoom, {"2", "1"})},

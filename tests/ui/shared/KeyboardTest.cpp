@@ -11,7 +11,7 @@
 #include "ui/update/BootSerDialog.h"
 #include "ui/update/BootTcpDialog.h"
 
-#include "core/workspace/AtomicWrite.h"
+#include "core/fs/AtomicFile.h"
 
 #include <QLineEdit>
 #include <QListWidget>

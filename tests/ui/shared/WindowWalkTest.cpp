@@ -9,6 +9,7 @@
 #include "support/ui/WindowTestSupport.h"
 
 #include "core/catalog/PgnCatalog.h"
+#include "core/catalog/PgnFields.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageList.h"
 #include "core/lang/TextTable.h"
@@ -252,6 +253,13 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
         data << QString::fromStdString(port);
     // The PGNs of the sample log, as the import lists them.
     Walk([&](QWidget* w) {
+        // The devices beside the list: maker, model, serial and installation text as the
+        // devices give them.
+        if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
+            for (int r = 0; r < import->Devices_List()->rowCount(); ++r)
+                for (int c = 1; c <= 4; ++c)
+                    if (QTableWidgetItem* item = import->Devices_List()->item(r, c))
+                        data << item->text();
         if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
             for (const LearnProposal& p : import->Proposals()) {
                 if (!p.catalog) continue;
@@ -259,6 +267,19 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
                 for (const char* n : p.catalog->Names())
                     data << QString::fromUtf8(n);
                 data << QString::fromStdString(p.row.Mnemonic);
+                // The latest values below the list: the catalog's field names, units and the
+                // names of looked-up values, as the catalog gives them.
+                for (const PgnLayoutDef& def : Pgn_Layouts(p.catalog->pgn)) {
+                    const PgnLayout layout{&def};
+                    for (std::size_t i = 0; i < layout.Field_Count(); ++i) {
+                        const PgnField f = layout.Field(i);
+                        data << QString::fromUtf8(f.Name().data(), qsizetype(f.Name().size()))
+                             << QString::fromUtf8(f.Unit().data(), qsizetype(f.Unit().size()));
+                        for (uint64_t v = 0; v < 256; ++v)
+                            if (auto n = f.Lookup_Name(v))
+                                data << QString::fromUtf8(n->data(), qsizetype(n->size()));
+                    }
+                }
             }
     });
     data.removeAll(QString());

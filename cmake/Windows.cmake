@@ -1,0 +1,73 @@
+# The Windows build: mingw-w64 on Linux with Qt built by scripts/build-qt-mingw.sh, run under wine
+# in the tests (scripts/build-windows.sh configures it). Nothing here touches the Linux build.
+if(NOT WIN32)
+  return()
+endif()
+# The wide (UTF-16) Windows calls; localtime_r and gmtime_r from mingw's time.h; Windows 10.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN
+                        _POSIX_THREAD_SAFE_FUNCTIONS _WIN32_WINNT=0x0A00)
+# Test programs and the programs the tests start run under wine, the 64-bit one on Debian.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  find_program(CF_WINE wine PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CF_WINE})
+endif()
+# No SVG plugin in this Qt (Debian serves no qt6-svg source): the icons are drawn as PNG files
+# when the program is built, by rsvg-convert on the build machine.
+find_program(CF_RSVG rsvg-convert NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# cf_windows_icons(target qrc): the icons of `qrc` as PNG files under the same names, in a
+# resource file of their own that `target` takes instead.
+function(cf_windows_icons target qrc)
+  get_filename_component(qrc_dir ${qrc} DIRECTORY)
+  file(READ ${qrc} text)
+  string(REGEX MATCHALL "<file alias=\"[^\"]+\">[^<]+</file>" entries "${text}")
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/png-icons)
+  set(pngs "")
+  set(lines "")
+  foreach(e ${entries})
+    string(REGEX REPLACE "<file alias=\"([^\"]+)\">([^<]+)</file>" "\\1;\\2" parts "${e}")
+    list(GET parts 0 alias)
+    list(GET parts 1 file)
+    string(REGEX REPLACE "\\.svg$" ".png" png ${alias})
+    add_custom_command(OUTPUT ${out_dir}/${png}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                       COMMAND ${CF_RSVG} -w 64 -h 64 -o ${out_dir}/${png} ${qrc_dir}/${file}
+                       DEPENDS ${qrc_dir}/${file}
+                       COMMENT "Drawing ${png}")
+    list(APPEND pngs ${out_dir}/${png})
+    # Kept under the name the code asks for: Qt reads the picture by its content.
+    string(APPEND lines "    <file alias=\"${alias}\">png-icons/${png}</file>\n")
+  endforeach()
+  string(REGEX MATCH "prefix=\"[^\"]+\"" prefix "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc
+       "<RCC>\n  <qresource ${prefix}>\n${lines}  </qresource>\n</RCC>\n")
+  set_source_files_properties(${qrc} PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTORCC ON)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc PROPERTIES
+                              OBJECT_DEPENDS "${pngs}")
+  add_custom_target(${target}_png_icons DEPENDS ${pngs})
+  add_dependencies(${target} ${target}_png_icons)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc)
+endfunction()
+
+# The programs' icon: packaging/cf40718.svg drawn at the sizes Windows shows, packed into an .ico
+# that the configurator's resources (CF_WINDOWS_ICON_RC) and the installer take.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CF_WINDOWS_ICON ${CMAKE_BINARY_DIR}/cf40718.ico)
+set(_cf_icon_pngs "")
+set(_cf_icon_cmds "")
+foreach(size 16 24 32 48 64 256)
+  list(APPEND _cf_icon_pngs ${CMAKE_BINARY_DIR}/icon/${size}.png)
+  list(APPEND _cf_icon_cmds COMMAND ${CF_RSVG} -w ${size} -h ${size} -o
+       ${CMAKE_BINARY_DIR}/icon/${size}.png ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg)
+endforeach()
+add_custom_command(OUTPUT ${CF_WINDOWS_ICON}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+                   ${_cf_icon_cmds}
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/packaging/windows/make_ico.py
+                           ${CF_WINDOWS_ICON} ${_cf_icon_pngs}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
+                           ${CMAKE_SOURCE_DIR}/packaging/windows/make_ico.py
+                   COMMENT "Drawing the program icon")
+set(CF_WINDOWS_ICON_RC ${CMAKE_BINARY_DIR}/cf40718-icon.rc)
+file(WRITE ${CF_WINDOWS_ICON_RC} "1 ICON \"${CF_WINDOWS_ICON}\"\n")
+set_source_files_properties(${CF_WINDOWS_ICON_RC} PROPERTIES OBJECT_DEPENDS ${CF_WINDOWS_ICON})

@@ -1,0 +1,112 @@
+// Whole-file replacement on Windows: a temporary file flushed with FlushFileBuffers, then
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH over the old name.
+#include "core/fs/AtomicFile.h"
+
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
+#include "core/fs/Wide_windows.h"
+
+namespace cf {
+
+namespace {
+
+// What replacing `path` replaces: the file itself, or with Links::Follow the regular file a
+// symbolic link leads to. Anything else is refused.
+FileStatus replacedFile(const std::string& path, Links links, std::string& target, bool& existed) {
+    target = path;
+    existed = false;
+    const std::wstring w = Wide_Path(path);
+    const DWORD a = ::GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        const DWORD e = ::GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        return FileError{path, "cannot examine the file: " + Win32_Error_Text(e), 0, 0};
+    }
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
+        HANDLE h = ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return FileError{path, "is a symbolic link to a file that does not exist; not replaced",
+                             0, 0};
+        wchar_t buf[32768];
+        DWORD n = ::GetFinalPathNameByHandleW(h, buf, 32768, FILE_NAME_NORMALIZED);
+        BY_HANDLE_FILE_INFORMATION info{};
+        const BOOL ok = ::GetFileInformationByHandle(h, &info);
+        ::CloseHandle(h);
+        if (n == 0 || n >= 32768 || !ok)
+            return FileError{path, "cannot follow the symbolic link", 0, 0};
+        std::wstring real(buf, n);
+        if (real.rfind(L"\\\\?\\", 0) == 0) real.erase(0, 4);
+        target = From_Wide(real);
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return FileError{path, "is a symbolic link to a folder, not to a file; not replaced",
+                             0, 0};
+        if (links == Links::Refuse)
+            return FileError{path,
+                             "is a symbolic link (to " + target +
+                                 "); the tool replaces only the file itself, never through a "
+                                 "link: not replaced",
+                             0, 0};
+    } else if (a & FILE_ATTRIBUTE_DIRECTORY) {
+        return FileError{path, "is a folder, not a file; not replaced", 0, 0};
+    } else if (a & FILE_ATTRIBUTE_DEVICE) {
+        return FileError{path, "is a device, not a file; not replaced", 0, 0};
+    }
+    existed = true;
+    return std::nullopt;
+}
+
+} // namespace
+
+FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
+                               Links links) {
+    out = Replacement{};
+    std::string target;
+    bool existed = false;
+    if (FileStatus err = replacedFile(path, links, target, existed)) return err;
+    NewFileOptions options;
+    if (existed) options.like = target;
+    std::string temp;
+    if (FileStatus err =
+            Write_Temp_File(Folder_Of(target), File_Name_Of(target), bytes, temp, options)) {
+        err->path = path;
+        return err;
+    }
+    out.path = path;
+    out.target = target;
+    out.temp = temp;
+    return std::nullopt;
+}
+
+FileStatus Commit_Replacement(Replacement& r) {
+    if (const int err = Rename_Replace(r.temp, r.target)) {
+        Discard_Replacement(r);
+        if (err == EBUSY)
+            return FileError{r.path,
+                             "cannot replace the file: another program holds it open (an updater "
+                             "or a virus scanner, for example); the file is unchanged, try again "
+                             "once that program has let it go",
+                             0, 0};
+        return Errno_Error(r.path, "cannot replace the file", err);
+    }
+    r.temp.clear();
+    return std::nullopt;
+}
+
+void Discard_Replacement(Replacement& r) {
+    if (r.temp.empty()) return;
+    (void)Remove_File(r.temp);
+    r.temp.clear();
+}
+
+FileStatus Write_File_Atomic(const std::string& path, std::string_view bytes, Links links) {
+    Replacement r;
+    if (FileStatus err = Prepare_Replacement(path, bytes, r, links)) return err;
+    if (FileStatus err = Commit_Replacement(r)) return err;
+    Flush_Folder(Folder_Of(r.target));
+    return std::nullopt;
+}
+
+} // namespace cf

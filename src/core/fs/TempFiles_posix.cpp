@@ -1,0 +1,192 @@
+// Temporary files and folders on POSIX systems: mkstemp-style names, O_EXCL | O_NOFOLLOW.
+
+#include "core/fs/TempFiles.h"
+
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cf {
+
+namespace {
+
+constexpr int kSuffixLength = 6;
+
+std::string randomSuffix() {
+    static std::mt19937_64 rng(
+        std::random_device{}() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s(kSuffixLength, 'x');
+    for (char& c : s)
+        c = kChars[rng() % (sizeof kChars - 1)];
+    return s;
+}
+
+bool isAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string tempBase(const std::string& folder, const std::string& finalName) {
+    return Join_Path(folder.empty() ? std::string(".") : folder, "." + finalName + kTempMark);
+}
+
+// Writes every byte to `fd`; false with errno set on failure.
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The new file `fd` takes over from `like`: refused when the running user may not write that
+// one; else its owner and group where allowed, and its permissions. The failing step, or null.
+const char* takeOver(int fd, const std::string& like, int& err) {
+    struct stat old {};
+    if (::stat(like.c_str(), &old) != 0) {
+        err = errno;
+        return "cannot examine the file";
+    }
+    // The system's own answer for the user running the program: a file it may not write is
+    // not replaced, even where the folder would allow the rename.
+    if (::faccessat(AT_FDCWD, like.c_str(), W_OK, AT_EACCESS) != 0) {
+        err = errno;
+        return "cannot write the file";
+    }
+    // Owner and group where allowed (a user may still give the file a group of their own),
+    // then the permissions, which a change of owner may have cut.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        err = errno;
+        return "cannot set the permissions of the file";
+    }
+    return nullptr;
+}
+
+// Fills the new file `fd` at `path`, flushes and closes it; on failure removes it.
+FileStatus fill(int fd, const std::string& path, const std::string& errorPath,
+                std::string_view bytes, const NewFileOptions& options) {
+    const char* what = nullptr;
+    int err = 0;
+    if (!options.like.empty()) what = takeOver(fd, options.like, err);
+    if (!what && !writeAll(fd, bytes)) what = "cannot write the file", err = errno;
+    // fdatasync: the bytes and the size; the rest of the metadata is not needed to read them.
+    if (!what && ::fdatasync(fd) != 0) what = "cannot write the file", err = errno;
+    if (::close(fd) != 0 && !what) what = "cannot write the file", err = errno;
+    if (!what) return std::nullopt;
+    ::unlink(path.c_str());
+    return Errno_Error(errorPath, what, err);
+}
+
+} // namespace
+
+bool Is_Temp_File_Name(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    size_t from = mark + sizeof kTempMark - 1;
+    // Older versions put their process id before the letters: ".~cf1234-abcdef".
+    size_t digits = from;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    if (digits > from && digits < name.size() && name[digits] == '-') from = digits + 1;
+    if (name.size() - from != kSuffixLength) return false;
+    for (size_t i = from; i < name.size(); ++i)
+        if (!isAlnum(name[i])) return false;
+    return true;
+}
+
+FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
+                           std::string_view bytes, std::string& tempPath,
+                           const NewFileOptions& options) {
+    const std::string base = tempBase(folder, finalName);
+    const std::string finalPath = Join_Path(folder, finalName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        // 0666: the kernel takes the umask off, as for any new file.
+        const int fd =
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            FileStatus err = fill(fd, tempPath, finalPath, bytes, options);
+            if (err) tempPath.clear();
+            return err;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    tempPath.clear();
+    return Errno_Error(finalPath, "cannot create the file", err);
+}
+
+FileStatus Write_New_File(const std::string& path, std::string_view bytes,
+                          const NewFileOptions& options) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return Errno_Error(path, "cannot create the file", errno);
+    return fill(fd, path, path, bytes, options);
+}
+
+FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
+                              std::string& tempPath, ConfigurationLock* hold) {
+    const std::string base = tempBase(parent, finalName);
+    FileStatus lockError;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        if (::mkdir(tempPath.c_str(), 0777) == 0) {
+            if (!hold) return std::nullopt;
+            // Locked before anyone can take it for stale. A cleaner that came between the
+            // folder and its lock found it empty and removed it (or holds it for a moment):
+            // another name is tried.
+            if (FileStatus err = hold->Acquire(tempPath, 0)) {
+                ::rmdir(tempPath.c_str());
+                lockError = std::move(err);
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    tempPath.clear();
+    if (lockError)
+        return FileError{Join_Path(parent, finalName),
+                         "cannot create the folder: " + lockError->message, 0, 0};
+    return Errno_Error(Join_Path(parent, finalName), "cannot create the folder", err);
+}
+
+void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
+    std::vector<FolderEntry> entries;
+    if (List_Folder(folder, entries)) return;
+    const std::time_t now = std::time(nullptr);
+    for (const FolderEntry& e : entries) {
+        if (!Is_Temp_File_Name(e.name)) continue;
+        const std::string path = Join_Path(folder, e.name);
+        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
+            ConfigurationLock probe;
+            if (probe.Acquire(path, 0)) continue; // its maker is at work
+            (void)Remove_Tree(path);
+            continue;
+        }
+        if (minAgeSeconds > 0) {
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) != 0 || now - st.st_mtime < minAgeSeconds) continue;
+        }
+        (void)Remove_Tree(path);
+    }
+}
+
+} // namespace cf

@@ -1,0 +1,183 @@
+// Temporary files and folders on Windows: CREATE_NEW (never an existing name, never through a
+// link), the bytes flushed with FlushFileBuffers.
+#include "core/fs/TempFiles.h"
+
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/Wide_windows.h"
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <random>
+
+namespace cf {
+
+namespace {
+
+constexpr int kSuffixLength = 6;
+
+std::string randomSuffix() {
+    static std::mt19937_64 rng(
+        std::random_device{}() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s(kSuffixLength, 'x');
+    for (char& c : s)
+        c = kChars[rng() % (sizeof kChars - 1)];
+    return s;
+}
+
+bool isAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string tempBase(const std::string& folder, const std::string& finalName) {
+    return Join_Path(folder.empty() ? std::string(".") : folder, "." + finalName + kTempMark);
+}
+
+FileError win32Error(const std::string& path, const char* what, DWORD code) {
+    return FileError{path, std::string(what) + ": " + Win32_Error_Text(code), 0, 0};
+}
+
+// A file the new one replaces must be writable: a read-only file is not replaced, even though
+// its folder would allow the rename. (Its access list and attributes stay with the folder's.)
+FileStatus checkLike(const std::string& like, const std::string& errorPath) {
+    const DWORD a = ::GetFileAttributesW(Wide_Path(like).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return win32Error(errorPath, "cannot examine the file", ::GetLastError());
+    if (a & FILE_ATTRIBUTE_READONLY)
+        return FileError{errorPath, "cannot write the file: it is read-only", 0, 0};
+    return std::nullopt;
+}
+
+// Creates `path` (it must not exist), writes `bytes`, flushes and closes it; on failure nothing
+// is left. `created` tells a name that exists already from other failures.
+FileStatus writeNew(const std::string& path, const std::string& errorPath, std::string_view bytes,
+                    bool& exists) {
+    exists = false;
+    const std::wstring w = Wide_Path(path);
+    HANDLE h = ::CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = ::GetLastError();
+        exists = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS;
+        return win32Error(errorPath, "cannot create the file", e);
+    }
+    DWORD failed = 0;
+    const char* what = nullptr;
+    size_t done = 0;
+    while (!what && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        DWORD n = 0;
+        if (!::WriteFile(h, bytes.data() + done, chunk, &n, nullptr) || n == 0)
+            what = "cannot write the file", failed = ::GetLastError();
+        done += n;
+    }
+    if (!what && !::FlushFileBuffers(h)) what = "cannot write the file", failed = ::GetLastError();
+    if (!::CloseHandle(h) && !what) what = "cannot write the file", failed = ::GetLastError();
+    if (!what) return std::nullopt;
+    ::DeleteFileW(w.c_str());
+    return win32Error(errorPath, what, failed);
+}
+
+} // namespace
+
+bool Is_Temp_File_Name(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    const size_t from = mark + sizeof kTempMark - 1;
+    if (name.size() - from != kSuffixLength) return false;
+    for (size_t i = from; i < name.size(); ++i)
+        if (!isAlnum(name[i])) return false;
+    return true;
+}
+
+FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
+                           std::string_view bytes, std::string& tempPath,
+                           const NewFileOptions& options) {
+    const std::string base = tempBase(folder, finalName);
+    const std::string finalPath = Join_Path(folder, finalName);
+    if (!options.like.empty())
+        if (FileStatus err = checkLike(options.like, finalPath)) return err;
+    FileStatus last;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        bool exists = false;
+        last = writeNew(tempPath, finalPath, bytes, exists);
+        if (!last) return std::nullopt;
+        if (!exists) break;
+    }
+    tempPath.clear();
+    return last;
+}
+
+FileStatus Write_New_File(const std::string& path, std::string_view bytes,
+                          const NewFileOptions& options) {
+    if (!options.like.empty())
+        if (FileStatus err = checkLike(options.like, path)) return err;
+    bool exists = false;
+    return writeNew(path, path, bytes, exists);
+}
+
+FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
+                              std::string& tempPath, ConfigurationLock* hold) {
+    const std::string base = tempBase(parent, finalName);
+    FileStatus lockError;
+    DWORD e = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + randomSuffix();
+        if (::CreateDirectoryW(Wide_Path(tempPath).c_str(), nullptr)) {
+            if (!hold) return std::nullopt;
+            // Before anyone can take it for stale (see the POSIX implementation).
+            // A cleaner that came between the folder and its lock removed it, or holds it
+            // for a moment: another name is tried.
+            if (FileStatus err = hold->Acquire(tempPath, 0)) {
+                (void)Remove_Tree(tempPath);
+                lockError = std::move(err);
+                continue;
+            }
+            return std::nullopt;
+        }
+        e = ::GetLastError();
+        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) break;
+    }
+    tempPath.clear();
+    if (lockError)
+        return FileError{Join_Path(parent, finalName),
+                         "cannot create the folder: " + lockError->message, 0, 0};
+    return win32Error(Join_Path(parent, finalName), "cannot create the folder", e);
+}
+
+void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
+    std::vector<FolderEntry> entries;
+    if (List_Folder(folder, entries)) return;
+    const std::time_t now = std::time(nullptr);
+    for (const FolderEntry& e : entries) {
+        if (!Is_Temp_File_Name(e.name)) continue;
+        const std::string path = Join_Path(folder, e.name);
+        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
+            ConfigurationLock probe;
+            if (probe.Acquire(path, 0)) continue; // its maker is at work
+            probe.Release();
+            (void)Remove_Tree(path);
+            continue;
+        }
+        if (minAgeSeconds > 0) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (!::GetFileAttributesExW(Wide_Path(path).c_str(), GetFileExInfoStandard, &data))
+                continue;
+            ULARGE_INTEGER t;
+            t.LowPart = data.ftLastWriteTime.dwLowDateTime;
+            t.HighPart = data.ftLastWriteTime.dwHighDateTime;
+            // 100 ns ticks since 1601 to seconds since 1970.
+            const auto modified =
+                static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
+            if (now - modified < minAgeSeconds) continue;
+        }
+        (void)Remove_Tree(path);
+    }
+}
+
+} // namespace cf
