@@ -8,21 +8,21 @@
 #include "core/devices/RowDevices.h"
 #include "core/devices/TableAudit.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/lang/TextTable.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/json/Json.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ParGenFile.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 namespace cf::cli {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 // Usage and file errors end the audit with status 2.
 int File_Fail(const Command& cmd, const std::string& line) {
@@ -103,14 +103,9 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
 
     // The log first, outside the lock: it may be long.
     BusDeviceScan scan;
-    BusLogLearner learner;
-    const std::string path = log == "-" ? "/dev/stdin" : log;
-    if (FileStatus err = For_Each_Log_Line(path, [&](std::string_view line, uint64_t n) {
-            learner.Add_Line(line, n);
-            scan.Add_Line(line);
-        }))
-        return File_Fail(cmd, err->Describe());
-    const BusLogSummary sum = learner.Summary();
+    const BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log, nullptr, nullptr, &scan);
+    if (read.error) return File_Fail(cmd, read.error->Describe());
+    const BusLogSummary& sum = read.summary;
 
     Loaded l;
     std::vector<SourceChange> changes;
@@ -143,7 +138,7 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
                 fixed.push_back({{"row", c.row}, {"from", c.from}, {"to", c.to}});
             o["fixed"] = fixed;
         }
-        Out() << o.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        Out() << Json_Text(o);
         if (audit.gapsNotJudged) Error_Line(cmd, "warning: " + Text_Of(nullptr, kTxAuditNoTimes));
     } else {
         for (const SourceChange& c : changes)

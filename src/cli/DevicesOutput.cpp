@@ -8,7 +8,7 @@ namespace cf::cli {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 template <class T> json orNull(const std::optional<T>& v) {
     return v ? json(*v) : json(nullptr);
@@ -59,7 +59,7 @@ json Devices_Json(const BusDeviceScan& scan) {
         o["software_version"] = orNull(p.softwareVersion);
         o["model_version"] = orNull(p.modelVersion);
         o["serial_code"] = orNull(p.serialCode);
-        o["nmea2000_version"] = orNull(p.nmea2000Version);
+        o["nmea2000_version"] = p.nmea2000Version ? Json_Number(*p.nmea2000Version) : json(nullptr);
         o["certification_level"] = orNull(p.certificationLevel);
         o["load_equivalency"] = orNull(p.loadEquivalency);
         const ConfigInfo c = d.config.value_or(ConfigInfo{});
@@ -131,8 +131,7 @@ void Print_Devices(const std::string& name, const BusDeviceScan& scan) {
 
 int Report_Devices(const std::string& name, const BusDeviceScan& scan, bool asJson) {
     if (asJson)
-        Out() << Devices_Json(scan).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << "\n";
+        Out() << Json_Text(Devices_Json(scan));
     else
         Print_Devices(name, scan);
     if (scan.Messages() == 0) {

@@ -4,7 +4,8 @@
 
 #include "core/buslog/BusDevices.h"
 
-#include <nlohmann/json.hpp>
+#include "core/json/Json.h"
+
 #include <optional>
 #include <string>
 
@@ -19,7 +20,7 @@ struct Args;
 std::optional<bool> Json_Format(const Command& cmd, const Args& args, int& status);
 
 // {"devices": [...]}, one object per device with every field, null for what was not seen.
-nlohmann::ordered_json Devices_Json(const BusDeviceScan& scan);
+Json Devices_Json(const BusDeviceScan& scan);
 
 // The devices as text for reading: a line per device and its details under it.
 void Print_Devices(const std::string& name, const BusDeviceScan& scan);

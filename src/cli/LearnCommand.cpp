@@ -9,11 +9,11 @@
 #include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 
 #include <cstdio>
 
@@ -48,17 +48,9 @@ int Run_Learn(const Args& args) {
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
     // With --into the devices are read too, to remember which one each row comes from.
-    BusLogRead read;
     BusDeviceScan scan;
-    {
-        BusLogLearner learner;
-        read.error = For_Each_Log_Line(log == "-" ? "/dev/stdin" : log,
-                                       [&](std::string_view line, uint64_t n) {
-                                           learner.Add_Line(line, n);
-                                           if (into) scan.Add_Line(line);
-                                       });
-        read.summary = learner.Summary();
-    }
+    BusLogRead read =
+        Read_Bus_Log(log == "-" ? "/dev/stdin" : log, nullptr, nullptr, into ? &scan : nullptr);
     if (read.error) return Fail(kLearnCommand, read.error->Describe());
     Print_Summary(log, read.summary);
     if (read.summary.pgns.empty()) {

@@ -106,6 +106,18 @@ TEST_F(CliDevices, TextNamesMakerAndModelAndALiveSourceIsListenedTo) {
     EXPECT_EQ(gateway.Received(), 0u);
 }
 
+TEST_F(CliDevices, ListenIntoRemembersTheDeviceOfEachRowAdded) {
+    std::string lines;
+    ASSERT_FALSE(Read_File(kAfter, lines));
+    test::GatewayStandIn gateway(lines, false);
+    CliRun r = Cf({"listen", gateway.Source(), "--seconds", "2", "--into", conf});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RowDevices d = Devices();
+    ASSERT_TRUE(d.Find(129029, 11)) << r.out;
+    EXPECT_EQ(d.Find(129029, 11)->Label(), "Maretron GPS200");
+    EXPECT_EQ(d.Find(130310, 20)->Label(), "Simrad WS310");
+}
+
 TEST_F(CliDevices, UsageAndFileErrors) {
     EXPECT_EQ(Cf({"devices"}).status, 2);
     EXPECT_EQ(Cf({"devices", kAfter, "--format", "xml"}).status, 2);

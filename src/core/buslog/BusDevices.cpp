@@ -160,13 +160,12 @@ void BusDeviceScan::Observe(void* ctx, const WholeMessage& m) {
     static_cast<BusDeviceScan*>(ctx)->Message(m);
 }
 
-void BusDeviceScan::Start(bool hasTime, bool timeOfDay, int64_t us) {
+void BusDeviceScan::Start(bool hasTime, int64_t us) {
     if (started_) return;
     started_ = true;
     timed_ = hasTime;
     firstUs_ = us;
     lastRawUs_ = us;
-    (void)timeOfDay;
 }
 
 int64_t BusDeviceScan::Relative(bool timeOfDay, int64_t us) {
@@ -178,12 +177,12 @@ int64_t BusDeviceScan::Relative(bool timeOfDay, int64_t us) {
 }
 
 void BusDeviceScan::Add_Frame(const CanFrame& f) {
-    Start(f.hasTime, f.timeOfDay, f.timeUs);
+    Start(f.hasTime, f.timeUs);
     payloads_.Add_Frame(f);
 }
 
 void BusDeviceScan::Add_Message(const N2kMessage& m, std::span<const uint8_t> data) {
-    Start(m.hasTime, m.timeOfDay, m.timeUs);
+    Start(m.hasTime, m.timeUs);
     payloads_.Add_Message(m, data);
 }
 
@@ -206,7 +205,7 @@ int BusDeviceScan::Record_For(int address) {
     return idx;
 }
 
-void BusDeviceScan::Claim(int address, const DeviceName& n, std::size_t) {
+void BusDeviceScan::Claim(int address, const DeviceName& n) {
     auto known = byName_.find(n.raw);
     int rec;
     if (known == byName_.end()) {
@@ -261,7 +260,7 @@ void BusDeviceScan::Message(const WholeMessage& m) {
     const bool claim = m.pgn == kAddressClaimPgn && m.data.size() >= 8 &&
                        (byName_.size() < kMaxNames ||
                         byName_.count(Decode_Device_Name(m.data.first<8>()).raw) != 0);
-    if (claim) Claim(m.source, Decode_Device_Name(m.data.first<8>()), 0);
+    if (claim) Claim(m.source, Decode_Device_Name(m.data.first<8>()));
     int rec;
     if (claim && m.source == kNullAddress) {
         rec = byName_.at(Decode_Device_Name(m.data.first<8>()).raw);

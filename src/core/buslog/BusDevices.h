@@ -122,10 +122,10 @@ public:
 private:
     static void Observe(void* ctx, const WholeMessage& m);
     void Message(const WholeMessage& m);
-    void Start(bool hasTime, bool timeOfDay, int64_t us);
+    void Start(bool hasTime, int64_t us);
     int64_t Relative(bool timeOfDay, int64_t us);
     int Record_For(int address);
-    void Claim(int address, const DeviceName& n, std::size_t recordOf);
+    void Claim(int address, const DeviceName& n);
 
     LastPayloads payloads_;
     std::vector<uint8_t> lineBytes_;

@@ -63,7 +63,8 @@ TableAuditResult Audit_Table(const ReceiveTable& table, const RowDevices& device
         const ReceiveEntry e = table.Row(r);
         const auto key = Row_Key(e);
         if (!key) continue;
-        const auto [pgn, source] = *key;
+        const uint32_t pgn = key->first;
+        const int source = key->second;
         RowAudit ra;
         ra.row = r;
         ra.pgn = pgn;

@@ -400,13 +400,9 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
     WorkApart w;
     w.title = Tx(st_, kTxLogTitle);
     w.cancelText = Tx(st_, kTxLogCancel);
-    w.work = [job, file = path.toStdString(), regular = info.isFile()] {
-        job->read = Read_Bus_Log(file, &job->payloads, &job->progress);
-        // The devices on its bus, from a second reading (a regular file only).
-        if (regular && !job->read.error && !job->progress.stop) {
-            job->devices = std::make_unique<BusDeviceScan>();
-            if (Read_Bus_Devices(file, *job->devices)) job->devices.reset();
-        }
+    job->devices = std::make_unique<BusDeviceScan>();
+    w.work = [job, file = path.toStdString()] {
+        job->read = Read_Bus_Log(file, &job->payloads, &job->progress, job->devices.get());
     };
     w.status = [this, job, name = info.fileName()] {
         const uint64_t bytes = job->progress.bytes.load(std::memory_order_relaxed);

@@ -86,8 +86,7 @@ public:
     const std::vector<LearnProposal>& Proposals() const { return proposals_; }
     // What the last Add did.
     const LearnAddResult& Add_Result() const { return added_; }
-    // What the log held: its summary, and the devices on its bus (null before a log was read,
-    // and for a log that is no regular file, which cannot be read twice).
+    // What the log held: its summary, and the devices on its bus (null before a log was read).
     const BusLogSummary& Summary() const { return summary_; }
     const BusDeviceScan* Devices() const { return logDevices_.get(); }
 

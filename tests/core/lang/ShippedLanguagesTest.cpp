@@ -95,6 +95,8 @@ TEST_P(ShippedLanguage, OneWordForTheFramingAndOneForAFrame) {
             << GetParam() << ": \"" << texts[std::size_t(id)] << "\" does not say \"" << framing
             << '"';
     EXPECT_EQ(texts[cf::kTxHistSingleFrame], texts[cf::kTxFramingSingle]);
+    // A frame is one word too: the count beside the list and the count of a capture.
+    EXPECT_EQ(lower(texts[cf::kTxLogColFrames]), lower(texts[cf::kTxListenFrames]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,
