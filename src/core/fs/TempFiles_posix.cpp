@@ -146,16 +146,11 @@ FileStatus Create_Temp_Folder(const std::string& parent, const std::string& fina
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         if (::mkdir(tempPath.c_str(), 0777) == 0) {
-            if (!hold) return std::nullopt;
-            // Before anyone can take it for stale: a cleaner holding it first would find it empty
-            // and remove it, and the lock would fail here.
-            if (FileStatus err = hold->Acquire(tempPath, 0)) {
-                ::rmdir(tempPath.c_str());
-                tempPath.clear();
-                return FileError{Join_Path(parent, finalName),
-                                 "cannot create the folder: " + err->message, 0, 0};
-            }
-            return std::nullopt;
+            if (!hold || !hold->Acquire(tempPath, 0)) return std::nullopt;
+            // Another run's clean-up took the new, empty folder for a killed run's before the
+            // lock was had here (it holds it, or has removed it): another name.
+            ::rmdir(tempPath.c_str());
+            continue;
         }
         if (errno != EEXIST) break;
     }
