@@ -60,10 +60,11 @@ int Import(const std::string& file, const std::string& dir) {
     const std::string path = Join_Path(dir, kRCobDefFile);
     bool created = false;
     if (!Folder_Exists(dir)) {
-        if (!File_Missing(dir)) return Fail(kTableCommand, dir + ": not a folder");
         const std::string bytes = RCobDef_Bytes(read.table->Rows_To_Save());
-        if (FileStatus err = Create_Configuration_Folder(dir, {{kRCobDefFile, bytes}}, created))
-            return Fail(kTableCommand, err->Describe());
+        if (File_Missing(dir))
+            if (FileStatus err = Create_Configuration_Folder(dir, {{kRCobDefFile, bytes}}, created))
+                return Fail(kTableCommand, err->Describe());
+        if (!created && !Folder_Exists(dir)) return Fail(kTableCommand, dir + ": not a folder");
     }
     if (!created)
         if (FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); }))

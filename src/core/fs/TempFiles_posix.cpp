@@ -143,28 +143,19 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
     const std::string base = tempBase(parent, finalName);
-    FileStatus lockError;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         if (::mkdir(tempPath.c_str(), 0777) == 0) {
-            if (!hold) return std::nullopt;
-            // Locked before anyone can take it for stale. A cleaner that came between the
-            // folder and its lock found it empty and removed it (or holds it for a moment):
-            // another name is tried.
-            if (FileStatus err = hold->Acquire(tempPath, 0)) {
-                ::rmdir(tempPath.c_str());
-                lockError = std::move(err);
-                continue;
-            }
-            return std::nullopt;
+            if (!hold || !hold->Acquire(tempPath, 0)) return std::nullopt;
+            // Another run's clean-up took the new, empty folder for a killed run's before the
+            // lock was had here (it holds it, or has removed it): another name.
+            ::rmdir(tempPath.c_str());
+            continue;
         }
         if (errno != EEXIST) break;
     }
     const int err = errno;
     tempPath.clear();
-    if (lockError)
-        return FileError{Join_Path(parent, finalName),
-                         "cannot create the folder: " + lockError->message, 0, 0};
     return Errno_Error(Join_Path(parent, finalName), "cannot create the folder", err);
 }
 

@@ -124,29 +124,20 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
     const std::string base = tempBase(parent, finalName);
-    FileStatus lockError;
     DWORD e = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = base + randomSuffix();
         if (::CreateDirectoryW(Wide_Path(tempPath).c_str(), nullptr)) {
-            if (!hold) return std::nullopt;
-            // Before anyone can take it for stale (see the POSIX implementation).
-            // A cleaner that came between the folder and its lock removed it, or holds it
-            // for a moment: another name is tried.
-            if (FileStatus err = hold->Acquire(tempPath, 0)) {
-                (void)Remove_Tree(tempPath);
-                lockError = std::move(err);
-                continue;
-            }
-            return std::nullopt;
+            if (!hold || !hold->Acquire(tempPath, 0)) return std::nullopt;
+            // Another run's clean-up took the new, empty folder for a killed run's before the
+            // lock was had here (see the POSIX implementation): another name.
+            (void)Remove_Tree(tempPath);
+            continue;
         }
         e = ::GetLastError();
         if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) break;
     }
     tempPath.clear();
-    if (lockError)
-        return FileError{Join_Path(parent, finalName),
-                         "cannot create the folder: " + lockError->message, 0, 0};
     return win32Error(Join_Path(parent, finalName), "cannot create the folder", e);
 }
 
