@@ -73,8 +73,14 @@ QIcon Glyph_Icon(Glyph glyph) {
     auto it = cache.find(static_cast<int>(glyph));
     if (it == cache.end()) {
         // As QIcon::fromTheme(name, fallback), but the shipped picture is read only when the
-        // theme has none.
-        QIcon icon = QIcon::fromTheme(QLatin1String(names(glyph).theme));
+        // theme has none. Without a desktop theme Qt names "hicolor", which holds programs' own
+        // pictures and none of these: asking it walks every one of its folders for each name
+        // and its shorter forms (some 45 ms for the main window's eight under Xvfb), to find
+        // nothing.
+        const QString theme = QIcon::themeName();
+        QIcon icon;
+        if (!theme.isEmpty() && theme != QLatin1String("hicolor"))
+            icon = QIcon::fromTheme(QLatin1String(names(glyph).theme));
         if (icon.isNull() || icon.availableSizes().isEmpty()) icon = Shipped_Icon(glyph);
         it = cache.insert(static_cast<int>(glyph), icon);
     }
