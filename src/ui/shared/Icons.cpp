@@ -67,16 +67,23 @@ QIcon Shipped_Icon(Glyph glyph) {
 }
 
 QIcon Glyph_Icon(Glyph glyph) {
-    // Each glyph is looked up and parsed once: the same OK and Cancel pictures serve every
-    // dialog.
-    static QHash<int, QIcon> cache;
-    auto it = cache.find(static_cast<int>(glyph));
+    // Each glyph is looked up and parsed once for the theme in use: the same OK and Cancel
+    // pictures serve every dialog.
+    const QString theme = QIcon::themeName();
+    static QHash<QPair<QString, int>, QIcon> cache;
+    const QPair<QString, int> key(theme, static_cast<int>(glyph));
+    auto it = cache.find(key);
     if (it == cache.end()) {
         // As QIcon::fromTheme(name, fallback), but the shipped picture is read only when the
-        // theme has none.
-        QIcon icon = QIcon::fromTheme(QLatin1String(names(glyph).theme));
+        // theme has none. Without a desktop theme Qt names "hicolor", which holds programs' own
+        // pictures and none of these: asking it walks every one of its folders for each name
+        // and its shorter forms (some 45 ms for the main window's eight under Xvfb), to find
+        // nothing.
+        QIcon icon;
+        if (!theme.isEmpty() && theme != QLatin1String("hicolor"))
+            icon = QIcon::fromTheme(QLatin1String(names(glyph).theme));
         if (icon.isNull() || icon.availableSizes().isEmpty()) icon = Shipped_Icon(glyph);
-        it = cache.insert(static_cast<int>(glyph), icon);
+        it = cache.insert(key, icon);
     }
     return *it;
 }
