@@ -573,4 +573,7 @@
     X(kTxCaptureFileName, "%1 \u2013 bus capture")                                                 \
     X(kTxCaptureFileNameBare, "bus capture")                                                       \
     X(kTxBufferCutByEmptyRow,                                                                      \
-      "Row %1 is empty: the rows after it are not counted, checked or saved.")
+      "Row %1 is empty: the rows after it are not counted, checked or saved.")                     \
+    /* tidy: the singular of the editor's bus audit lines */                                       \
+    X(kTxAuditFixedOne, "1 row changed to the address its device holds now")                       \
+    X(kTxAuditFindingsOne, "Bus audit: 1 row has findings")
