@@ -8,6 +8,7 @@
 
 #include "core/json/Json.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/LocalTime.h"
 
 namespace cf {
 
@@ -102,12 +103,7 @@ std::string Configuration_Name_Of(const std::string& folder) {
 }
 
 std::string Today_Text() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
+    return Local_Time_Text(std::time(nullptr), "%Y-%m-%d");
 }
 
 std::string Map_Window_Text(const MapRow& r) {
