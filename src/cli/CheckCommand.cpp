@@ -8,12 +8,12 @@
 #include "core/editors/ParGenChecks.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/image/Images.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 
 namespace cf::cli {
@@ -51,10 +51,7 @@ int Run_Check(const Args& args) {
     }
     settings = Settings_As_Shown(settings);
     ReceiveTable table;
-    for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kCheckCommand, err.Describe());
-        loaded = false;
-    }
+    if (!Load_Table(kCheckCommand, Join_Path(dir, kRCobDefFile), table)) loaded = false;
     if (!loaded) return kExitFailed;
 
     AppState st;

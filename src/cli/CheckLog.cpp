@@ -22,8 +22,6 @@ namespace cf::cli {
 
 namespace {
 
-using json = Json;
-
 // Usage and file errors end the audit with status 2.
 int File_Fail(const Command& cmd, const std::string& line) {
     Error_Line(cmd, line);
@@ -75,15 +73,15 @@ int Fix(const Command& cmd, const std::string& dir, const BusDeviceScan& scan,
     return kExitOk;
 }
 
-json Finding_Json(const AuditFinding& f) {
-    json o;
+Json Finding_Json(const AuditFinding& f) {
+    Json o;
     o["kind"] = Finding_Word(f.kind);
     if (f.kind == FindingKind::Moved) o["to"] = f.to;
     if (f.kind == FindingKind::Moved || f.kind == FindingKind::OtherDevice)
         o["name"] = Device_Name_Hex(f.name);
     if (f.kind == FindingKind::Gap) {
-        o["interval_s"] = f.intervalS;
-        o["timeout_s"] = f.timeoutS;
+        o["interval_s"] = Json_Number(f.intervalS);
+        o["timeout_s"] = Json_Number(f.timeoutS);
     }
     if (f.kind == FindingKind::Framing) o["bus_framing"] = f.busFraming;
     if (f.kind == FindingKind::Length) o["bus_bytes"] = f.busBytes;
@@ -117,15 +115,15 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
     const TableAuditResult audit = Audit_Table(l.table, l.devices, scan, sum, l.timeoutData);
 
     if (*asJson) {
-        json rows = json::array();
+        Json rows = Json::array();
         for (const RowAudit& ra : audit.rows) {
-            json findings = json::array();
+            Json findings = Json::array();
             for (const AuditFinding& f : ra.findings)
                 findings.push_back(Finding_Json(f));
             rows.push_back(
                 {{"row", ra.row}, {"pgn", ra.pgn}, {"source", ra.source}, {"findings", findings}});
         }
-        json o;
+        Json o;
         o["configuration"] = std::filesystem::path(dir).lexically_normal().filename().string();
         if (o["configuration"].get<std::string>().empty())
             o["configuration"] =
@@ -133,7 +131,7 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
         o["log"] = log;
         o["rows"] = rows;
         if (fix) {
-            json fixed = json::array();
+            Json fixed = Json::array();
             for (const SourceChange& c : changes)
                 fixed.push_back({{"row", c.row}, {"from", c.from}, {"to", c.to}});
             o["fixed"] = fixed;

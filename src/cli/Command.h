@@ -36,6 +36,10 @@ int Run_Command(const Command& cmd, const std::vector<std::string>& given);
 // command (the help and --version of cf40718 itself).
 int Finish_Output(const Command* cmd, int status, const char* who = "cf40718");
 
+// A closed pipe is a failed write, which Finish_Output says on standard error, not a silent end
+// by SIGPIPE: each program's main calls this first.
+void Ignore_Broken_Pipe();
+
 // `text` with its control characters written as \n, \r, \t or \xHH, and each byte that is no
 // UTF-8 character as \xHH, so that a name holding them shows as what it is and never starts a
 // line of its own.

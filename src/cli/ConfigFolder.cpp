@@ -1,5 +1,7 @@
 #include "cli/ConfigFolder.h"
 
+#include "cli/Command.h"
+#include "core/editors/ReceiveTable.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/workspace/SettingsFile.h"
@@ -31,6 +33,15 @@ ConfigFolder Find_Configuration(const std::string& given) {
     const std::string dir = Join_Path(projects, given);
     if (Folder_Exists(dir)) return {dir, {}};
     return {{}, given + ": not a folder here, nor a configuration in " + projects};
+}
+
+bool Load_Table(const Command& cmd, const std::string& path, ReceiveTable& table) {
+    bool loaded = true;
+    for (const FileError& err : table.Load(path)) {
+        Error_Line(cmd, err.Describe());
+        loaded = false;
+    }
+    return loaded;
 }
 
 } // namespace cf::cli

@@ -3,7 +3,13 @@
 
 #include <string>
 
+namespace cf {
+class ReceiveTable;
+}
+
 namespace cf::cli {
+
+struct Command;
 
 // The folder of the running program, from the kernel's link to it ("." when unknown).
 std::string Program_Folder();
@@ -18,5 +24,9 @@ struct ConfigFolder {
 // the configurator beside this program uses (its own folder, or the user's data folder for an
 // installed copy); the problem then says where it looked.
 ConfigFolder Find_Configuration(const std::string& given);
+
+// Loads the receive table at `path`, each error a line on standard error in `cmd`'s name; true
+// when the table was read whole.
+bool Load_Table(const Command& cmd, const std::string& path, ReceiveTable& table);
 
 } // namespace cf::cli

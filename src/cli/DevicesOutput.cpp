@@ -8,10 +8,8 @@ namespace cf::cli {
 
 namespace {
 
-using json = Json;
-
-template <class T> json orNull(const std::optional<T>& v) {
-    return v ? json(*v) : json(nullptr);
+template <class T> Json orNull(const std::optional<T>& v) {
+    return v ? Json(*v) : Json(nullptr);
 }
 
 double seconds(int64_t us) {
@@ -37,41 +35,41 @@ std::optional<bool> Json_Format(const Command& cmd, const Args& args, int& statu
     return std::nullopt;
 }
 
-json Devices_Json(const BusDeviceScan& scan) {
-    json list = json::array();
+Json Devices_Json(const BusDeviceScan& scan) {
+    Json list = Json::array();
     for (const BusDevice& d : scan.Devices()) {
-        json o;
+        Json o;
         o["address"] = d.address;
         const DeviceName* n = d.name ? &*d.name : nullptr;
-        o["name"] = n ? json(Device_Name_Hex(n->raw)) : json(nullptr);
-        o["unique_number"] = n ? json(n->uniqueNumber) : json(nullptr);
-        o["manufacturer_code"] = n ? json(n->manufacturerCode) : json(nullptr);
-        o["manufacturer"] = n && !n->manufacturer.empty() ? json(n->manufacturer) : json(nullptr);
-        o["device_instance"] = n ? json(n->deviceInstance) : json(nullptr);
-        o["device_function"] = n ? json(n->deviceFunction) : json(nullptr);
-        o["device_class"] = n ? json(named(n->deviceClassName, n->deviceClass)) : json(nullptr);
-        o["system_instance"] = n ? json(n->systemInstance) : json(nullptr);
+        o["name"] = n ? Json(Device_Name_Hex(n->raw)) : Json(nullptr);
+        o["unique_number"] = n ? Json(n->uniqueNumber) : Json(nullptr);
+        o["manufacturer_code"] = n ? Json(n->manufacturerCode) : Json(nullptr);
+        o["manufacturer"] = n && !n->manufacturer.empty() ? Json(n->manufacturer) : Json(nullptr);
+        o["device_instance"] = n ? Json(n->deviceInstance) : Json(nullptr);
+        o["device_function"] = n ? Json(n->deviceFunction) : Json(nullptr);
+        o["device_class"] = n ? Json(named(n->deviceClassName, n->deviceClass)) : Json(nullptr);
+        o["system_instance"] = n ? Json(n->systemInstance) : Json(nullptr);
         o["industry_group"] =
-            n ? json(named(n->industryGroupName, n->industryGroup)) : json(nullptr);
+            n ? Json(named(n->industryGroupName, n->industryGroup)) : Json(nullptr);
         const ProductInfo p = d.product.value_or(ProductInfo{});
         o["product_code"] = orNull(p.productCode);
         o["model_id"] = orNull(p.modelId);
         o["software_version"] = orNull(p.softwareVersion);
         o["model_version"] = orNull(p.modelVersion);
         o["serial_code"] = orNull(p.serialCode);
-        o["nmea2000_version"] = p.nmea2000Version ? Json_Number(*p.nmea2000Version) : json(nullptr);
+        o["nmea2000_version"] = p.nmea2000Version ? Json_Number(*p.nmea2000Version) : Json(nullptr);
         o["certification_level"] = orNull(p.certificationLevel);
         o["load_equivalency"] = orNull(p.loadEquivalency);
         const ConfigInfo c = d.config.value_or(ConfigInfo{});
         o["installation1"] = orNull(c.installation1);
         o["installation2"] = orNull(c.installation2);
         o["pgns"] = d.pgns;
-        o["first_seen"] = d.timed ? json(seconds(d.firstUs)) : json(nullptr);
-        o["last_seen"] = d.timed ? json(seconds(d.lastUs)) : json(nullptr);
+        o["first_seen"] = d.timed ? Json_Number(seconds(d.firstUs)) : Json(nullptr);
+        o["last_seen"] = d.timed ? Json_Number(seconds(d.lastUs)) : Json(nullptr);
         o["moved_from"] = d.movedFrom;
         list.push_back(std::move(o));
     }
-    return json{{"devices", list}};
+    return Json{{"devices", list}};
 }
 
 void Print_Devices(const std::string& name, const BusDeviceScan& scan) {

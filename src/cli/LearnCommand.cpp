@@ -33,18 +33,12 @@ int Run_Learn(const Args& args) {
     if (args.Value("--all") && !args.Value("--into"))
         return Usage_Error(kLearnCommand, "--all goes with --into");
     const std::string* into = args.Value("--into");
-    ConfigFolder conf;
-    if (into && (conf = Find_Configuration(*into)).dir.empty())
-        return Fail(kLearnCommand, conf.problem);
     // The table is checked before the log is read, so that a log is not read for a table that
     // takes nothing; the rows are added to the table as it is once the log has been read, under
     // the configuration's lock (see Learn_Into_Folder). Standard input or a FIFO may stay open
     // for long: no other writer waits for it.
-    if (into) {
-        ReceiveTable table;
-        if (int status = Load_Target(kLearnCommand, Join_Path(conf.dir, kRCobDefFile), table))
-            return status;
-    }
+    ConfigFolder conf;
+    if (int status = Find_Target(kLearnCommand, into, conf)) return status;
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
     // With --into the devices are read too, to remember which one each row comes from.

@@ -1,6 +1,7 @@
 #include "cli/LearnOutput.h"
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/buslog/AddLearnedRows.h"
 #include "core/buslog/LearnSelection.h"
@@ -73,12 +74,7 @@ void Print_Table(const std::vector<LearnProposal>& props, bool withTable) {
 
 int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table) {
     // A table that cannot be read whole is not written over: its rows would be lost.
-    bool loaded = true;
-    for (const FileError& err : table.Load(path)) {
-        Error_Line(cmd, err.Describe());
-        loaded = false;
-    }
-    if (!loaded) return Fail(cmd, path + " left as it is");
+    if (!Load_Table(cmd, path, table)) return Fail(cmd, path + " left as it is");
     if (std::optional<ReceiveCheckFailure> f = Controllo_dati(table)) {
         AppState st;
         Build_Default_Texts(st.Texts);
@@ -86,6 +82,14 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
                              "\nThe table must pass the editor's check before rows are added.");
     }
     return kExitOk;
+}
+
+int Find_Target(const Command& cmd, const std::string* into, ConfigFolder& conf) {
+    if (!into) return kExitOk;
+    conf = Find_Configuration(*into);
+    if (conf.dir.empty()) return Fail(cmd, conf.problem);
+    ReceiveTable table;
+    return Load_Target(cmd, Join_Path(conf.dir, kRCobDefFile), table);
 }
 
 namespace {

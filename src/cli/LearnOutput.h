@@ -2,6 +2,7 @@
 // What cf40718 learn and cf40718 listen print, and adding the proposed rows to a table: one home
 // for both commands.
 
+#include "cli/ConfigFolder.h"
 #include "core/buslog/BusDevices.h"
 #include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveTable.h"
@@ -23,6 +24,11 @@ struct Command;
 // Reads the table rows are to be added to; kExitOk, or the exit status when it cannot take any.
 // `cmd` names the command in the messages.
 int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table);
+
+// The configuration `into` names (nothing to do when null), and its table read as Load_Target
+// reads it, before a log is read or a capture made for a table that takes nothing: kExitOk with
+// `conf` set, or the exit status.
+int Find_Target(const Command& cmd, const std::string* into, ConfigFolder& conf);
 
 // Adds every proposal that fits, but network-management PGNs unless `all` and rows that would
 // draw a configuration warning; prints what was added, left out and not added, and saves the

@@ -8,6 +8,7 @@
 #include "core/json/Json.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
+#include "core/workspace/Utf8.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"
 

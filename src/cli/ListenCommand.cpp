@@ -12,9 +12,9 @@
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>
@@ -81,13 +81,7 @@ int Run_Listen(const Args& args) {
     // The rows are added to the table as it is when the capture ends (Learn_Into_Folder): other
     // writers may change it meanwhile.
     ConfigFolder conf;
-    if (into && (conf = Find_Configuration(*into)).dir.empty())
-        return Fail(kListenCommand, conf.problem);
-    if (into) {
-        ReceiveTable table;
-        if (int status = Load_Target(kListenCommand, Join_Path(conf.dir, kRCobDefFile), table))
-            return status;
-    }
+    if (int status = Find_Target(kListenCommand, into, conf)) return status;
     if (save && Folder_Exists(*save))
         return Fail(kListenCommand, *save + ": a folder, not a file to save to");
     // The file to save to is checked as its writing checks it, before a capture is at stake.

@@ -3,7 +3,6 @@
 
 #include "cli/Command.h"
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,7 @@ extern const Command kDevicesListenCommand; // DevicesListen.cpp
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
-#ifdef SIGPIPE // (Windows has none: a closed pipe fails the write there anyway)
-    // A closed pipe is a failed write, said on standard error, not a silent end by the signal.
-    ::signal(SIGPIPE, SIG_IGN);
-#endif
+    Ignore_Broken_Pipe();
     if (argc > 1 && std::string(argv[1]) == "devices")
         return Run_Command(kDevicesListenCommand, std::vector<std::string>(argv + 2, argv + argc));
     return Run_Command(kListenCommand, std::vector<std::string>(argv + 1, argv + argc));

@@ -58,12 +58,7 @@ int Run_Map(const Args& args) {
     if (!units) return Usage_Error(kMapCommand, "unknown units '" + *unitsArg + "'");
 
     ReceiveTable table;
-    bool loaded = true;
-    for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kMapCommand, err.Describe());
-        loaded = false;
-    }
-    if (!loaded) return kExitFailed;
+    if (!Load_Table(kMapCommand, Join_Path(dir, kRCobDefFile), table)) return kExitFailed;
 
     LastPayloads seen;
     const std::string* log = args.Value("--log");

@@ -12,8 +12,8 @@
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/workspace/SettingsFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/SettingsFile.h"
 
 #include <cstdio>
 
@@ -31,12 +31,7 @@ int Export(const std::string& given) {
     if (conf.dir.empty()) return Fail(kTableCommand, conf.problem);
     const std::string& dir = conf.dir;
     ReceiveTable table;
-    bool loaded = true;
-    for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
-        Error_Line(kTableCommand, err.Describe());
-        loaded = false;
-    }
-    if (!loaded) return kExitFailed;
+    if (!Load_Table(kTableCommand, Join_Path(dir, kRCobDefFile), table)) return kExitFailed;
     const std::string csv = Receive_Csv(table);
     Out() << csv;
     return kExitOk;

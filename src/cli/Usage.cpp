@@ -4,6 +4,7 @@
 #include "cli/Print.h"
 #include "core/workspace/Utf8.h"
 
+#include <csignal>
 #include <cstring>
 
 namespace cf::cli {
@@ -55,6 +56,12 @@ int Finish_Output(const Command* cmd, int status, const char* who) {
         Err() << who << ": cannot write the output: " << why << "\n";
     if (!cmd) return kExitFailed;
     return status != kExitOk && cmd->outputFailed == kExitFailed ? status : cmd->outputFailed;
+}
+
+void Ignore_Broken_Pipe() {
+#ifdef SIGPIPE // (Windows has none: a closed pipe fails the write there anyway)
+    ::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 int Usage_Error(const Command& cmd, const std::string& problem) {

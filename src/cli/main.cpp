@@ -6,7 +6,6 @@
 #include "core/workspace/AppState.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -72,10 +71,7 @@ static void printHelp(Printer& out) {
 
 int main(int argc, char** argv) {
     using namespace cf::cli;
-#ifdef SIGPIPE // (Windows has none: a closed pipe fails the write there anyway)
-    // A closed pipe is a failed write, said on standard error, not a silent end by the signal.
-    ::signal(SIGPIPE, SIG_IGN);
-#endif
+    Ignore_Broken_Pipe();
     if (argc < 2) {
         printHelp(Err());
         return kExitUsage;

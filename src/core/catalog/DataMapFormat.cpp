@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/json/Json.h"
 #include "core/lang/TextTable.h"
-
-#include <nlohmann/json.hpp>
+#include "core/workspace/LocalTime.h"
 
 namespace cf {
 
@@ -103,12 +103,7 @@ std::string Configuration_Name_Of(const std::string& folder) {
 }
 
 std::string Today_Text() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
+    return Local_Time_Text(std::time(nullptr), "%Y-%m-%d");
 }
 
 std::string Map_Window_Text(const MapRow& r) {
@@ -186,10 +181,7 @@ ShownValue Map_Shown_Value(const MapRow& r, std::size_t i, const DataMapLabels& 
 }
 
 std::string Data_Map_Json(const DataMap& map, const std::string& configuration) {
-    using Json = nlohmann::ordered_json;
     const DataMapLabels english;
-    // A number of the map, or null: nothing that is not finite is written as a number.
-    auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
     Json doc;
     doc["configuration"] = configuration;
     doc["total_bytes"] = map.totalBytes;
@@ -224,13 +216,13 @@ std::string Data_Map_Json(const DataMap& map, const std::string& configuration) 
             field["type"] = Field_Type_Name(f.Type());
             field["signed"] = f.Is_Signed();
             const double res = f.def->resolution;
-            field["resolution"] = res > 0 ? number(res) : Json(nullptr);
+            field["resolution"] = res > 0 ? Json_Number(res) : Json(nullptr);
             field["offset"] = f.def->offset;
             field["unit"] = f.Unit().empty() ? Json(nullptr) : Json(f.Unit());
             // The value as the text shows it (the decimals of its resolution), read back.
             const std::string value = numberText(r, i);
             field["value"] =
-                value.empty() ? Json(nullptr) : number(std::strtod(value.c_str(), nullptr));
+                value.empty() ? Json(nullptr) : Json_Number(std::strtod(value.c_str(), nullptr));
             field["text"] = Map_Value_Text(r, i, english);
             fields.push_back(std::move(field));
         }
@@ -239,7 +231,7 @@ std::string Data_Map_Json(const DataMap& map, const std::string& configuration) 
     }
     doc["rows"] = std::move(rows);
     // Bytes that are not UTF-8 (a configuration's name, a string from the bus) become U+FFFD.
-    return doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+    return Json_Text(doc, 1);
 }
 
 std::string Data_Map_Csv(const DataMap& map, UnitSystem units) {

@@ -1,8 +1,7 @@
 #include "core/catalog/DecoderSource.h"
 
 #include "core/editors/ReceiveChecks.h"
-
-#include <nlohmann/json.hpp>
+#include "core/json/Json.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,8 +83,7 @@ std::string commentText(std::string_view s) {
 
 // A Python string literal (JSON's escapes, ASCII only, are Python's too).
 std::string pyString(std::string_view s) {
-    return nlohmann::json(std::string(s))
-        .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    return Json(std::string(s)).dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
 std::string place(const DecoderField& f) {

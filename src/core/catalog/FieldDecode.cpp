@@ -1,5 +1,7 @@
 #include "core/catalog/FieldDecode.h"
 
+#include "core/workspace/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -35,19 +37,6 @@ void appendLatin1(std::string& out, uint8_t c) {
     } else {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
@@ -147,7 +136,7 @@ FieldValue decodeString(PgnField f, std::span<const uint8_t> data, int bitOffset
             for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
                 const uint32_t cp = body[i] | (static_cast<uint32_t>(body[i + 1]) << 8);
                 if (cp == 0) break;
-                appendUtf8(v.text, cp);
+                Append_Utf8(v.text, cp);
             }
         } else {
             v.text = fixedString(body);
@@ -215,8 +204,8 @@ std::string Format_Field_Number(double value, double resolution) {
         r.ec == std::errc())
         end = r.ptr;
     else
-        end = buf + std::min<int>(std::snprintf(buf, sizeof buf, "%.*f", d, value),
-                                  int(sizeof buf) - 1);
+        end = buf +
+              std::min<int>(std::snprintf(buf, sizeof buf, "%.*f", d, value), int(sizeof buf) - 1);
     if (std::memchr(buf, '.', static_cast<std::size_t>(end - buf))) {
         while (end[-1] == '0')
             --end;

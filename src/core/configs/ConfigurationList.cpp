@@ -11,7 +11,6 @@
 
 #include <ctime>
 #include <memory>
-#include "core/fs/FileKind.h"
 
 namespace cf {
 
@@ -28,15 +27,6 @@ std::optional<int> Device_Type_Text(int deviceType) {
     if (deviceType == 0) return kTxDeviceTypeJumper;
     if (deviceType == 1) return kTxDeviceTypeDipSwitch;
     return std::nullopt;
-}
-
-std::string Local_Time_Text(int64_t secondsSinceEpoch) {
-    const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
 }
 
 ConfigurationInfo Configuration_Info(const std::string& projectsDir, const std::string& name) {

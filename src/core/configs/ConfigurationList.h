@@ -2,6 +2,8 @@
 // What tells the configurations of a workspace apart: when each was last changed, its device
 // type, its receive rows and the receive buffer they take, and its last update of a device.
 
+#include "core/workspace/LocalTime.h" // Local_Time_Text, for the listing
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,8 +36,5 @@ std::vector<ConfigurationInfo> List_Configurations(const std::string& projectsDi
 // The text index of the words for a device type (0 and 1, as the settings editor lists them),
 // or nothing for any other value, which is shown as its number.
 std::optional<int> Device_Type_Text(int deviceType);
-
-// A time as local date and time, "2026-12-14 18:42:44", the form of the record of image pairs.
-std::string Local_Time_Text(int64_t secondsSinceEpoch);
 
 } // namespace cf

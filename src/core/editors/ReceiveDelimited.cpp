@@ -35,26 +35,6 @@ std::string ruleText(const std::vector<std::string>* texts, int index) {
     return t.substr(k);
 }
 
-// The column a failed row check is about.
-int columnOfRule(int text) {
-    switch (text) {
-    case kTextPgnRange:
-        return kColPGN;
-    case kTextSourceAddress:
-        return kColSourceAddress;
-    case kTextTpStartByte:
-    case kTextFpStartByte:
-        return kColStartByte;
-    case kTextTpWindow:
-    case kTextFpWindow:
-        return kColNumBytes;
-    case kTextOnRequestTime:
-        return kColTime;
-    default:
-        return 0;
-    }
-}
-
 void putRow(ReceiveTable& t, int row, const ReceiveRowCells& cells) {
     for (int c = 1; c <= kReceiveColumns; ++c)
         t.Set_Cell(row, c, cells[static_cast<size_t>(c - 1)]);
@@ -304,7 +284,7 @@ ReceiveRowsRead Receive_Rows_From_Records(const std::vector<DelimitedRecord>& re
             const auto one = std::make_unique<ReceiveTable>();
             putRow(*one, 1, cells);
             if (std::optional<ReceiveCheckFailure> f = Controllo_dati(*one)) {
-                const int c = columnOfRule(f->text);
+                const int c = Check_Failure_Column(*f);
                 out.failures.push_back(
                     {rec.line, c ? fieldOf[static_cast<size_t>(c)] : 0, c, f->text, {}});
             }

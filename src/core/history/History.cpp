@@ -10,6 +10,7 @@
 #include "core/history/ImageDiff.h"
 #include "core/history/ImageSource.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/LocalTime.h"
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>
@@ -23,14 +24,6 @@ namespace cf::history {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string timeText(std::time_t t, const char* fmt) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, fmt, &tm);
-    return buf;
-}
 
 std::string historyDir(const std::string& projectDir) {
     return Join_Path(projectDir, kHistoryFolder);
@@ -84,7 +77,7 @@ FileStatus saveIndex(const std::string& projectDir, const std::vector<HistoryEnt
 // disk, or by an entry staged in this run).
 std::string freeEntryName(const std::string& dir, std::time_t when,
                           const std::vector<HistoryEntry>& entries) {
-    const std::string base = timeText(when, "%Y-%m-%d_%H-%M-%S");
+    const std::string base = Local_Time_Text(when, "%Y-%m-%d_%H-%M-%S");
     for (int n = 1;; ++n) {
         std::string name = n == 1 ? base : base + "_" + std::to_string(n);
         const bool known = std::any_of(entries.begin(), entries.end(),
@@ -216,7 +209,7 @@ FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, 
     }
     named.push_back(e.folder);
     e.by = by;
-    e.written = timeText(when, "%Y-%m-%d %H:%M:%S");
+    e.written = Local_Time_Text(when, "%Y-%m-%d %H:%M:%S");
     entries.push_back(std::move(e));
     return std::nullopt;
 }
@@ -224,7 +217,7 @@ FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, 
 } // namespace
 
 std::string Now_Text() {
-    return timeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S");
+    return Local_Time_Text(std::time(nullptr), "%Y-%m-%d %H:%M:%S");
 }
 
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <string_view>
 
 namespace cf {
 
@@ -15,11 +14,8 @@ using Json = nlohmann::ordered_json;
 Json Json_Number(double v);
 
 // The document as text, indented by `indent` spaces a level (-1: on one line), with a final
-// line break. Bytes of a string that are not UTF-8 are written as U+FFFD; Is_Utf8 tells which
-// strings that happens to, for the document to say so.
+// line break. Bytes of a string that are not UTF-8 are written as U+FFFD; Is_Utf8
+// (core/workspace/Utf8.h) tells which strings that happens to, for the document to say so.
 std::string Json_Text(const Json& doc, int indent = 2);
-
-// True when `s` is well-formed UTF-8, so that JSON holds it unchanged.
-bool Is_Utf8(std::string_view s);
 
 } // namespace cf

@@ -573,4 +573,9 @@
     X(kTxCaptureFileName, "%1 \u2013 bus capture")                                                 \
     X(kTxCaptureFileNameBare, "bus capture")                                                       \
     X(kTxBufferCutByEmptyRow,                                                                      \
-      "Row %1 is empty: the rows after it are not counted, checked or saved.")
+      "Row %1 is empty: the rows after it are not counted, checked or saved.")                     \
+    /* tidy: the singular of the rows the receive editor counts */                                 \
+    X(kTxAuditFixedOne, "1 row changed to the address its device holds now")                       \
+    X(kTxAuditFindingsOne, "Bus audit: 1 row has findings")                                        \
+    X(kTxPasteNoRoomOne, "Nothing was pasted: 1 row does not fit at row %1, as the table holds "   \
+                         "at most 250 rows and rows with data would be pushed out.")

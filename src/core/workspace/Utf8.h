@@ -2,6 +2,8 @@
 // UTF-8 as the files and names of a configuration hold it.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace cf {
@@ -13,5 +15,12 @@ size_t Utf8_Sequence_Length(std::string_view s, size_t at);
 
 // The position of the first byte that starts no well-formed sequence, or npos.
 size_t First_Invalid_Utf8(std::string_view s);
+
+// True when `s` is well-formed UTF-8 from end to end.
+bool Is_Utf8(std::string_view s);
+
+// Appends code point `c` in UTF-8; a surrogate or a value beyond U+10FFFF, which UTF-8 has no
+// form for, is appended as '?'.
+void Append_Utf8(std::string& out, uint32_t c);
 
 } // namespace cf

@@ -3,6 +3,7 @@
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
+#include "core/workspace/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -35,25 +36,6 @@ FileError errorAt(const std::string& path, const std::string& text, size_t offse
     return FileError{path, "not well-formed XML: " + reason, line, column};
 }
 
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = '?';
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The text of a UTF-16 or UTF-32 file as UTF-8, so that one scan serves every encoding.
 std::string toUtf8(const std::string& bytes, pugi::xml_encoding enc) {
     const bool wide16 = enc == pugi::encoding_utf16_le || enc == pugi::encoding_utf16_be;
@@ -78,7 +60,7 @@ std::string toUtf8(const std::string& bytes, pugi::xml_encoding enc) {
                 i += unit;
             }
         }
-        appendUtf8(out, c);
+        Append_Utf8(out, c);
     }
     return out;
 }

@@ -361,9 +361,10 @@ void TFReceive_NMEA2000_Frame::Take_Bus(const BusDeviceScan* scan, const BusLogS
     int rowsWithFindings = 0;
     for (int r = 1; r <= table_.Used_Rows(); ++r)
         rowsWithFindings += devices_.Findings(table_, r) != nullptr;
-    L_AuditStatus->setText(rowsWithFindings
-                               ? Tx(st_, kTxAuditFindings, {QString::number(rowsWithFindings)})
-                               : QString());
+    L_AuditStatus->setText(rowsWithFindings == 0 ? QString()
+                           : rowsWithFindings == 1
+                               ? Tx(st_, kTxAuditFindingsOne)
+                               : Tx(st_, kTxAuditFindings, {QString::number(rowsWithFindings)}));
     model_->Devices_Changed();
     fieldPanel_->Refresh();
     Update_Audit_Button();
@@ -383,7 +384,9 @@ void TFReceive_NMEA2000_Frame::Btn_AuditFixClick() {
         model_->setData(model_->index(ReceiveTableModel::Model_Row(row), kColSourceAddress),
                         QString::number(to), Qt::EditRole);
     rowActions_->Undo()->Record(); // the rows changed as one step
-    L_AuditStatus->setText(Tx(st_, kTxAuditFixed, {QString::number(moves.size())}));
+    L_AuditStatus->setText(moves.size() == 1
+                               ? Tx(st_, kTxAuditFixedOne)
+                               : Tx(st_, kTxAuditFixed, {QString::number(moves.size())}));
     Update_Audit_Button();
     Select_Row(moves.front().first);
 }

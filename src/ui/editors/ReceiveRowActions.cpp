@@ -183,8 +183,11 @@ bool ReceiveRowActions::Paste_Text(const QString& text) {
     int first, last;
     Selected_Rows(first, last);
     if (!Insert_Rows(table_, first, rows.rows)) {
-        MessageBox::error(dialog_, Tx(st_, kTxPasteNoRoom,
-                                      {QString::number(rows.rows.size()), QString::number(first)}));
+        MessageBox::error(dialog_,
+                          rows.rows.size() == 1
+                              ? Tx(st_, kTxPasteNoRoomOne, {QString::number(first)})
+                              : Tx(st_, kTxPasteNoRoom,
+                                   {QString::number(rows.rows.size()), QString::number(first)}));
         return false;
     }
     model_->Reload();

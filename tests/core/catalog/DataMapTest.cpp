@@ -518,6 +518,9 @@ TEST(FieldDecode, Strings) {
     EXPECT_EQ(Decode_Field(lau, ascii, 0).text, "ABCDE");
     const std::vector<uint8_t> utf16 = {0x08, 0x00, 'H', 0x00, 0xE9, 0x00, 0x41, 0x04};
     EXPECT_EQ(Decode_Field(lau, utf16, 0).text, "H\xC3\xA9\xD1\x81"); // H, U+00E9, U+0441
+    // A lone surrogate has no UTF-8 form: '?', so the text stays UTF-8 (CSV, HTML, JSON).
+    const std::vector<uint8_t> surrogate = {0x06, 0x00, 0x00, 0xD8, 'A', 0x00};
+    EXPECT_EQ(Decode_Field(lau, surrogate, 0).text, "?A");
     const std::vector<uint8_t> shortLau = {0x09, 0x01, 'A'};
     EXPECT_EQ(Decode_Field(lau, shortLau, 0).state, ValueState::Missing);
 }

@@ -101,7 +101,7 @@ TEST_F(ReceiveDevicesUi, TheColumnShowsTheDeviceAndTheFixOfTheMovedRowsIsOneStep
         EXPECT_EQ(dlg->table().Row(r), before.Row(r));
     EXPECT_EQ(Cell(1, kColSourceAddress), QString::fromUtf8("11 \u00B7 Maretron GPS200"));
     EXPECT_FALSE(Fix()->isVisibleTo(dlg.get()));
-    EXPECT_EQ(status->text(), "1 rows changed to the address their device holds now");
+    EXPECT_EQ(status->text(), "1 row changed to the address its device holds now");
     Select(3);
     EXPECT_TRUE(panel->text().startsWith("Device: not known")) << panel->text().toStdString();
     dlg->rowActions()->Undo()->Undo();

@@ -204,6 +204,21 @@ TEST_F(ReceiveRowActionsTest, PasteRefusesWhatDoesNotFitAndChangesNothing) {
     EXPECT_EQ(Undo()->Stack()->count(), 0);
 }
 
+// One row that does not fit is said as one row, not "1 rows".
+TEST_F(ReceiveRowActionsTest, PasteOfOneRowIntoAFullTableSaysOneRow) {
+    std::vector<ReceiveEntry> full;
+    for (int r = 0; r < 250; ++r)
+        full.push_back(Entry(std::to_string(60000 + r)));
+    Rows(full);
+    Show();
+    MessageBox::clear();
+    Select(1);
+    EXPECT_FALSE(Actions()->Paste_Text("127250\t1\n"));
+    EXPECT_EQ(MessageBox::shown(), QStringList{Tx(st, kTxPasteNoRoomOne, {"1"})});
+    EXPECT_TRUE(MessageBox::shown().value(0).startsWith(
+        "Nothing was pasted: 1 row does not fit at row 1,"));
+}
+
 // Several rows move together, by the buttons and by Alt+Up / Alt+Down; the buffer offsets follow
 // the order.
 TEST_F(ReceiveRowActionsTest, MovingRowsMovesTheirPlaceInTheBuffer) {
