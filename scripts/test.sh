@@ -23,3 +23,8 @@ ctest --test-dir build-asan --output-on-failure
 
 echo "== fuzzing (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)"
 scripts/fuzz.sh "${CF_FUZZ_SECONDS:-30}"
+
+echo "== Windows build and its tests under wine (scripts/test-windows.sh)"
+windows_start=$SECONDS
+bash scripts/test-windows.sh
+echo "== Windows step took $((SECONDS - windows_start)) s"

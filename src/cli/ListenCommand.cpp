@@ -11,9 +11,9 @@
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>
@@ -159,6 +159,11 @@ int Run_Listen(const Args& args) {
     BusCapture capture(save != nullptr, kMaxCaptureBytes);
     std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(chosen, capture);
     interrupted = 0;
+#ifdef _WIN32
+    auto before = std::signal(SIGINT, On_Interrupt); // Ctrl+C in the console
+    const Listened l = Listen(*source, capture, seconds);
+    std::signal(SIGINT, before);
+#else
     struct sigaction on {
     }, before{};
     on.sa_handler = On_Interrupt;
@@ -166,6 +171,7 @@ int Run_Listen(const Args& args) {
     sigaction(SIGINT, &on, &before);
     const Listened l = Listen(*source, capture, seconds);
     sigaction(SIGINT, &before, nullptr);
+#endif
     source.reset();
 
     if (l.failed)

@@ -9,7 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#ifdef _WIN32
+#include "core/fs/Wide_windows.h"
+
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace cf::cli {
@@ -29,7 +35,20 @@ int Run_Listen_Program(const Args& args) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     Out().Flush();
+#ifdef _WIN32
+    // Windows replaces no process image: the listener runs as a child, and its status is ours.
+    std::vector<std::wstring> wide{To_Wide(program + ".exe")};
+    for (const std::string& a : args.given)
+        wide.push_back(L"\"" + To_Wide(a) + L"\"");
+    std::vector<const wchar_t*> wargv;
+    for (const std::wstring& a : wide)
+        wargv.push_back(a.c_str());
+    wargv.push_back(nullptr);
+    const intptr_t status = ::_wspawnv(_P_WAIT, wide[0].c_str(), wargv.data());
+    if (status >= 0) return static_cast<int>(status);
+#else
     execv(program.c_str(), argv.data());
+#endif
     const int why = errno;
     return Fail(kListenCommand, "cannot start " + program + ": " + std::strerror(why));
 }

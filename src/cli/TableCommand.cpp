@@ -5,17 +5,17 @@
 #include "cli/Print.h"
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/fs/Folders.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace cf::cli {
 
@@ -57,9 +57,9 @@ int Import(const std::string& file, const std::string& dir) {
     bool made = false;
     if (!Folder_Exists(dir)) {
         if (!File_Missing(dir)) return Fail(kTableCommand, dir + ": not a folder");
-        if (::mkdir(dir.c_str(), 0777) != 0)
+        if (const int why = Try_Make_Folder(dir))
             return Fail(kTableCommand,
-                        dir + ": cannot create the configuration: " + std::strerror(errno));
+                        dir + ": cannot create the configuration: " + std::strerror(why));
         made = true;
     }
     const std::string path = Join_Path(dir, kRCobDefFile);
@@ -71,7 +71,7 @@ int Import(const std::string& file, const std::string& dir) {
         }
         return Fail(kTableCommand, err->Describe() + "; nothing was written");
     }
-    if (made) ::mkdir(Join_Path(dir, kBinFolder).c_str(), 0777);
+    if (made) (void)Try_Make_Folder(Join_Path(dir, kBinFolder));
     const int rows = read.table->Used_Rows();
     Out() << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file << " into "
           << path << "\n";

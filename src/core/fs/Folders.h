@@ -24,6 +24,10 @@ FileStatus List_Folder(const std::string& folder, std::vector<FolderEntry>& out)
 // name exists.
 FileStatus Make_Folder(const std::string& path);
 
+// Make_Folder as an errno value: 0, or EEXIST, EACCES, ... (a Windows implementation maps its
+// errors to these).
+int Try_Make_Folder(const std::string& path);
+
 // Renames `from` to `to` unless something named `to` exists. 0 on success, else the error as an
 // errno value: EEXIST or ENOTEMPTY when `to` exists (a Windows implementation maps its errors
 // to these).

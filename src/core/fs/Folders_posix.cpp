@@ -41,8 +41,8 @@ int emptyFolderAt(int fd) {
         struct stat st {};
         if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            const int sub = ::openat(::dirfd(d), name.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int sub =
+                ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             int err = sub < 0 ? errno : emptyFolderAt(sub);
             if (!err && ::unlinkat(::dirfd(d), name.c_str(), AT_REMOVEDIR) != 0) err = errno;
             if (err && !first) first = err;
@@ -88,8 +88,13 @@ FileStatus List_Folder(const std::string& folder, std::vector<FolderEntry>& out)
 }
 
 FileStatus Make_Folder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0) return Errno_Error(path, "cannot create the folder", errno);
+    if (::mkdir(path.c_str(), 0777) != 0)
+        return Errno_Error(path, "cannot create the folder", errno);
     return std::nullopt;
+}
+
+int Try_Make_Folder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 int Rename_No_Replace(const std::string& from, const std::string& to) {
@@ -106,7 +111,8 @@ int Rename_Replace(const std::string& from, const std::string& to) {
 }
 
 void Flush_Folder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
@@ -133,7 +139,8 @@ FileStatus Remove_Tree(const std::string& path) {
 
 FileStatus Check_Removable(const std::string& path) {
     const std::string parent = Folder_Of(path);
-    if (!writableFolder(parent)) return Errno_Error(parent, "cannot remove from the folder", EACCES);
+    if (!writableFolder(parent))
+        return Errno_Error(parent, "cannot remove from the folder", EACCES);
     if (Kind_Of(path) != PathKind::Folder) return std::nullopt;
     std::vector<std::string> todo{path};
     while (!todo.empty()) {

@@ -101,6 +101,12 @@ FileStatus Make_Folder(const std::string& path) {
     return std::nullopt;
 }
 
+int Try_Make_Folder(const std::string& path) {
+    return ::CreateDirectoryW(Wide_Path(path).c_str(), nullptr)
+               ? 0
+               : Errno_From_Win32(::GetLastError());
+}
+
 int Rename_No_Replace(const std::string& from, const std::string& to) {
     // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target in the same step.
     if (::MoveFileExW(Wide_Path(from).c_str(), Wide_Path(to).c_str(), MOVEFILE_WRITE_THROUGH))
@@ -167,8 +173,7 @@ FileStatus Remove_File(const std::string& path) {
 }
 
 FileStatus Remove_Tree(const std::string& path) {
-    if (const DWORD e = removeTree(Wide_Path(path)))
-        return win32Error(path, "cannot remove", e);
+    if (const DWORD e = removeTree(Wide_Path(path))) return win32Error(path, "cannot remove", e);
     return std::nullopt;
 }
 

@@ -167,7 +167,8 @@ void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
             t.LowPart = data.ftLastWriteTime.dwLowDateTime;
             t.HighPart = data.ftLastWriteTime.dwHighDateTime;
             // 100 ns ticks since 1601 to seconds since 1970.
-            const auto modified = static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
+            const auto modified =
+                static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
             if (now - modified < minAgeSeconds) continue;
         }
         (void)Remove_Tree(path);

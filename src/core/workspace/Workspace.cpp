@@ -1,15 +1,15 @@
 #include "core/workspace/Workspace.h"
 
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace cf {
 
@@ -42,8 +42,9 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
     st.LanguageDir = Join_Path(st.AppDir, "LANGUAGE");
     const bool ownFolder = st.AppDir != st.ProgramDir;
     for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir}) {
-        if (Folder_Exists(*d) || ::mkdir(d->c_str(), 0777) == 0) continue;
-        const int err = errno;
+        if (Folder_Exists(*d)) continue;
+        const int err = Try_Make_Folder(*d);
+        if (err == 0) continue;
         // A start at the same moment that made the folder first is no failure.
         if (err == EEXIST && Folder_Exists(*d)) continue;
         if (ownFolder && !problem) problem = WorkspaceProblem{*d, std::strerror(err)};
@@ -79,8 +80,8 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
 std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     if (auto err = Check_New_Configuration_Name(st, name)) return err;
     std::string dir = Join_Path(st.ProjectsDir, name);
-    if (::mkdir(dir.c_str(), 0777) != 0)
-        return errno == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
+    if (const int err = Try_Make_Folder(dir))
+        return err == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
     std::error_code ec;
     // A failure shows when images are written.
     fs::create_directories(Join_Path(dir, kBinFolder), ec);
