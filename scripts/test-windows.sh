@@ -10,7 +10,7 @@ bash "$here/build-windows.sh" "$dir"
 qt=$(bash "$here/build-qt-mingw.sh")
 source "$here/windows-env.sh" "$qt" "$PWD/$dir/wine"
 mkdir -p "$WINEPREFIX"
-/usr/bin/wineserver -p
+/usr/bin/wineserver -p 2>/dev/null || true # one may run already
 /usr/bin/wine wineboot >/dev/null 2>&1
 status=0
 ctest --test-dir "$dir" -j4 --output-on-failure || status=$?
