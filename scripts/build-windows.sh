@@ -9,6 +9,10 @@ dir=${1:-build-win}
 shift $(($# > 0 ? 1 : 0))
 qt=$(bash "$here/build-qt-mingw.sh")
 deps=$(bash "$here/build-windows-deps.sh")
+# Qt's own texts in the chosen language: Debian's translations (qt6-translations-l10n) serve the
+# Windows build as they are.
+mkdir -p "$qt/translations"
+cp -u /usr/share/qt6/translations/qtbase_*.qm "$qt/translations/"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_ADDITIONAL_PACKAGES_PREFIX_PATH="$deps" \

@@ -23,15 +23,18 @@ public:
 #ifdef _WIN32
         // No mkdtemp on Windows: a new name of the process and a counter, made exclusively.
         static unsigned counter = 0;
-        const std::string base = std::filesystem::temp_directory_path().string() + "\\cf40718-" +
-                                 std::to_string(::_getpid()) + "-";
+        std::string tmp = std::filesystem::temp_directory_path().string();
+        while (!tmp.empty() && (tmp.back() == '\\' || tmp.back() == '/'))
+            tmp.pop_back();
+        const std::string base = tmp + "\\cf40718-" + std::to_string(::_getpid()) + "-";
         for (;;) {
             std::string p = base + std::to_string(++counter);
             if (::_mkdir(p.c_str()) == 0) {
                 path_ = p;
                 return;
             }
-            if (errno != EEXIST) throw std::runtime_error("mkdir " + p + ": " + std::strerror(errno));
+            if (errno != EEXIST)
+                throw std::runtime_error("mkdir " + p + ": " + std::strerror(errno));
         }
 #else
         std::string tmpl = (std::filesystem::temp_directory_path() / "cf40718-XXXXXX").string();
@@ -49,8 +52,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const {
+        return path_;
+    }
+    std::string operator/(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         std::string p = *this / name;
