@@ -17,9 +17,9 @@ execute_process(COMMAND ${CF_WINDRES} -O coff -i ${_cf_manifest_rc} -o ${CMAKE_B
 string(APPEND CMAKE_EXE_LINKER_FLAGS " ${CMAKE_BINARY_DIR}/utf8-manifest.res")
 
 # Test programs and the programs the tests start run under wine, the 64-bit one on Debian.
+# (scripts/windows-wine-run.sh: wine, started again when it fails before the program runs).
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(CF_WINE wine PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CF_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/windows-wine-run.sh)
 endif()
 # No SVG plugin in this Qt (Debian serves no qt6-svg source): the icons are drawn as PNG files
 # when the program is built, by rsvg-convert on the build machine.

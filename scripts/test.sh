@@ -12,8 +12,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "== normal build"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure
-echo "== packages (as the README builds them)"
-bash scripts/package.sh
+echo "== packages (as the README builds them; the Windows ones in the Windows step below)"
+CF_SKIP_WINDOWS=1 bash scripts/package.sh
 echo "== Debian package"
 scripts/test-package.sh build
 

@@ -19,19 +19,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string besideThisProgram(const std::string& name) {
-    wchar_t self[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring dir(self, n);
-    dir.erase(dir.find_last_of(L'\\') + 1);
-    return From_Wide(dir) + name;
-}
-
 // Another process holding `target` (mode "lock" or "open") until it is destroyed or `ms` pass.
 class Holder {
 public:
     Holder(const char* mode, const std::string& target, const std::string& ready, int ms) {
-        std::wstring cmd = L"\"" + To_Wide(besideThisProgram("cf_fs_holder.exe")) + L"\" " +
+        std::wstring cmd = L"\"" + To_Wide(test::besideThisProgram("cf_fs_holder.exe")) + L"\" " +
                            To_Wide(mode) + L" \"" + To_Wide(target) + L"\" \"" + To_Wide(ready) +
                            L"\" " + std::to_wstring(ms);
         STARTUPINFOW si{};
