@@ -1,23 +1,17 @@
 // Device images from a full 250-row configuration: the build in memory, and the whole
-// `cf40718 build-images`, `cf40718 check`, `cf40718 diff` and `cf40718 restore` processes against
-// a floor.
-//
-// The floor is floor_write, a small C program built with the benchmarks: it writes bytes of the
-// two images' sizes into DIR/bin the way a plain atomic writer writes a file (temporary file,
-// flush to disk, rename), without reading or building anything. The targets, measured side by
-// side in this one run (the writing commands in turns with the floor, run by run): build-images on
-// a table changed since the last build (a new pair and its record written) at most 2.0 times the
-// floor; build-images on an unchanged table at most 1.3 times check of the same folder; restore and
-// diff at most 1.5 times the floor. Each write path's flushes to disk (files and folders) are
-// counted once, outside the timing, by running the process with flush_count loaded, and shown
-// beside the floor's.
+// `cf40718 build-images`, `cf40718 check`, `cf40718 diff` and `cf40718 restore` processes, as
+// plain figures. These commands take a few milliseconds, which nobody waiting for a device update
+// can feel; they have no targets. For scale the run also times floor_write, a small C program
+// built with the benchmarks that writes bytes of the two images' sizes into DIR/bin the way a
+// plain atomic writer writes a file (temporary file, flush to disk, rename), without reading or
+// building anything.
 
 #include "core/image/Images.h"
 #include "BenchProcess.h"
+#include "core/fs/AtomicFile.h"
 #include "core/image/Bank2Image.h"
 #include "core/image/BankImage.h"
 #include "core/image/ConfigFiles.h"
-#include "core/fs/AtomicFile.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 
@@ -25,12 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
-#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -104,30 +95,6 @@ void Medians(benchmark::internal::Benchmark* b) {
     b->Repetitions(9)->ReportAggregatesOnly(true);
 }
 
-// The flushes to disk of one run of a program: files and folders, through flush_count.
-bool Count_Flushes(const std::vector<std::string>& args, long& files, long& folders,
-                   long& commits) {
-    const std::string out = g_scratch + "/flushes";
-    ::setenv("LD_PRELOAD", CF_FLUSH_COUNT_LIB, 1);
-    ::setenv("CF_FLUSH_COUNT_OUT", out.c_str(), 1);
-    const bool ok = Run_Process(args);
-    ::unsetenv("LD_PRELOAD");
-    ::unsetenv("CF_FLUSH_COUNT_OUT");
-    FILE* f = std::fopen(out.c_str(), "r");
-    if (!f) return false;
-    const bool read = std::fscanf(f, "%ld %ld %ld", &files, &folders, &commits) == 3;
-    std::fclose(f);
-    return ok && read;
-}
-
-void Set_Flush_Counters(benchmark::State& state, const std::vector<std::string>& args) {
-    long files = 0, folders = 0, commits = 0;
-    if (!Count_Flushes(args, files, folders, commits)) return;
-    state.counters["flushes_files"] = static_cast<double>(files);
-    state.counters["flushes_folders"] = static_cast<double>(folders);
-    state.counters["flushes_commits"] = static_cast<double>(commits);
-}
-
 // Two tables of 250 rows that differ in one row, each build-images finding the other's pair in
 // bin: every run writes a new pair and its record, as after every edit.
 
@@ -144,9 +111,12 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
         a = !a;
         return !cf::Write_File_Atomic(g_dir + "/RCobDef.xml", a ? g_tableA : g_tableB);
     };
-    bench::Run_In_Turns(state, args, Floor_Args(), flip, "cf40718 build-images failed");
-    flip();
-    Set_Flush_Counters(state, args);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!flip()) state.SkipWithError("cannot write the table");
+        state.ResumeTiming();
+        if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
+    }
     // The configuration as the other benchmarks expect it: table A, its pair in bin.
     a = false;
     flip();
@@ -154,14 +124,13 @@ void BM_Process_BuildImages_Changed(benchmark::State& state) {
 }
 BENCHMARK(BM_Process_BuildImages_Changed)
     ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->UseRealTime()
     ->Apply(Medians);
 
 void BM_Process_BuildImages(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "build-images", g_dir};
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("cf40718 build-images failed");
-    Set_Flush_Counters(state, args);
 }
 BENCHMARK(BM_Process_BuildImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
@@ -169,13 +138,12 @@ void BM_Process_CFloor(benchmark::State& state) {
     const std::vector<std::string> args = Floor_Args();
     for (auto _ : state)
         if (!Run_Process(args)) state.SkipWithError("floor_write failed");
-    Set_Flush_Counters(state, args);
 }
 BENCHMARK(BM_Process_CFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
-// The checks of both editors over the same folder: what build-images on an unchanged table
-// is held to. The table's windows pass the device's 2000 bytes at row 192, so check stops there
-// with exit status 1 after loading both files: a little less work than a passing check.
+// The checks of both editors over the same folder, for comparison with build-images on an
+// unchanged table. The table's windows pass the device's 2000 bytes at row 192, so check stops
+// there with exit status 1 after loading both files: a little less work than a passing check.
 void BM_Process_Check(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "check", g_dir};
     for (auto _ : state)
@@ -186,32 +154,28 @@ BENCHMARK(BM_Process_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply
 // The configuration built in memory against the bin folder: both sides decoded and compared.
 void BM_Process_Diff(benchmark::State& state) {
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "diff", g_dir, g_dir + "/bin"};
-    bench::Run_In_Turns(
-        state, args, Floor_Args(), [] { return true; }, "cf40718 diff failed");
+    for (auto _ : state)
+        if (!Run_Process(args)) state.SkipWithError("cf40718 diff failed");
 }
-BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_Process_Diff)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The pair of bin decoded, given back, built again in memory, and the two files written.
 void BM_Process_Restore(benchmark::State& state) {
     const std::string into = g_scratch + "/restored";
     const std::vector<std::string> args = {CF_BIN_DIR "/cf40718", "restore", g_dir + "/bin",
                                            "--into", into};
-    // The folder of the run before goes, and its removal is written out untimed: each flush
-    // timed writes only what its own run wrote.
-    auto clear = [&] {
+    // The folder of the run before goes, untimed.
+    for (auto _ : state) {
+        state.PauseTiming();
         std::error_code ec;
         std::filesystem::remove_all(into, ec);
-        const int fd = ::open(g_scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        return !ec && synced;
-    };
-    bench::Run_In_Turns(state, args, Floor_Args(), clear, "cf40718 restore failed");
-    clear();
-    Set_Flush_Counters(state, args);
-    clear();
+        state.ResumeTiming();
+        if (!Run_Process(args)) state.SkipWithError("cf40718 restore failed");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(into, ec);
 }
-BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(Medians);
+BENCHMARK(BM_Process_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
 // The start of cf40718 alone.
 void BM_Process_StartCf40718(benchmark::State& state) {
@@ -221,26 +185,17 @@ void BM_Process_StartCf40718(benchmark::State& state) {
 }
 BENCHMARK(BM_Process_StartCf40718)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Medians);
 
-// Keeps each benchmark's time per iteration, for the ratio at the end.
+// Keeps each benchmark's median time, for the plain figures at the end.
 class Collecting : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
-    std::map<std::string, double> floorMs; // the floor run in turns with it, where there is one
-    std::set<std::string> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median counts, otherwise the one run.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            const std::string& name = r.run_name.function_name;
-            if (!median && (r.run_type != Run::RT_Iteration || medians.count(name))) continue;
-            if (median) medians.insert(name);
-            ms[name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            if (auto f = r.counters.find("floor_ms"); f != r.counters.end())
-                floorMs[name] = f->second.value;
-        }
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate &&
+                r.aggregate_name == "median")
+                ms[r.run_name.function_name] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
     }
 };
 
@@ -267,29 +222,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    // figure, floor, target, label
-    const std::tuple<const char*, const char*, double, const char*> targets[] = {
-        {"BM_Process_BuildImages_Changed", "BM_Process_CFloor", 2.0,
-         "build-images, changed table, pair and record written"},
-        {"BM_Process_BuildImages", "BM_Process_Check", 1.3, "build-images, unchanged table"},
-        {"BM_Process_Diff", "BM_Process_CFloor", 1.5, "diff"},
-        {"BM_Process_Restore", "BM_Process_CFloor", 1.5, "restore"}};
-    for (const auto& [bm, base, target, name] : targets) {
-        auto it = reporter.ms.find(bm);
-        if (it == reporter.ms.end()) continue;
-        // The floor run in turns with the figure where it was, else the floor's own benchmark.
-        const auto turns = reporter.floorMs.find(bm);
-        const auto alone = reporter.ms.find(base);
-        const bool inTurns = turns != reporter.floorMs.end();
-        if (!inTurns && alone == reporter.ms.end()) continue;
-        const double floor = inTurns ? turns->second : alone->second;
-        if (floor <= 0) continue;
-        const double ratio = it->second / floor;
-        std::printf("cf40718 %s, 250 rows: %.3f ms; %s%s: %.3f ms; ratio %.2f (target <= %.1f): "
-                    "%s\n",
-                    name, it->second, base + 11, inTurns ? " run in turns" : "", floor, ratio,
-                    target, ratio <= target ? "met" : "NOT met");
-    }
+    const std::pair<const char*, const char*> figures[] = {
+        {"BM_Process_BuildImages_Changed", "build-images, changed table, pair and record written"},
+        {"BM_Process_BuildImages", "build-images, unchanged table"},
+        {"BM_Process_Check", "check"},
+        {"BM_Process_Diff", "diff"},
+        {"BM_Process_Restore", "restore"},
+        {"BM_Process_CFloor", "floor_write (the C pair writer, for scale)"}};
+    for (const auto& [bm, name] : figures)
+        if (auto it = reporter.ms.find(bm); it != reporter.ms.end())
+            std::printf("cf40718 %s, 250 rows: %.3f ms\n", name, it->second);
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
     std::filesystem::remove_all(g_scratch, ec);

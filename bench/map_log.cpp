@@ -1,8 +1,8 @@
 // cf40718 map --log on a hostile log: every line a frame of another PGN and source (a million
-// and five million lines, 2^20 identifiers and more), against a table of 11 rows. The store of
-// last payloads keeps only the table's pairs, so the peak resident memory of the process
-// (counter peak_MB) stays the same whatever the log holds, and the time per line (ns_per_line)
-// stays the same from one million to five million lines.
+// and five million lines, identifiers spread over all 2^25 PGN and source pairs), against a table
+// of 11 rows. The store of last payloads keeps only the table's pairs, so the peak resident memory
+// of the process (counter peak_MB) stays the same whatever the log holds, and the time per line
+// (ns_per_line) stays the same from one million to five million lines.
 
 #include "BenchProcess.h"
 #include "core/workspace/RCobDefFile.h"

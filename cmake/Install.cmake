@@ -62,24 +62,49 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/cf40718.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT system)
 install(FILES ${cf_example_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/examples
         COMPONENT system)
-# A manual page for each program and the changelog, compressed as Debian keeps them (gzip -9n:
-# no name or time stamp in the file, so a rebuild gives the same bytes).
+# A manual page for each program, made from its own --help by help2man (so the page never says
+# other than the program), and the changelog, compressed as Debian keeps them (gzip -9n: no name
+# or time stamp in the file, so a rebuild gives the same bytes).
 find_program(CF_GZIP gzip REQUIRED)
+# A cross build cannot run its programs, so it has no pages.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(CF_HELP2MAN help2man REQUIRED)
+endif()
+set(cf_man_what_Quillmarch_NMEA2000_Ethernet
+    "configurator for the GW40718 NMEA 2000 / Ethernet converter")
+set(cf_man_what_cf40718 "the GW40718 configurator's work from the command line")
+set(cf_man_what_cf40718-listen "the listening program behind cf40718 listen")
 set(cf_man_pages)
-foreach(prog ${cf_programs})
-  set(page ${CMAKE_BINARY_DIR}/packaging/man/${prog}.1.gz)
-  add_custom_command(OUTPUT ${page}
+set(cf_man_programs ${cf_programs})
+if(CMAKE_CROSSCOMPILING)
+  set(cf_man_programs)
+endif()
+foreach(prog ${cf_man_programs})
+  set(page ${CMAKE_BINARY_DIR}/packaging/man/${prog}.1)
+  # cf40718-listen has no --version of its own: it is cf40718's.
+  set(version "")
+  if(prog STREQUAL "cf40718-listen")
+    set(version "cf40718-listen ${PROJECT_VERSION}")
+  endif()
+  add_custom_command(OUTPUT ${page}.gz
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/man
-                     COMMAND ${CF_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/man/${prog}.1 > ${page}
-                     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${prog}.1)
-  list(APPEND cf_man_pages ${page})
+                     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                             ${CMAKE_SOURCE_DIR}/scripts/make-man-page.sh ${page}
+                             $<TARGET_FILE:${prog}> "${cf_man_what_${prog}}" "${version}"
+                     COMMAND ${CF_GZIP} -9nf ${page}
+                     DEPENDS ${prog} ${CMAKE_SOURCE_DIR}/scripts/make-man-page.sh
+                             ${CMAKE_SOURCE_DIR}/packaging/changelog
+                     VERBATIM)
+  list(APPEND cf_man_pages ${page}.gz)
 endforeach()
 set(cf_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${cf_changelog}
                    COMMAND ${CF_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${cf_changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 add_custom_target(cf_package_docs ALL DEPENDS ${cf_man_pages} ${cf_changelog})
-install(FILES ${cf_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT system)
+if(cf_man_pages)
+  install(FILES ${cf_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT system)
+endif()
 install(FILES ${cf_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718 COMPONENT system)
 install(FILES ${cf_pgns_license} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cf40718/canboat-pgns RENAME LICENSE
         COMPONENT system)

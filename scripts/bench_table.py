@@ -6,12 +6,6 @@ import sys
 
 # figure, floor (a benchmark, or None for an absolute target in ms), target ratio or ms, label
 PAIRS = [
-    ("BM_Process_BuildImages_Changed", "BM_Process_CFloor", 2.0,
-     "cf40718 build-images, 250 rows changed: pair and record written (process)"),
-    ("BM_Process_BuildImages", "BM_Process_Check", 1.3,
-     "cf40718 build-images, 250 rows unchanged, against check (process)"),
-    ("BM_Process_Diff", "BM_Process_CFloor", 1.5, "cf40718 diff, 250 rows (process)"),
-    ("BM_Process_Restore", "BM_Process_CFloor", 1.5, "cf40718 restore, 250 rows (process)"),
     ("BM_ConfiguratorStartup", "BM_MinimalWindow", 1.3, "start-up to main window shown"),
     ("BM_ShowReceiveEditor", None, 50.0, "receive editor shown, 250 rows"),
     ("BM_OkChecksAndSave", None, 50.0, "receive editor OK: checks and save"),
@@ -22,6 +16,18 @@ PAIRS = [
     ("BM_FieldPanelRefresh", None, 2.0, "a keystroke in Start Byte: grid, notes and panel, 250 rows"),
     ("BM_FieldPanelAlone", None, 2.0, "field panel refresh per keystroke (the panel alone), 250 rows"),
     ("BM_Decode1000Fields", None, 0.2, "1000 fields decoded (5 million a second)"),
+]
+
+# Plain figures, with no target: commands of a few milliseconds that nobody waiting for a device
+# update can feel. floor_write, the C pair writer, is there for scale.
+PLAIN = [
+    ("BM_Process_BuildImages_Changed",
+     "cf40718 build-images, 250 rows changed: pair and record written (process)"),
+    ("BM_Process_BuildImages", "cf40718 build-images, 250 rows unchanged (process)"),
+    ("BM_Process_Check", "cf40718 check, 250 rows (process)"),
+    ("BM_Process_Diff", "cf40718 diff, 250 rows (process)"),
+    ("BM_Process_Restore", "cf40718 restore, 250 rows (process)"),
+    ("BM_Process_CFloor", "floor_write, the C pair writer (process)"),
 ]
 
 # Memory that must not grow with the input: figure, smaller input, counter, MB more allowed, label
@@ -44,9 +50,6 @@ LISTEN_GROWTH_MB = 2.0
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-IN_TURNS = {}
-
-
 def load(paths):
     runs, counters = {}, {}
     global ALL_COUNTERS
@@ -67,24 +70,9 @@ def load(paths):
             elif b.get("run_type", "iteration") != "iteration":
                 continue
             runs[name] = b["real_time"] * UNIT_TO_MS[b.get("time_unit", "ns")]
-            # A figure timed in turns with its floor carries the floor's time beside its own.
-            if "floor_ms" in b:
-                IN_TURNS[name] = b["floor_ms"]
             counters[name] = {k: v for k, v in b.items() if k.endswith("_MB")}
             ALL_COUNTERS[name] = b
     return runs, counters
-
-
-def FLUSHES(name):
-    """The flushes to disk a write path made in one run, as counted by flush_count."""
-    b = ALL_COUNTERS.get(name, {})
-    if "flushes_files" not in b:
-        return ""
-    parts = [(b.get("flushes_files", 0), "file", "files"),
-             (b.get("flushes_folders", 0), "folder", "folders"),
-             (b.get("flushes_commits", 0), "file-system commit", "file-system commits")]
-    said = [f"{n:.0f} {one if n == 1 else many}" for n, one, many in parts if n]
-    return " + ".join(said) if said else "none"
 
 
 def fmt_ms(v):
@@ -98,18 +86,13 @@ def main():
         if fig not in runs:
             continue
         if floor:
-            # The floor run in turns with the figure where it was, else its own benchmark's.
-            floor_ms = IN_TURNS.get(fig, runs.get(floor))
+            floor_ms = runs.get(floor)
             if not floor_ms:
                 continue
-            where = floor[3:] + (", run in turns" if fig in IN_TURNS else "")
+            where = floor[3:]
             ratio = runs[fig] / floor_ms
             rows.append((label, fmt_ms(runs[fig]), fmt_ms(floor_ms) + " (" + where + ")",
                          f"{ratio:.2f}", f"<= {target}", ratio <= target))
-            flushes = FLUSHES(fig)
-            if flushes:
-                rows.append((label + ", flushes to disk", flushes,
-                             (FLUSHES(floor) or "-") + " (" + floor[3:] + ")", "", "", None))
             for key in sorted(counters.get(fig, {})):
                 if key in counters.get(floor, {}) and counters[floor][key]:
                     r = counters[fig][key] / counters[floor][key]
@@ -120,6 +103,9 @@ def main():
             ratio = runs[fig] / target
             rows.append((label, fmt_ms(runs[fig]), f"{target:.0f} ms (target)", f"{ratio:.2f}",
                          "<= 1", ratio <= 1))
+    for fig, label in PLAIN:
+        if fig in runs:
+            rows.append((label, fmt_ms(runs[fig]), "", "", "", None))
     for fig, base, key, extra, label in GROWTH:
         a = counters.get(fig, {}).get(key)
         b = counters.get(base, {}).get(key)

@@ -51,6 +51,16 @@ for dep in libqt6widgets6 libpugixml1v5 libqt6network6 qt6-qpa-plugins xdg-utils
   grep -q "\b$dep\b" <<<"$depends" || fail "$dep is not among the dependencies: $depends"
 done
 echo "contents and dependencies: ok ($depends)"
+# The manual pages are made from the programs' --help; cf40718's holds every command's.
+for prog in Quillmarch_NMEA2000_Ethernet cf40718 cf40718-listen; do
+  page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/man/man1/$prog.1.gz" | gzip -dc)
+  grep -q '^\.SH NAME' <<<"$page" || fail "the manual page of $prog has no NAME section"
+done
+cf_page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/cf40718.1.gz | gzip -dc)
+for section in '^\.SH SYNOPSIS' '^\.SS "cf40718 new"' '^\.SS "cf40718 table"'; do
+  grep -q "$section" <<<"$cf_page" || fail "the manual page of cf40718 lacks $section"
+done
+echo "manual pages: ok"
 # The copyright file carries the notice of the PGN data compiled in.
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/cf40718/copyright >"$work/copyright"
 grep -q 'Copyright Kees Verruijt and contributors' "$work/copyright" || fail "the copyright file lacks the notice"

@@ -5,7 +5,7 @@
 #                                                    ROOT/usr stands for /usr
 #   scripts/test-readme-examples.sh build BUILD_DIR  the programs of a build tree, laid out in a
 #                                                    folder of the user's own as BUILD_DIR/bin is
-# Before the examples the configuration Boat1 is made as step 1 of the configurator makes it.
+# The examples start with cf40718 new, on a workspace that does not exist yet.
 # Run as root, the examples run as the user nobody; otherwise as the user running the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,9 +51,6 @@ build)
 esac
 [[ -x $bin/cf40718 ]] || fail "no cf40718 in $bin"
 
-# Step 1 of the configurator: a configuration folder with its bin folder.
-mkdir -p "$workspace/PROJECTS/Boat1/bin"
-
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
   chown -R nobody "$home" "$work"
@@ -87,6 +84,8 @@ expect() { # EXAMPLE-PREFIX TEXT
   done
   [[ -n $found ]] || fail "no example starts with '$1'"
 }
+[[ ${examples[0]} == "cf40718 new Boat1" ]] || fail "the examples do not begin with cf40718 new"
+expect "cf40718 new Boat1" "created "
 expect "cf40718 --version" "cf40718 2."
 expect "cf40718 pgn engine rapid" "127488 (0x1F200)"
 expect "cf40718 learn /usr/share/doc/cf40718/examples/boat.candump --into Boat1" \
@@ -94,6 +93,8 @@ expect "cf40718 learn /usr/share/doc/cf40718/examples/boat.candump --into Boat1"
 expect "cf40718 check Boat1" ", 0 warnings"
 expect "cf40718 build-images Boat1" ""
 expect "cf40718 inspect" "result: consistent"
+expect "cf40718 diff Boat1" "no change: the device gets the same from both sides"
+expect "cf40718 list" "Boat1"
 first_pgn=$(sed -n '1p' <<<"${out[cf40718 pgn engine rapid]}")
 [[ $first_pgn == "127488 "* ]] || fail "pgn engine rapid does not list 127488 first: $first_pgn"
 [[ -f $workspace/PROJECTS/Boat1/bin/bank2.bin ]] || fail "no images in $workspace/PROJECTS/Boat1/bin"

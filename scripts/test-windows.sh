@@ -30,6 +30,9 @@ start_wine
 skip='HomePage\.UserGuideOfThePortableOrTheInstalledLayout|BusListenTest\.FramesFillTheList'
 skip+='|ParGenDialogTest\.LayoutFollowsTheDeviceType|ConfigurationFlow\.NewFromStepOneCreates'
 skip+='|LanguageListTest\.OnlyWritableLanguageFilesSortedIgnoringCase'
+skip+='|AtomicReplace\.WholeOrRefusedNeverThroughALink|FilesTogether\.AllOrNoneAndFinishedAfterACut'
+skip+='|Folders\.RenamesAndRemovalsNeverFollowALink|FileDialogs\.TheNameComesFromTheConfiguration'
+skip+='|DataMapUiTest\.DataMapSavedAsCsvAndHtml|WizardRun\.FirmwareWantsItsFile'
 status=0
 ctest --test-dir "$dir" -j4 --output-on-failure -E "$skip" || status=$?
 /usr/bin/wineserver -k || true

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -29,9 +30,39 @@ bool haveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// What --help prints, also the program's manual page (made from it by help2man).
+constexpr char kHelp[] =
+    "Usage: Quillmarch_NMEA2000_Ethernet [--help | --version]\n"
+    "\n"
+    "The configurator keeps named configurations of the GW40718 converter and leads, in four\n"
+    "steps, from a configuration to the device: create or open a configuration, edit its\n"
+    "communication settings, edit its table of received PGNs (by hand, from the PGN catalog,\n"
+    "from a bus log or by listening to the bus), and update the device: it writes the two\n"
+    "device images and starts the maker's updater program over a serial port or Ethernet.\n"
+    "The menu entry is \"CF40718 Configurator\".\n"
+    "\n"
+    "Files:\n"
+    "  ~/.local/share/cf40718/  the workspace of the installed program (under $XDG_DATA_HOME\n"
+    "                           when that is set): Quillmarch.xml (the settings), MASTER/\n"
+    "                           (device data files), PROJECTS/ (one folder per configuration)\n"
+    "                           and LANGUAGE/ (language files). Put the maker's updaters\n"
+    "                           Ser_40718_Update.exe and TCP_40718_Update.exe here.\n"
+    "  /usr/share/doc/cf40718/guide/index.html\n"
+    "                           the user guide, also opened from the About box.\n"
+    "\n"
+    "See also cf40718(1), the same work from the command line.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Quillmarch_NMEA2000_Ethernet %s\n", cf::kSoftwareVersion);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr,
                      "No display found: the configurator needs a desktop session.\n"

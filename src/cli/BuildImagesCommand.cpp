@@ -2,10 +2,11 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
+#include "cli/Print.h"
+#include "core/fs/FilePaths.h"
 #include "core/history/BuildAndRecord.h"
 #include "core/image/ImageLayout.h"
 #include "core/workspace/AppState.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/Workspace.h"
 
 #include <cstdio>
@@ -52,18 +53,20 @@ int Run_Build_Images(const Args& args) {
         Error_Line(kBuildImagesCommand, "warning: the images were written, but not their record "
                                         "in the history folder: " +
                                             built.record.historyError->Describe());
+    if (!built.record.notRemoved.empty())
+        Error_Line(kBuildImagesCommand, "warning: " + history::Not_Removed_Text(dir, built.record));
     // The one line of a success: what was written, or that bin held the pair already.
     const std::string bin = Join_Path(dir, kBinFolder);
     const size_t frames = Frame_Count(built.images);
-    std::string line =
-        built.record.unchanged
-            ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
-            : bin + ": bank.bin (" + std::to_string(built.images.bank.size()) +
-                  " bytes) and bank2.bin (" + std::to_string(built.images.bank2.size()) +
-                  " bytes) written, " + Rows_Text(frames);
+    std::string line = built.record.unchanged
+                           ? bin + ": bank.bin and bank2.bin unchanged (" + Rows_Text(frames) + ")"
+                           : bin + ": bank.bin (" + std::to_string(built.images.bank.size()) +
+                                 " bytes) and bank2.bin (" +
+                                 std::to_string(built.images.bank2.size()) + " bytes) written, " +
+                                 Rows_Text(frames);
     if (!built.record.entry.empty()) line += "; history entry " + built.record.entry;
     line += "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    Out() << line;
     return kExitOk;
 }
 

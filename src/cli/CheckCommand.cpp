@@ -1,5 +1,6 @@
 // cf40718 check DIR: the checks of both configuration editors over a configuration folder.
 
+#include "cli/CheckLog.h"
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/Print.h"
@@ -27,6 +28,9 @@ int Run_Check(const Args& args) {
     const ConfigFolder conf = Find_Configuration(args.operands[0]);
     if (conf.dir.empty()) return Fail(kCheckCommand, conf.problem);
     const std::string& dir = conf.dir;
+    if (args.Value("--log")) return Run_Check_Log(kCheckCommand, dir, args);
+    if (args.Value("--format") || args.Value("--fix"))
+        return Usage_Error(kCheckCommand, "--format and --fix go with --log");
 
     // The images in bin are never left from two builds: a pair whose writing was cut short is
     // finished here, or said to be there.
@@ -92,7 +96,8 @@ int Run_Check(const Args& args) {
 const Command kCheckCommand = {
     "check",
     "check a configuration's communication settings and receive table",
-    "usage: cf40718 check DIR\n\n"
+    "usage: cf40718 check DIR\n"
+    "       cf40718 check DIR --log LOG [--format text|json] [--fix]\n\n"
     "Loads ParGen.xml and RCobDef.xml of the configuration folder DIR as the editors show them\n"
     "and runs the checks of the communication settings, then those of the receive table.\n"
     "The first failure is printed as the editor's message and the exit status is 1; when\n"
@@ -109,8 +114,22 @@ const Command kCheckCommand = {
     "and said on a line of its own; where it cannot be finished (the folder is not writable,\n"
     "or busy) a warning says so and names the command that finishes it. A file that cannot be\n"
     "read is reported on standard error with exit status 1. DIR is a configuration folder, or\n"
-    "the name of a configuration of the configurator's workspace.\n",
-    {},
+    "the name of a configuration of the configurator's workspace.\n\n"
+    "With --log LOG the receive table is audited against a bus log instead (\"-\" reads\n"
+    "standard input), one line per finding of a row: \"moved\" (the device the row was learned\n"
+    "from, by its NAME in DIR's Devices.xml, now sends from another address), \"other device\"\n"
+    "(another NAME holds the row's address and its own device is not on the bus), \"not seen\"\n"
+    "(the PGN never came from that address), \"framing\" (the bus carries the PGN in another\n"
+    "framing than the row's), \"length\" (the messages are shorter than the row's window) and\n"
+    "\"gap\" (a row with Cancel Data whose messages came further apart than TimeOut_Data; not\n"
+    "judged for a log without times). --format json prints one object {\"configuration\",\n"
+    "\"log\", \"rows\": [{\"row\", \"pgn\", \"source\", \"findings\": [{\"kind\", \"text\", "
+    "...}]}]}.\n"
+    "--fix changes the source address of every moved row to the one its device holds now, and\n"
+    "nothing else, under the configuration's lock, and prints each change (JSON: \"fixed\").\n"
+    "The exit status is then 0 when no row has a finding (after --fix: none is left), 1 when\n"
+    "some have, 2 for a usage error or a file that cannot be read or written.\n",
+    kCheckOptions,
     Run_Check,
 };
 

@@ -20,14 +20,25 @@ struct Command {
     const char* usage;               // the full help text of "cf40718 COMMAND --help"
     std::span<const Option> options; // the options it takes; none when empty
     int (*run)(const Args& args);    // the arguments after the command name, read by `options`
+    // The exit status when standard output cannot be written (a full disk, a closed pipe),
+    // where a command gives kExitFailed another meaning.
+    int outputFailed = kExitFailed;
 };
 
 // Starts `cmd` with the arguments after its name: its help when asked for, a usage error when
-// they do not fit its options, else its run.
+// they do not fit its options, else its run; then Finish_Output.
 int Run_Command(const Command& cmd, const std::vector<std::string>& given);
 
-// `text` with its control characters written as \n, \r, \t or \xHH, so that a name holding
-// them shows as what it is and never starts a line of its own.
+// Flushes standard output. When anything the command printed there was not written, says so
+// on standard error ("cf40718 NAME: cannot write the output: No space left on device") and
+// gives cmd.outputFailed (or `status`, when that is not 0 and the command defines no status of
+// its own for it); otherwise `status`. `who` names the program in the line when there is no
+// command (the help and --version of cf40718 itself).
+int Finish_Output(const Command* cmd, int status, const char* who = "cf40718");
+
+// `text` with its control characters written as \n, \r, \t or \xHH, and each byte that is no
+// UTF-8 character as \xHH, so that a name holding them shows as what it is and never starts a
+// line of its own.
 std::string Escape_Controls(const std::string& text);
 
 // Every line a command writes on standard error starts with "cf40718 NAME: ", written here.

@@ -2,8 +2,9 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
-#include "core/history/ImageSource.h"
+#include "cli/Print.h"
 #include "core/fs/FileKind.h"
+#include "core/history/ImageSource.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <cstdio>
@@ -42,7 +43,8 @@ int Run_Diff(const Args& args) {
     std::string out;
     for (const history::Change& c : changes.changes)
         out += c.line + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (changes.Empty()) out = "no change: the device gets the same from both sides\n";
+    Out() << out;
     return changes.Empty() ? kExitOk : kExitFailed;
 }
 
@@ -68,10 +70,13 @@ const Command kDiffCommand = {
     "bank.bin's value follows in parentheses. A bin folder whose pair was being written when\n"
     "that write was cut short is finished before it is read; where it cannot be, that is the\n"
     "error, naming the command that finishes it.\n\n"
+    "When nothing changes, one line says so.\n\n"
     "Exit status 0 when the device would get the same, 1 when something changes, 2 on a usage\n"
-    "error or when A or B cannot be read, built or decoded (one line on standard error).\n",
+    "error, when A or B cannot be read, built or decoded (one line on standard error), or when\n"
+    "the output cannot be written.\n",
     {},
     Run_Diff,
+    kExitUsage,
 };
 
 } // namespace cf::cli

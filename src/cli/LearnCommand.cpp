@@ -5,14 +5,15 @@
 #include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
 #include "cli/Print.h"
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 
 #include <cstdio>
 
@@ -46,7 +47,10 @@ int Run_Learn(const Args& args) {
     }
     if (Folder_Exists(log)) return Fail(kLearnCommand, log + ": a folder, not a bus log");
 
-    BusLogRead read = Read_Bus_Log(log == "-" ? "/dev/stdin" : log);
+    // With --into the devices are read too, to remember which one each row comes from.
+    BusDeviceScan scan;
+    BusLogRead read =
+        Read_Bus_Log(log == "-" ? "/dev/stdin" : log, nullptr, nullptr, into ? &scan : nullptr);
     if (read.error) return Fail(kLearnCommand, read.error->Describe());
     Print_Summary(log, read.summary);
     if (read.summary.pgns.empty()) {
@@ -55,7 +59,7 @@ int Run_Learn(const Args& args) {
     }
     if (into)
         return Learn_Into_Folder(kLearnCommand, conf.dir, read.summary,
-                                 args.Value("--all") != nullptr);
+                                 args.Value("--all") != nullptr, &scan);
     Print_Table(Learn_Proposals(read.summary, nullptr), false);
     return kExitOk;
 }

@@ -5,12 +5,13 @@
 #include "core/buslog/AddLearnedRows.h"
 #include "core/buslog/LearnSelection.h"
 #include "core/buslog/LearnTexts.h"
+#include "core/devices/RowDevices.h"
 #include "core/editors/ReceiveChecks.h"
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/AppState.h"
 #include "core/workspace/ConfigFileNames.h"
-#include "core/fs/ConfigLock.h"
-#include "core/fs/FilePaths.h"
 
 namespace cf::cli {
 
@@ -87,19 +88,35 @@ int Load_Target(const Command& cmd, const std::string& path, ReceiveTable& table
     return kExitOk;
 }
 
-int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
-               const std::vector<LearnProposal>& props, bool all) {
-    // Every proposal, by rate, but those held back; those already in the table are left out with
-    // their row.
-    const LearnSelection sel = Select_Learned_Rows(props, all);
-    const LearnAddResult res = Add_Learned_Rows(table, props, sel.chosen);
+namespace {
 
+// What adding the proposals did to the table, and the save's outcome.
+struct LearnWrite {
+    LearnSelection sel;
+    LearnAddResult res;
+    FileStatus saveError;
+};
+
+// Every proposal, by rate, but those held back; those already in the table are left out with
+// their row. The table is saved when a row was added. Prints nothing.
+LearnWrite addAndSave(const std::string& path, ReceiveTable& table,
+                      const std::vector<LearnProposal>& props, bool all) {
+    LearnWrite out{Select_Learned_Rows(props, all), {}, std::nullopt};
+    out.res = Add_Learned_Rows(table, props, out.sel.chosen);
+    if (!out.res.added.empty()) out.saveError = table.Save(path);
+    return out;
+}
+
+int printAdded(const Command& cmd, const std::string& path, const ReceiveTable& table,
+               const std::vector<LearnProposal>& props, const LearnWrite& a) {
+    const LearnSelection& sel = a.sel;
+    const LearnAddResult& res = a.res;
     Out() << "\n";
-    for (const LearnAdded& a : res.added)
-        Out() << "added in row " << a.row << ": " << Pair_Text(props[a.proposal]) << " ("
-              << Bus_Shape_Text(props[a.proposal].seen) << ")"
-              << (props[a.proposal].row.Mnemonic.empty() ? ""
-                                                         : " " + props[a.proposal].row.Mnemonic)
+    for (const LearnAdded& r : res.added)
+        Out() << "added in row " << r.row << ": " << Pair_Text(props[r.proposal]) << " ("
+              << Bus_Shape_Text(props[r.proposal].seen) << ")"
+              << (props[r.proposal].row.Mnemonic.empty() ? ""
+                                                         : " " + props[r.proposal].row.Mnemonic)
               << "\n";
     for (const LearnLeftOut& l : res.leftOut)
         Out() << "left out: " << Pair_Text(props[l.proposal]) << ": " << l.why << "\n";
@@ -112,23 +129,58 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
         Out() << path << ": nothing added, the file is unchanged\n";
         return kExitOk;
     }
-    if (FileStatus err = table.Save(path)) return Fail(cmd, err->Describe());
+    if (a.saveError) return Fail(cmd, a.saveError->Describe());
     Out() << path << ": " << res.added.size() << (res.added.size() == 1 ? " row" : " rows")
           << " added, " << table.Used_Rows() << " in all, " << Receive_Buffer_Total(table) << " of "
           << kReceiveBufferBytes << " bytes of the receive buffer\n";
     return kExitOk;
 }
 
+// Devices.xml with the devices of the rows added; a file that cannot be read or written costs
+// only the devices, said as a warning: the rows are in the table.
+void rememberRowDevices(const Command& cmd, const std::string& dir, const ReceiveTable& table,
+                        const std::vector<int>& rows, const BusDeviceScan& scan) {
+    RowDevices devices;
+    const std::string path = Devices_File_In(dir);
+    FileStatus err = Read_Row_Devices(path, devices);
+    if (!err) {
+        const RowDevices before = devices;
+        devices.Remember(table, rows, scan);
+        if (devices == before) return;
+        err = Write_Row_Devices(path, devices);
+    }
+    if (err)
+        Error_Line(cmd, "warning: the devices of the rows are not remembered: " + err->Describe());
+}
+
+} // namespace
+
+int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
+               const std::vector<LearnProposal>& props, bool all) {
+    const LearnWrite added = addAndSave(path, table, props, all);
+    return printAdded(cmd, path, table, props, added);
+}
+
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
-                      bool all) {
+                      bool all, const BusDeviceScan* scan) {
+    // The lock only for the read, the adding and the write: the printing comes after, so that a
+    // reader of the output who is slow (or a pipe nobody reads yet) never keeps other writers out.
     ConfigurationLock lock;
     if (FileStatus err = lock.Acquire(dir)) return Fail(cmd, err->Describe());
     const std::string path = Join_Path(dir, kRCobDefFile);
     ReceiveTable table;
     if (int status = Load_Target(cmd, path, table)) return status;
     const std::vector<LearnProposal> props = Learn_Proposals(sum, &table);
+    const LearnWrite added = addAndSave(path, table, props, all);
+    if (scan && !added.res.added.empty() && !added.saveError) {
+        std::vector<int> rows;
+        for (const LearnAdded& r : added.res.added)
+            rows.push_back(r.row);
+        rememberRowDevices(cmd, dir, table, rows, *scan);
+    }
+    lock.Release();
     Print_Table(props, true);
-    return Learn_Into(cmd, path, table, props, all);
+    return printAdded(cmd, path, table, props, added);
 }
 
 } // namespace cf::cli

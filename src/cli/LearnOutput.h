@@ -2,6 +2,7 @@
 // What cf40718 learn and cf40718 listen print, and adding the proposed rows to a table: one home
 // for both commands.
 
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/LearnProposals.h"
 #include "core/editors/ReceiveTable.h"
 
@@ -30,9 +31,11 @@ int Learn_Into(const Command& cmd, const std::string& path, ReceiveTable& table,
                const std::vector<LearnProposal>& props, bool all);
 
 // Under one hold of the lock of the configuration folder `dir`: reads its table as it is now
-// (Load_Target), proposes the rows of `sum` against it, prints them (Print_Table) and adds what
-// fits (Learn_Into, `all` as there). No row another writer added meanwhile is lost.
+// (Load_Target), proposes the rows of `sum` against it and adds what fits (as Learn_Into, `all`
+// as there). No row another writer added meanwhile is lost. Then, the lock released, prints the
+// proposals (Print_Table) and what was added. With `scan`, the device that holds each added
+// row's address is remembered in the folder's Devices.xml, under the same hold of the lock.
 int Learn_Into_Folder(const Command& cmd, const std::string& dir, const BusLogSummary& sum,
-                      bool all);
+                      bool all, const BusDeviceScan* scan = nullptr);
 
 } // namespace cf::cli

@@ -5,12 +5,13 @@
 #include "core/configs/ConfigurationList.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/json/Json.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace cf::cli {
@@ -29,65 +30,39 @@ std::string Configurator_Workspace() {
     return Choose_Workspace(programDir, WorkspaceEnv::From_Process()).folder;
 }
 
-std::string Json_String(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::string Changed_Text(const ConfigurationInfo& c) {
     return c.lastChanged ? Local_Time_Text(*c.lastChanged) : std::string();
 }
 
-std::string Json(const std::vector<ConfigurationInfo>& list, const std::string& active) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
-        const ConfigurationInfo& c = list[i];
-        out += i ? ",\n " : "\n ";
-        out += "{\"name\": " + Json_String(c.name);
-        out += ", \"active\": " + std::string(c.name == active ? "true" : "false");
-        out += ", \"lastChanged\": " + (c.lastChanged ? Json_String(Changed_Text(c)) : "null");
-        out += ", \"hasParGen\": " + std::string(c.hasParGen ? "true" : "false");
-        out += ", \"deviceType\": " + std::to_string(c.deviceType);
-        out += ", \"rows\": " + std::to_string(c.rows);
-        out += ", \"bufferBytes\": " + std::to_string(c.bufferBytes);
-        out += ", \"lastUpdate\": ";
-        out += c.lastUpdateAt.empty()
-                   ? "null"
-                   : "{\"at\": " + Json_String(c.lastUpdateAt) +
-                         ", \"result\": " + Json_String(c.lastUpdateResult) + "}";
-        out += ", \"problems\": [";
-        for (size_t k = 0; k < c.problems.size(); ++k)
-            out += (k ? ", " : "") + Json_String(c.problems[k]);
-        out += "]}";
+// The device type in the settings editor's words (English), or its number.
+std::string Device_Type_Words(int deviceType) {
+    const std::optional<int> text = Device_Type_Text(deviceType);
+    return text ? Default_Text(*text) : std::to_string(deviceType);
+}
+
+std::string Json_List(const std::vector<ConfigurationInfo>& list, const std::string& active) {
+    Json out = Json::array();
+    for (const ConfigurationInfo& c : list) {
+        Json problems = Json::array();
+        for (const std::string& p : c.problems)
+            problems.push_back(p);
+        out.push_back({
+            {"name", c.name},
+            {"nameIsUtf8", Is_Utf8(c.name)},
+            {"active", c.name == active},
+            {"lastChanged", c.lastChanged ? Json(Changed_Text(c)) : Json(nullptr)},
+            {"hasParGen", c.hasParGen},
+            {"deviceType", c.deviceType},
+            {"deviceTypeText", Device_Type_Words(c.deviceType)},
+            {"rows", c.rows},
+            {"bufferBytes", c.bufferBytes},
+            {"lastUpdate", c.lastUpdateAt.empty()
+                               ? Json(nullptr)
+                               : Json{{"at", c.lastUpdateAt}, {"result", c.lastUpdateResult}}},
+            {"problems", problems},
+        });
     }
-    return out + (list.empty() ? "]\n" : "\n]\n");
+    return Json_Text(out);
 }
 
 std::string Text(const std::vector<ConfigurationInfo>& list, const std::string& active) {
@@ -95,8 +70,9 @@ std::string Text(const std::vector<ConfigurationInfo>& list, const std::string& 
         {"", "NAME", "LAST CHANGED", "DEVICE", "ROWS", "BUFFER", "LAST UPDATE"}};
     for (const ConfigurationInfo& c : list)
         rows.push_back(
-            {c.name == active ? "*" : "", c.name, c.lastChanged ? Changed_Text(c) : "-",
-             std::to_string(c.deviceType) + (c.hasParGen ? "" : " (default)"),
+            {c.name == active ? "*" : "", Escape_Controls(c.name),
+             c.lastChanged ? Changed_Text(c) : "-",
+             Device_Type_Words(c.deviceType) + (c.hasParGen ? "" : ", no ParGen.xml"),
              std::to_string(c.rows), std::to_string(c.bufferBytes),
              c.lastUpdateAt.empty() ? "never" : c.lastUpdateAt + " " + c.lastUpdateResult});
     std::vector<size_t> width(rows[0].size(), 0);
@@ -136,11 +112,15 @@ int Run_List(const Args& args) {
     if (!Load_Setting(st)) active = st.ProjectName;
 
     const std::vector<ConfigurationInfo> list = List_Configurations(st.ProjectsDir);
-    const std::string out = json ? Json(list, active) : Text(list, active);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    for (const ConfigurationInfo& c : list)
+    Out() << (json ? Json_List(list, active) : Text(list, active));
+    for (const ConfigurationInfo& c : list) {
+        if (json && !Is_Utf8(c.name))
+            Error_Line(kListCommand, "warning: " + c.name +
+                                         ": the name is not UTF-8; the JSON holds it with U+FFFD "
+                                         "for each byte that is no character");
         for (const std::string& p : c.problems)
             Error_Line(kListCommand, "warning: " + p);
+    }
     return kExitOk;
 }
 
@@ -152,15 +132,18 @@ const Command kListCommand = {
     "usage: cf40718 list [WORKSPACE] [--format text|json]\n\n"
     "Lists the configurations under WORKSPACE/PROJECTS (without WORKSPACE, the workspace the\n"
     "configurator beside this program uses) by name, with: when one of its two files was last\n"
-    "changed, its device type (\"(default)\" without ParGen.xml), the receive rows in use and\n"
+    "changed, its device type in the settings editor's words (\"no ParGen.xml\" when it is the\n"
+    "default because the file is missing), the receive rows in use and\n"
     "the bytes of the receive buffer they take, and the last updater run from its update\n"
     "history (date and time, and how it ended). \"*\" marks the configuration the configurator\n"
     "reopens. A file that cannot be read is named on standard error, and its columns show what\n"
-    "could be read.\n\n"
-    "--format json prints an array with one object per configuration: name, active,\n"
-    "lastChanged (or null), hasParGen, deviceType, rows, bufferBytes, lastUpdate ({at, result}\n"
-    "or null) and problems.\n\n"
-    "Exit status 0 on success; 1 when WORKSPACE holds no PROJECTS folder; 2 on a usage error.\n",
+    "could be read. Control characters in a name are shown escaped (\\n, \\t, \\xHH).\n\n"
+    "--format json prints an array with one object per configuration: name, nameIsUtf8 (false\n"
+    "when the folder's name is not UTF-8: name then holds U+FFFD for each byte that is no\n"
+    "character, and a warning names it), active, lastChanged (or null), hasParGen, deviceType,\n"
+    "deviceTypeText, rows, bufferBytes, lastUpdate ({at, result} or null) and problems.\n\n"
+    "Exit status 0 on success; 1 when WORKSPACE holds no PROJECTS folder or the output cannot\n"
+    "be written; 2 on a usage error.\n",
     kListOptions,
     Run_List,
 };

@@ -6,20 +6,18 @@
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
 #include "cli/LearnOutput.h"
+#include "cli/ListenLoop.h"
 #include "cli/ListenUsage.h"
 #include "cli/Print.h"
 #include "core/buslog/BusCapture.h"
 #include "core/buslog/BusSourceSpec.h"
 #include "core/fs/AtomicFile.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "platform/bus/BusSource.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -30,14 +28,6 @@ namespace cf::cli {
 extern const Command kListenCommand;
 
 namespace {
-
-constexpr int kPollMs = 100;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void On_Interrupt(int) {
-    interrupted = 1;
-}
 
 // What to check when nothing came from the source.
 std::string Nothing_Received_Hint(const BusSourceSpec& s) {
@@ -55,48 +45,6 @@ std::string Nothing_Received_Hint(const BusSourceSpec& s) {
                "text lines in a format cf40718 learn reads.";
     }
     return {};
-}
-
-struct Listened {
-    bool failed = false; // could not be opened
-    QString reason;      // why it could not be opened, or why it ended early
-};
-
-Listened Listen(platform::BusSource& source, const BusCapture& capture, int seconds) {
-    Listened out;
-    QEventLoop loop;
-    QObject::connect(&source, &platform::BusSource::Failed, &loop, [&](const QString& why) {
-        out.failed = true;
-        out.reason = why;
-        loop.quit();
-    });
-    QObject::connect(&source, &platform::BusSource::Lost, &loop, [&](const QString& why) {
-        out.reason = why;
-        loop.quit();
-    });
-    QElapsedTimer clock;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (interrupted || (source.Is_Open() && clock.elapsed() >= int64_t{seconds} * 1000))
-            loop.quit();
-        if (capture.Full()) {
-            out.reason = QStringLiteral("the capture reached its limit of %1 MB")
-                             .arg(kMaxCaptureBytes >> 20);
-            loop.quit();
-        }
-    });
-    // The time runs from the moment the source is open (a TCP connection may take a while).
-    QObject::connect(&source, &platform::BusSource::Opened, &loop, [&] {
-        clock.start();
-        Error_Line(kListenCommand, "listening to " + source.Name().toStdString() + " for " +
-                                       std::to_string(seconds) + " s (Ctrl+C stops)");
-    });
-    clock.start();
-    poll.start(kPollMs);
-    source.Open();
-    if (!out.failed) loop.exec();
-    source.Close();
-    return out;
 }
 
 // Saves the capture to a new file in the temporary folder; its name, or empty when even that
@@ -158,20 +106,7 @@ int Run_Listen(const Args& args) {
     // Without --save only what the summary needs is kept.
     BusCapture capture(save != nullptr, kMaxCaptureBytes);
     std::unique_ptr<platform::BusSource> source = platform::Make_Bus_Source(chosen, capture);
-    interrupted = 0;
-#ifdef _WIN32
-    auto before = std::signal(SIGINT, On_Interrupt); // Ctrl+C in the console
-    const Listened l = Listen(*source, capture, seconds);
-    std::signal(SIGINT, before);
-#else
-    struct sigaction on {
-    }, before{};
-    on.sa_handler = On_Interrupt;
-    sigemptyset(&on.sa_mask);
-    sigaction(SIGINT, &on, &before);
-    const Listened l = Listen(*source, capture, seconds);
-    sigaction(SIGINT, &before, nullptr);
-#endif
+    const Listened l = Listen(kListenCommand, *source, capture, seconds);
     source.reset();
 
     if (l.failed)
@@ -208,8 +143,8 @@ int Run_Listen(const Args& args) {
         return kExitFailed;
     }
     if (into) {
-        if (int s =
-                Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr))
+        if (int s = Learn_Into_Folder(kListenCommand, conf.dir, sum, args.Value("--all") != nullptr,
+                                      &capture.Devices()))
             return s;
     } else {
         Print_Table(Learn_Proposals(sum, nullptr), false);

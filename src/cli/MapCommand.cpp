@@ -2,9 +2,11 @@
 // configuration, which fields of each row's PGN land where in the device's receive buffer.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/catalog/DataMapFormat.h"
+#include "core/catalog/DecoderSource.h"
 #include "core/catalog/ReceiveBuffer.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/fs/AtomicFile.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace cf::cli {
 
@@ -24,9 +27,10 @@ extern const Command kMapCommand;
 namespace {
 
 constexpr Option kMapOptions[] = {File_Option("--log", "a bus log file"),
-                                  Word_Option("--format", "text, csv, json or html"),
+                                  Word_Option("--format", "text, csv, json, html, c or python"),
                                   File_Option("--buffer", "the receive buffer file to write"),
-                                  Word_Option("--at", "seconds after the log's first frame")};
+                                  Word_Option("--at", "seconds after the log's first frame"),
+                                  Word_Option("--units", "si or nautical")};
 
 // "12", "0.5": seconds, not negative.
 bool parseSeconds(const std::string& text, int64_t& us) {
@@ -41,12 +45,17 @@ bool parseSeconds(const std::string& text, int64_t& us) {
 int Run_Map(const Args& args) {
     if (args.operands.size() != 1)
         return Usage_Error(kMapCommand, "expects one configuration folder");
-    const std::string& dir = args.operands[0];
     const std::string* formatArg = args.Value("--format");
     const std::string format = formatArg ? *formatArg : "text";
-    if (format != "text" && format != "csv" && format != "json" && format != "html")
+    if (format != "text" && format != "csv" && format != "json" && format != "html" &&
+        format != "c" && format != "python")
         return Usage_Error(kMapCommand, "unknown format '" + format + "'");
-    if (!Folder_Exists(dir)) return Fail(kMapCommand, dir + ": not a folder");
+    const ConfigFolder conf = Find_Configuration(args.operands[0]);
+    if (conf.dir.empty()) return Fail(kMapCommand, conf.problem);
+    const std::string& dir = conf.dir;
+    const std::string* unitsArg = args.Value("--units");
+    const std::optional<UnitSystem> units = Unit_System_Of(unitsArg ? *unitsArg : "si");
+    if (!units) return Usage_Error(kMapCommand, "unknown units '" + *unitsArg + "'");
 
     ReceiveTable table;
     bool loaded = true;
@@ -82,18 +91,25 @@ int Run_Map(const Args& args) {
             return Fail(kMapCommand, err->Describe());
     }
     const std::string name = Configuration_Name_Of(dir);
-    if (format == "json") {
+    if (format == "c") {
+        Out() << Decoder_C_Header(map, name);
+    } else if (format == "python") {
+        Out() << Decoder_Python_Module(map, name);
+    } else if (format == "json") {
         Out() << Data_Map_Json(map, name);
     } else if (format == "csv") {
-        Out() << Data_Map_Csv(map);
+        Out() << Data_Map_Csv(map, *units);
     } else if (format == "html") {
         ParGenSettings settings;
         const std::string parGen = Join_Path(dir, kParGenFile);
         const bool hasSettings = File_Exists(parGen) && !Read_ParGen(parGen, settings);
+        DataMapHtmlOptions options;
+        options.units = *units;
         Out() << Data_Map_Html(
-            map, Data_Map_Header(name, Today_Text(), hasSettings ? &settings : nullptr));
+            map, Data_Map_Header(name, Today_Text(), hasSettings ? &settings : nullptr), {},
+            options);
     } else {
-        Out() << Data_Map_Text(map);
+        Out() << Data_Map_Text(map, {}, *units);
     }
     return kExitOk;
 }
@@ -104,8 +120,9 @@ const Command kMapCommand = {
     "map",
     "show where each field of the received PGNs lands in the receive buffer",
     "usage: cf40718 map DIR [--log LOG [--buffer FILE] [--at SECONDS]]\n"
-    "                       [--format text|csv|json|html]\n\n"
-    "Loads RCobDef.xml of the configuration folder DIR and prints, for every row, the fields of\n"
+    "                       [--format text|csv|json|html|c|python] [--units si|nautical]\n\n"
+    "Loads RCobDef.xml of the configuration DIR (a folder, or the name of a configuration in\n"
+    "the configurator's workspace) and prints, for every row, the fields of\n"
     "its PGN from the catalog: which the row's window keeps whole, cuts or leaves outside (or\n"
     "cannot place, after a field of variable length), and where each kept field lands in the\n"
     "device's 2000-byte receive buffer (byte.bit, bit 0 the least significant), with its bits,\n"
@@ -118,8 +135,12 @@ const Command kMapCommand = {
     "  --at SECONDS    read the log only up to SECONDS after its first frame: the values and\n"
     "                  the buffer as they stood then\n"
     "  --format FMT    text (an aligned table, the default), csv, json (the contract for\n"
-    "                  scripts, see docs/map.md) or html (a page with the configuration's\n"
-    "                  name, the date and its communication settings)\n",
+    "                  scripts, see docs/map.md), html (a page with the configuration's\n"
+    "                  name, the date and its communication settings), c (a C99 header that\n"
+    "                  decodes the receive buffer) or python (a module that does)\n"
+    "  --units U       si (the catalog's units, the default) or nautical (degrees, knots,\n"
+    "                  degrees Celsius, hPa, nautical miles, depths in metres) for text, csv\n"
+    "                  and html; json, c and python keep the catalog's units\n",
     kMapOptions,
     Run_Map,
 };

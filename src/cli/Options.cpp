@@ -96,12 +96,12 @@ bool Asks_For_Help(const std::vector<std::string>& given) {
 int Run_Command(const Command& cmd, const std::vector<std::string>& given) {
     if (Asks_For_Help(given)) {
         Out() << cmd.usage;
-        return kExitOk;
+        return Finish_Output(&cmd, kExitOk);
     }
     Args args;
     if (std::string problem = Read_Args(cmd.options, given, args); !problem.empty())
         return Usage_Error(cmd, problem);
-    return cmd.run(args);
+    return Finish_Output(&cmd, cmd.run(args));
 }
 
 } // namespace cf::cli

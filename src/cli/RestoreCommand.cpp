@@ -2,12 +2,13 @@
 
 #include "cli/Command.h"
 #include "cli/ConfigFolder.h"
-#include "core/history/Restore.h"
-#include "core/image/Images.h"
-#include "core/workspace/ConfigFileNames.h"
+#include "cli/Print.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/history/Restore.h"
+#include "core/image/Images.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <cstdio>
 
@@ -45,14 +46,21 @@ int Run_Restore(const Args& args) {
 
     history::RestoredConfiguration conf = history::Restore_Configuration(bank, bank2);
     if (!conf.Ok()) return Fail(kRestoreCommand, from + ": refused: " + conf.refusal);
+    // A history entry keeps the devices of the rows beside the pair: they come back with them.
+    if (!File_Missing(Join_Path(from, kDevicesFile))) {
+        conf.devices.emplace();
+        if (FileStatus err = Read_File(Join_Path(from, kDevicesFile), *conf.devices))
+            return Fail(kRestoreCommand, err->Describe());
+    }
     if (FileStatus err = history::Write_Restored(conf, into))
         return Fail(kRestoreCommand, err->Describe());
 
     std::string out = "restored " + Escape_Controls(from) + " into " + Escape_Controls(into) +
-                      ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") + "\n";
+                      ": " + (conf.parGen ? "ParGen.xml, RCobDef.xml" : "RCobDef.xml") +
+                      (conf.devices ? ", Devices.xml" : "") + "\n";
     for (const std::string& d : conf.defaults)
         out += "default: " + d + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Out() << out;
     return kExitOk;
 }
 

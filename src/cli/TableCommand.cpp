@@ -2,20 +2,20 @@
 // spreadsheet, and back.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
+#include "core/configs/ConfigurationOps.h"
 #include "core/editors/ReceiveDelimited.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
-#include "core/fs/Folders.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/SettingsFile.h"
+#include "core/workspace/RCobDefFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 namespace cf::cli {
 
@@ -26,8 +26,10 @@ namespace {
 constexpr Option kTableOptions[] = {Flag("--csv"), File_Option("--import", "a CSV file", true),
                                     Folder_Option("--into", true)};
 
-int Export(const std::string& dir) {
-    if (!Folder_Exists(dir)) return Fail(kTableCommand, dir + ": not a folder");
+int Export(const std::string& given) {
+    const ConfigFolder conf = Find_Configuration(given);
+    if (conf.dir.empty()) return Fail(kTableCommand, conf.problem);
+    const std::string& dir = conf.dir;
     ReceiveTable table;
     bool loaded = true;
     for (const FileError& err : table.Load(Join_Path(dir, kRCobDefFile))) {
@@ -36,8 +38,8 @@ int Export(const std::string& dir) {
     }
     if (!loaded) return kExitFailed;
     const std::string csv = Receive_Csv(table);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    Out() << csv;
+    return kExitOk;
 }
 
 int Import(const std::string& file, const std::string& dir) {
@@ -53,25 +55,19 @@ int Import(const std::string& file, const std::string& dir) {
         return kExitFailed;
     }
 
-    // A folder that does not exist yet becomes a new configuration, or nothing on a failure.
-    bool made = false;
+    // A folder that does not exist yet becomes a new configuration with its table in one step;
+    // one that another program made first is written like any other, under its lock.
+    const std::string path = Join_Path(dir, kRCobDefFile);
+    bool created = false;
     if (!Folder_Exists(dir)) {
         if (!File_Missing(dir)) return Fail(kTableCommand, dir + ": not a folder");
-        if (const int why = Try_Make_Folder(dir))
-            return Fail(kTableCommand,
-                        dir + ": cannot create the configuration: " + std::strerror(why));
-        made = true;
+        const std::string bytes = RCobDef_Bytes(read.table->Rows_To_Save());
+        if (FileStatus err = Create_Configuration_Folder(dir, {{kRCobDefFile, bytes}}, created))
+            return Fail(kTableCommand, err->Describe());
     }
-    const std::string path = Join_Path(dir, kRCobDefFile);
-    FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); });
-    if (err) {
-        if (made) {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-        return Fail(kTableCommand, err->Describe() + "; nothing was written");
-    }
-    if (made) (void)Try_Make_Folder(Join_Path(dir, kBinFolder));
+    if (!created)
+        if (FileStatus err = With_Configuration_Lock(dir, [&] { return read.table->Save(path); }))
+            return Fail(kTableCommand, err->Describe() + "; nothing was written");
     const int rows = read.table->Used_Rows();
     Out() << "imported " << rows << (rows == 1 ? " row" : " rows") << " from " << file << " into "
           << path << "\n";
@@ -87,7 +83,13 @@ int Run_Table(const Args& args) {
         if (!args.operands.empty())
             return Usage_Error(kTableCommand, "unexpected argument '" + args.operands[0] + "'");
         if (!into || into->empty()) return Usage_Error(kTableCommand, "--import needs --into DIR");
-        return Import(*import, *into);
+        // An existing configuration may be given by its name; any other DIR is the folder to
+        // write, made when it is new.
+        std::string dir = *into;
+        if (File_Missing(dir) && Is_Single_Name(dir))
+            if (const ConfigFolder conf = Find_Configuration(dir); !conf.dir.empty())
+                dir = conf.dir;
+        return Import(*import, dir);
     }
     if (into) return Usage_Error(kTableCommand, "--into goes with --import");
     if (!csv) return Usage_Error(kTableCommand, "expects --csv or --import");
@@ -103,13 +105,15 @@ const Command kTableCommand = {
     "the receive table as CSV, and a CSV file as the receive table",
     "usage: cf40718 table DIR --csv\n"
     "       cf40718 table --import FILE.csv --into DIR\n\n"
-    "--csv writes the receive table of the configuration folder DIR (its rows in use) to\n"
+    "--csv writes the receive table of the configuration DIR (a folder, or the name of a\n"
+    "configuration in the configurator's workspace; its rows in use) to\n"
     "standard output as CSV: RFC 4180 quoting, UTF-8, lines ended by CR LF, and a header line of\n"
     "the editor's column titles: PGN, Source Address, Transport Protocol, Fast Packet, Start\n"
     "Byte, Num Bytes, Cancel Data, On Request, Time(ms), Mnemonic.\n\n"
     "--import reads such a file (\"-\" reads standard input) and makes it the receive table of\n"
-    "DIR, replacing the table there; a DIR that does not exist yet becomes a new configuration\n"
-    "folder. The header names the columns in any order, by their titles or by the attribute\n"
+    "DIR (a folder, or the name of a configuration in the configurator's workspace), replacing\n"
+    "the table there; a DIR that is neither becomes a new configuration folder. The header names "
+    "the columns in any order, by their titles or by the attribute\n"
     "names of RCobDef.xml (ID_DEV, MultiFrame ...), letter case ignored; a column it lacks is\n"
     "empty (On Request \"N\", Time(ms) \"1000\"), an unknown column is refused. Every row must\n"
     "pass the receive editor's checks (check columns hold Y, N or nothing; no row after an\n"

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -177,6 +178,34 @@ TEST(RealProgram, SigtermWritesTheSettings) {
     }
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(fs::exists(dir / "Quillmarch.xml"));
+}
+
+// --help and --version answer without a display and without making a workspace: the build makes
+// the manual page from them.
+TEST(RealProgram, HelpAndVersionNeedNoDisplay) {
+    test::TempDir dir;
+    const std::string exe = dir / kProgram;
+    fs::copy_file(std::string(CF_BIN_DIR) + "/" + kProgram, exe);
+    struct Case {
+        const char* arg;
+        std::string start;
+    } const cases[] = {
+        {"--help", "Usage: Quillmarch_NMEA2000_Ethernet"},
+        {"--version", std::string("Quillmarch_NMEA2000_Ethernet ") + kSoftwareVersion + "\n"}};
+    for (const Case& c : cases) {
+        const std::string cmd =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + exe + "' " + c.arg;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        const int status = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.arg;
+        EXPECT_EQ(out.substr(0, c.start.size()), c.start) << out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "PROJECTS"));
 }
 
 // Waits up to `seconds` for `pid`; kills it when it is still running. True when it ended.

@@ -8,20 +8,22 @@
 #include "support/ReceiveRows.h"
 #include "support/cli/CliRun.h"
 
-#include "core/history/History.h"
-#include "core/history/Restore.h"
-#include "core/image/ImageDecoder.h"
-#include "core/image/Images.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
-#include "core/workspace/RCobDefFile.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/History.h"
+#include "core/history/Restore.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
+#include "core/workspace/ParGenFile.h"
+#include "core/workspace/RCobDefFile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -31,6 +33,7 @@
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -524,6 +527,87 @@ TEST(LockAcrossUsers, LearnFromAPipeLetsOtherWritersThrough) {
     }
 }
 
+// learn --into whose standard output is a pipe nobody reads yet: the lock is held for reading,
+// adding and writing the table only, never while the output waits for its reader, so a
+// build-images beside it is not refused as busy.
+TEST(LockAcrossUsers, LearnWithABlockedReaderKeepsNoWriterOut) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    const std::string tableBefore = Bytes(conf + "/RCobDef.xml");
+    // Far more proposals than a pipe holds of their lines.
+    std::string log;
+    for (uint32_t pgn = 0xFF00; pgn <= 0xFFFF; ++pgn)
+        for (uint32_t source = 0; source < 8; ++source)
+            log += Log_Of(pgn, source);
+    const std::string logPath = dir.write("many.log", log);
+    const std::string outputs = dir / "learn";
+    ASSERT_EQ(::mkfifo((outputs + ".out").c_str(), 0600), 0);
+    const int reader = ::open((outputs + ".out").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    CliStarted learn = test::Start_Cli({"learn", logPath, "--into", conf}, outputs);
+    ASSERT_GT(learn.pid, 0);
+    // Until the pipe is full (the run waits on its reader) or the table was written.
+    for (int i = 0; i < 1000; ++i) {
+        int pending = 0;
+        ASSERT_EQ(::ioctl(reader, FIONREAD, &pending), 0);
+        if (pending >= 60000 || Bytes(conf + "/RCobDef.xml") != tableBefore) break;
+        ::usleep(10000);
+    }
+    const CliRun build = test::Run_Cli({"build-images", conf}, dir.path());
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.err.find("busy"), std::string::npos) << build.err;
+
+    // The reader comes: the run prints everything and ends well.
+    std::string out;
+    int status = 0;
+    for (;;) {
+        char buf[65536];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        const pid_t done = ::waitpid(learn.pid, &status, WNOHANG);
+        if (done == learn.pid) break;
+        ::usleep(1000);
+    }
+    ::close(reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(out.find("rows added"), std::string::npos);
+    EXPECT_NE(Bytes(conf + "/RCobDef.xml"), tableBefore);
+}
+
+// Imports into one new folder at once, by separate processes: the folder is made with its table
+// in one step by one of them, and every other finds it there and writes under its lock; none
+// fails, the table is one import's whole, and nothing is left beside it.
+TEST(Concurrency, ImportsIntoOneNewFolderAllSucceed) {
+    TempDir dir;
+    constexpr int kRuns = 8;
+    std::vector<std::string> csvs;
+    for (int k = 0; k < kRuns; ++k)
+        csvs.push_back(dir.write("t" + std::to_string(k) + ".csv",
+                                 "PGN,Source Address\n127250," + std::to_string(k) + "\n"));
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const std::string into = dir / ("new" + std::to_string(round));
+        std::vector<CliStarted> runs;
+        for (int k = 0; k < kRuns; ++k)
+            runs.push_back(test::Start_Cli({"table", "--import", csvs[k], "--into", into},
+                                           dir / ("run" + std::to_string(k))));
+        for (const CliStarted& r : runs) {
+            CliRun out;
+            EXPECT_EQ(test::Wait_Cli(r, &out), 0) << out.err;
+        }
+        const ReceiveTableRead read = Read_RCobDef(into + "/RCobDef.xml");
+        ASSERT_FALSE(read.error) << read.error->Describe();
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0].PGN, "127250");
+        EXPECT_TRUE(fs::is_directory(into + "/bin"));
+    }
+    EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
+}
+
 // A restore and a learn --into the same empty folder at once: the restore takes the lock, so
 // each either finds the other's work done or refuses; no row a run reported is lost.
 TEST(Concurrency, RestoreAndLearnIntoOneFolderLoseNoRow) {
@@ -811,6 +895,183 @@ TEST(Readers, AnInterruptedPairIsFinishedOrSaid) {
     ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
     EXPECT_EQ(Bytes(conf + "/bin/bank2.bin"), newer.bank2);
     EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+}
+
+// ---- Messages that say what is wrong, and leftovers any writer removes
+
+// check on a configuration the user may not read says that, not that bin holds an interrupted
+// write.
+TEST(Messages, CheckOnAnUnreadableConfigurationSaysWhy) {
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(conf, fs::perms::owner_all); // the owner's alone
+    const std::string scratch = dir / "scratch";
+    fs::create_directory(scratch);
+    fs::permissions(scratch, fs::perms::all);
+    std::string failure;
+    const std::string out = test::Run_Unprivileged(
+        [&] {
+            const CliRun r = test::Run_Cli({"check", conf}, scratch);
+            return std::to_string(r.status) + "\n" + r.out + r.err;
+        },
+        failure);
+    fs::permissions(conf, fs::perms::all);
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    EXPECT_EQ(out.find("interrupted write"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::strerror(EACCES)), std::string::npos) << out;
+    EXPECT_NE(out.substr(0, 2), "0\n") << out;
+}
+
+// A killed import's temporary file beside RCobDef.xml (this version's or an older one's, named
+// with its process id) is removed by the next writer of that configuration, whatever it writes.
+TEST(Leftovers, TheNextWriterRemovesAKilledImportsTemporaryFile) {
+    const std::vector<std::vector<std::string>> writers = {
+        {"build-images", "CONF"},
+        {"learn", "LOG", "--into", "CONF"},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w[0]);
+        TempDir dir;
+        const std::string conf = dir / "conf";
+        Make_Configuration(conf);
+        const std::string log = dir.write("learn.log", Log_Of(127250, 1));
+        dir.write("conf/.RCobDef.xml.~cf999999999-abcdef", "<COBID><row");
+        dir.write("conf/.RCobDef.xml.~cfAb12Cd", "<COBID>");
+        ASSERT_EQ(Litter(conf).size(), 2u);
+        std::vector<std::string> args = w;
+        for (std::string& a : args)
+            a = a == "CONF" ? conf : a == "LOG" ? log : a;
+        const CliRun r = test::Run_Cli(args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Litter(conf), std::vector<std::string>{});
+    }
+}
+
+// Gives `root` and everything under it (links themselves) to `user`.
+void Give_To(const std::string& root, const test::UserIds& user) {
+    ASSERT_EQ(::lchown(root.c_str(), user.uid, user.gid), 0);
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(e.path().c_str(), user.uid, user.gid), 0) << e.path();
+}
+
+// Root writing into an ordinary user's configuration whose file is a link to a root-only file
+// elsewhere: every writer refuses the link and says so; the file it leads to is untouched.
+TEST(LinksOutOfTheConfiguration, RootNeverWritesThroughALink) {
+    const std::optional<test::UserIds> user = test::Unprivileged_User();
+    if (::geteuid() != 0 || !user) GTEST_SKIP() << "needs root and an unprivileged user";
+    struct Case {
+        const char* file; // under the configuration folder, made a link
+        std::function<std::string(const std::string& conf, const TempDir& dir)> write;
+    } const cases[] = {
+        {"RCobDef.xml",
+         [](const std::string& conf, const TempDir& dir) {
+             const std::string csv = dir.write("t.csv", "PGN,Source Address\n127250,1\n");
+             return test::Run_Cli({"table", "--import", csv, "--into", conf}, dir.path()).err;
+         }},
+        {"ParGen.xml",
+         [](const std::string& conf, const TempDir&) {
+             const FileStatus err = Write_ParGen({}, conf + "/ParGen.xml");
+             return err ? err->Describe() : std::string("written");
+         }},
+        {"bin/bank2.bin",
+         [](const std::string& conf, const TempDir& dir) {
+             return test::Run_Cli({"build-images", conf}, dir.path()).err;
+         }},
+        {"history/index.xml",
+         [](const std::string& conf, const TempDir& dir) {
+             return test::Run_Cli({"build-images", conf}, dir.path()).err;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        const std::string conf = dir / "conf";
+        Make_Configuration(conf);
+        ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
+        // A table the images do not hold yet, so that every writer has something to write.
+        ASSERT_FALSE(
+            Write_File_Atomic(conf + "/RCobDef.xml", RCobDef_Bytes({test::Entry("130306", "7")})));
+        const std::string secret = dir.write("secret.xml", "<History/>");
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        fs::remove(conf + "/" + c.file);
+        fs::create_symlink(secret, conf + "/" + c.file);
+        Give_To(conf, *user);
+        const std::string said = c.write(conf, dir);
+        EXPECT_NE(said.find(conf + "/" + c.file + ": is a symbolic link"), std::string::npos)
+            << said;
+        EXPECT_EQ(Bytes(secret), "<History/>");
+        EXPECT_TRUE(fs::is_symlink(conf + "/" + c.file));
+        EXPECT_EQ(Litter(dir.path()), std::vector<std::string>{});
+    }
+}
+
+// Entries root made in a user's history, which the user's builds cannot remove once they fall
+// beyond the bound: said once, naming them, and kept in the index until they are gone; every
+// folder of the history is one the index names.
+TEST(History, EntriesTheUserCannotRemoveAreSaidAndKept) {
+    const std::optional<test::UserIds> user = test::Unprivileged_User();
+    if (::geteuid() != 0 || !user) GTEST_SKIP() << "needs root and an unprivileged user";
+    TempDir dir;
+    const std::string conf = dir / "conf";
+    Make_Configuration(conf);
+    fs::permissions(dir.path(), fs::perms::all);
+    auto table = [&](int k) {
+        ASSERT_FALSE(Write_File_Atomic(conf + "/RCobDef.xml",
+                                       RCobDef_Bytes({test::Entry(std::to_string(0x1F800 + k))})));
+    };
+    table(0);
+    Give_To(conf, *user);
+    const std::string scratch = dir / "scratch";
+    fs::create_directory(scratch);
+    fs::permissions(scratch, fs::perms::all);
+    std::string failure;
+    auto userBuilds = [&](int from, int to) {
+        return test::Run_Unprivileged(
+            [&] {
+                std::string out;
+                for (int k = from; k < to; ++k) {
+                    if (Write_File_Atomic(
+                            conf + "/RCobDef.xml",
+                            RCobDef_Bytes({test::Entry(std::to_string(0x1F800 + k))})))
+                        return std::string("cannot write the table\n");
+                    const CliRun r = test::Run_Cli({"build-images", conf}, scratch);
+                    if (r.status != 0) return "build " + std::to_string(k) + ": " + r.err;
+                    out += r.err;
+                }
+                return out;
+            },
+            failure);
+    };
+    ASSERT_EQ(userBuilds(1, 2), "");
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    // Two builds by root: their entries are root's.
+    std::set<std::string> rootMade;
+    for (int k = 2; k < 4; ++k) {
+        table(k);
+        ::chown((conf + "/RCobDef.xml").c_str(), user->uid, user->gid);
+        ASSERT_EQ(test::Run_Cli({"build-images", conf}, dir.path()).status, 0);
+        std::vector<history::HistoryEntry> entries;
+        ASSERT_FALSE(history::Read_History(conf, entries));
+        rootMade.insert(entries.back().folder);
+    }
+    const std::string said = userBuilds(4, 4 + static_cast<int>(history::kHistoryLimit) + 10);
+    // One line for each, by the run that found it beyond the bound.
+    ASSERT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("cannot be removed by this user"), std::string::npos) << said;
+    for (const std::string& name : rootMade) {
+        EXPECT_NE(said.find(": " + name + "\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find(name), said.rfind(name)) << said;
+        EXPECT_TRUE(Indexed(conf).count(name)) << name;
+    }
+    EXPECT_EQ(Entry_Folders(conf), Indexed(conf));
+    // Once the user may remove them, the next build does.
+    Give_To(conf, *user);
+    EXPECT_EQ(userBuilds(100, 101), "");
+    for (const std::string& name : rootMade)
+        EXPECT_FALSE(Indexed(conf).count(name)) << name;
+    EXPECT_EQ(Entry_Folders(conf), Indexed(conf));
 }
 
 } // namespace

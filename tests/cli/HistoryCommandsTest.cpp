@@ -4,8 +4,8 @@
 #include "support/TempDir.h"
 #include "support/cli/CliRun.h"
 
-#include "core/history/History.h"
 #include "core/fs/FileKind.h"
+#include "core/history/History.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,17 +52,18 @@ TEST_F(HistoryCommands, DiffComparesWhatTheDeviceGets) {
         "IP address: 192.168.0.5 -> 192.168.0.7\n"
         "row 4 added: PGN 130306 from source 5, single frame, cancel data no, on request no, "
         "request time 1000 ms\n";
+    const std::string kSame = "no change: the device gets the same from both sides\n";
     struct Case {
         std::string a, b;
         int status;
         std::string out;
     } cases[] = {
-        {a, b, 1, changes},                              // two configuration folders
-        {a, b + "/bin", 1, changes},                     // a configuration and a bin folder
-        {a, entries[0], 1, changes},                     // and a history entry
-        {a + "/", same, 0, ""},                          // a mnemonic reaches no image
-        {a, b + "/bin/bank2.bin", 1, changes},           // one image against its kind
-        {b + "/bin/bank.bin", b + "/bin/bank.bin", 0, ""},
+        {a, b, 1, changes},                    // two configuration folders
+        {a, b + "/bin", 1, changes},           // a configuration and a bin folder
+        {a, entries[0], 1, changes},           // and a history entry
+        {a + "/", same, 0, kSame},             // a mnemonic reaches no image
+        {a, b + "/bin/bank2.bin", 1, changes}, // one image against its kind
+        {b + "/bin/bank.bin", b + "/bin/bank.bin", 0, kSame},
     };
     for (const Case& c : cases) {
         const CliRun r = Run({"diff", c.a, c.b});

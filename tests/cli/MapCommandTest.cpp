@@ -175,6 +175,11 @@ TEST_F(CliMap, HtmlIsWellFormedAndNamesTheSettings) {
     pugi::xml_parse_result parsed = doc.load_string(r.out.c_str());
     ASSERT_TRUE(parsed) << parsed.description();
     EXPECT_STREQ(doc.document_element().name(), "html");
+    // Nothing it needs lies beside it: no style sheet, picture, script or frame of its own.
+    for (const char* outside : {"<link", "src=", "url(", "@import", "<script"})
+        EXPECT_EQ(r.out.find(outside), std::string::npos) << outside;
+    // The summary of the rows comes before the fields of the first.
+    EXPECT_LT(r.out.find("<th>Mnemonic</th>"), r.out.find("<th>Byte.bit</th>"));
     EXPECT_EQ(std::string(doc.document_element().next_sibling().name()), "");
     for (const char* text : {"conf", "Device from May 2014 (with Dip-Switch)", "10.0.0.7", "502",
                              "TCP", "Alternator Potential", "13 V"})
@@ -336,6 +341,64 @@ TEST_F(CliMap, FloatsThatAreNoNumberAreNullWithTheirWord) {
     EXPECT_EQ(html.out.find("nan"), std::string::npos);
     EXPECT_NE(html.out.find("<td>error</td>"), std::string::npos);
     EXPECT_NE(html.out.find("<td>not available</td>"), std::string::npos);
+}
+
+// --units nautical: angles in degrees, speeds in knots, temperatures in degrees Celsius,
+// pressures in hPa, distances in nautical miles, depths in metres, the unit beside each value;
+// si the catalog's. The JSON stays in the catalog's units.
+TEST_F(CliMap, UnitsAsTheBoatsDisplaysShowThem) {
+    const std::string units = dir + "/units";
+    std::filesystem::create_directory(units);
+    ASSERT_FALSE(Write_RCobDef({Entry("127250", "5"), Entry("128259", "5"), Entry("130311", "5"),
+                                Entry("130314", "5"), Entry("128267", "5"),
+                                Entry("128275", "5", "N", "Y", "1", "14")},
+                               units + "/RCobDef.xml"));
+    const std::string unitsLog = dir + "/units.log";
+    std::ofstream(unitsLog) << "(1.0) can0 09F11205#001027FF7FFF7FFD\n" // heading 1 rad
+                               "(1.0) can0 09F50305#00E803FFFFFFFFFF\n" // 10 m/s
+                               "(1.0) can0 09FD0705#00008372FF7FFFFF\n" // 293.15 K
+                               "(1.0) can0 09FD0A05#00000002760F00FF\n" // 101325 Pa
+                               "(1.0) can0 09F50B05#00E8030000FF7FFF\n" // 10 m deep
+                               "2011-11-24-22:42:04.388,6,128275,5,255,14,00,00,00,00,00,00,"
+                               "3c,07,00,00,78,0e,00,00\n"; // 1852 m and 3704 m
+    const struct {
+        const char* field;
+        const char* si;
+        const char* nautical;
+    } cases[] = {
+        {"Heading", "1 rad", "57.296 \u00B0"},
+        {"Speed Water Referenced", "10 m/s", "19.44 kn"},
+        {"Temperature", "293.15 K", "20 \u00B0C"},
+        {"Pressure", "101325 Pa", "1013.25 hPa"},
+        {"Depth", "10 m", "10 m"},
+        {"Log", "1852 m", "1 nm"},
+        {"Trip Log", "3704 m", "2 nm"},
+    };
+    for (const char* system : {"si", "nautical"}) {
+        CliRun csv = Cf({"map", units, "--log", unitsLog, "--format", "csv", "--units", system});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        CliRun text = Cf({"map", units, "--log", unitsLog, "--units", system});
+        CliRun html = Cf({"map", units, "--log", unitsLog, "--format", "html", "--units", system});
+        const auto rows = Read_Csv(csv.out);
+        for (const auto& c : cases) {
+            const std::string want = std::string(system) == "si" ? c.si : c.nautical;
+            bool found = false;
+            for (const auto& row : rows)
+                if (row.size() == 24 && row[10] == c.field) {
+                    found = true;
+                    EXPECT_EQ(row[23], want) << c.field;
+                    EXPECT_EQ(want.substr(want.find(' ') + 1), row[21]) << c.field;
+                }
+            EXPECT_TRUE(found) << c.field;
+            EXPECT_NE(text.out.find(" " + want + "\n"), std::string::npos) << want;
+            EXPECT_NE(html.out.find("<td>" + want + "</td>"), std::string::npos) << want;
+        }
+    }
+    CliRun json = Cf({"map", units, "--log", unitsLog, "--format", "json", "--units", "nautical"});
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["units"], "catalog");
+    EXPECT_EQ(doc["rows"][0]["fields"][1]["text"], "1 rad");
+    EXPECT_EQ(Cf({"map", units, "--units", "imperial"}).status, 2);
 }
 
 TEST_F(CliMap, TextAndMistakes) {

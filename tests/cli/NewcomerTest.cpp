@@ -1,13 +1,16 @@
 // What a newcomer meets first on the command line: the version, the one line of a passing check,
 // the formats learn names, restore pointed at a configuration, a row's PGN in inspect, a query of
 // several words, what learn --into leaves to the user, and configurations given by their names
-// in the workspace of an installed copy and of a build tree.
+// in the workspace of an installed copy and of a build tree, and a configuration made by new.
 
 #include "core/buslog/LearnSelection.h"
 #include "core/editors/ReceiveTable.h"
+#include "core/fs/FileReader.h"
 #include "core/workspace/AppState.h"
+#include "core/workspace/ParGenFile.h"
 #include "support/cli/CliFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +222,17 @@ TEST_F(Newcomer, AConfigurationIsFoundByItsNameInTheConfiguratorsWorkspace) {
         EXPECT_TRUE(Has(r.out, boat + "/RCobDef.xml: ")) << r.out;
         r = run({"diff", "Boat1", boat + "/bin"});
         EXPECT_EQ(r.status, 1) << r.err; // the rows learnt are not in the images yet
+        r = run({"map", "Boat1"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, "Receive buffer in use: ")) << r.out;
+        r = run({"table", "Boat1", "--csv"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, 19), "PGN,Source Address,") << r.out;
+        std::ofstream(dir + "/elsewhere/table.csv") << r.out;
+        r = run({"table", "--import", "table.csv", "--into", "Boat1"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, " into " + boat + "/RCobDef.xml")) << r.out;
+        EXPECT_FALSE(fs::exists(dir + "/elsewhere/Boat1"));
         // An existing path is always the path: a folder Boat1 here is not the configuration.
         fs::create_directory(dir + "/elsewhere/Boat1");
         r = run({"check", "Boat1"});
@@ -240,6 +254,78 @@ TEST_F(Newcomer, AConfigurationIsFoundByItsNameInTheConfiguratorsWorkspace) {
         ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+}
+
+// cf40718 new: the New dialog's checks and its folder, in the workspace the configurator beside
+// the program uses; the device type, when given, in ParGen.xml with the editor's defaults.
+TEST_F(Newcomer, NewMakesAConfigurationAsTheNewDialogDoes) {
+    const std::string bin = dir + "/build/bin";
+    fs::create_directories(bin);
+    fs::copy_file(std::string(CF_BIN_DIR) + "/cf40718", bin + "/cf40718");
+    auto run = [&](std::vector<std::string> args) {
+        return test::Run_Cli(std::move(args), dir, test::CliPlace{dir, {}, bin + "/cf40718"});
+    };
+    // A fresh workspace: made as the configurator makes it at its first start.
+    CliRun r = run({"new", "Boat1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "created " + bin + "/PROJECTS/Boat1\n");
+    EXPECT_TRUE(fs::is_directory(bin + "/PROJECTS/Boat1/bin"));
+    EXPECT_TRUE(fs::is_empty(bin + "/PROJECTS/Boat1/bin")); // no file, as with the dialog
+    EXPECT_FALSE(fs::exists(bin + "/PROJECTS/Boat1/ParGen.xml"));
+    EXPECT_FALSE(fs::exists(bin + "/Quillmarch.xml")); // the configurator reopens what it did
+
+    r = run({"new", "--device-type", "1", "Boat2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "created " + bin +
+                         "/PROJECTS/Boat2, device type 1 (Device from May 2014 (with Dip-Switch)) "
+                         "in ParGen.xml\n");
+    ParGenSettings expected;
+    expected.Device_Type = 1;
+    std::string written;
+    ASSERT_FALSE(Read_File(bin + "/PROJECTS/Boat2/ParGen.xml", written));
+    EXPECT_EQ(written, ParGen_Bytes(expected));
+    r = run({"check", "Boat2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    const std::string invalid = "cf40718 new: ";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {{"new", "Boat1"},
+         1,
+         "Boat1: Error! Name project is not valid because directory already exists"},
+        {{"new", "boat1"}, 0, ""}, // letter case is the file system's matter
+        {{"new", ""}, 1, ": Error! Name Project is not valid"},
+        {{"new", "a/b"}, 1, "a/b: Error! Name project is not valid: The name cannot contain \"/\""},
+        {{"new", "two\nlines"},
+         1,
+         "two\\nlines: Error! Name project is not valid: The name cannot contain the control "
+         "character U+000A"},
+        {{"new", "bad\xff"},
+         1,
+         "bad\\xff: Error! Name project is not valid: The name is not valid UTF-8 text: the byte "
+         "0xFF is no character."},
+        {{"new", ".cf40718-keep"},
+         1,
+         ".cf40718-keep: Error! Name project is not valid: The name cannot start with \".\""},
+        {{"new", "Boat3", "--device-type", "2"}, 2, "--device-type"},
+        {{"new"}, 2, "expects the name of the new configuration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no name");
+        r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(Has(r.err, c.err)) << r.err;
+        if (c.status == 1) EXPECT_EQ(r.err.substr(0, invalid.size()), invalid);
+    }
+    // Nothing was made for a refused name.
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(bin + "/PROJECTS"))
+        made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"Boat1", "Boat2", "boat1"}));
 }
 
 } // namespace

@@ -5,13 +5,15 @@
 #include "support/ReceiveRows.h"
 #include "support/cli/CliFolder.h"
 
-#include "core/history/History.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
+#include "core/history/History.h"
 #include "core/workspace/RCobDefFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace cf::test {
 
@@ -248,34 +250,80 @@ TEST_F(TableCommand, ListShowsTheColumns) {
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0].substr(0, 6), "  NAME");
     EXPECT_EQ(lines[1].substr(0, 7), "* Boat ");
-    EXPECT_NE(lines[1].find("  1  "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("  Device from May 2014 (with Dip-Switch)  "), std::string::npos)
+        << lines[1];
     EXPECT_NE(lines[1].find("  3  "), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("  59  "), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("2026-01-02 03:04:05 exit status 0"), std::string::npos);
     EXPECT_EQ(lines[2].substr(0, 7), "  empty");
     EXPECT_NE(lines[2].find(" - "), std::string::npos) << lines[2];
-    EXPECT_NE(lines[2].find("0 (default)"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("  Device till April 2014 (with Jumper), no ParGen.xml  "),
+              std::string::npos)
+        << lines[2];
     EXPECT_NE(lines[2].find("never"), std::string::npos) << lines[2];
 
     r = Cf({"list", ws, "--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("{\"name\": \"Boat\", \"active\": true, \"lastChanged\": \"20"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("\"hasParGen\": true, \"deviceType\": 1, \"rows\": 3, \"bufferBytes\": "
-                         "59, \"lastUpdate\": {\"at\": \"2026-01-02 03:04:05\", \"result\": "
-                         "\"exit status 0\"}, \"problems\": []}"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("{\"name\": \"empty\", \"active\": false, \"lastChanged\": null, "
-                         "\"hasParGen\": false, \"deviceType\": 0, \"rows\": 0, \"bufferBytes\": "
-                         "0, \"lastUpdate\": null, \"problems\": []}"),
-              std::string::npos)
-        << r.out;
+    const nlohmann::json list = nlohmann::json::parse(r.out);
+    ASSERT_EQ(list.size(), 2u) << r.out;
+    nlohmann::json boat = list[0];
+    EXPECT_EQ(boat["lastChanged"].get<std::string>().substr(0, 2), "20");
+    boat.erase("lastChanged");
+    EXPECT_EQ(boat, nlohmann::json::parse(R"j({"name": "Boat", "nameIsUtf8": true,
+        "active": true, "hasParGen": true, "deviceType": 1,
+        "deviceTypeText": "Device from May 2014 (with Dip-Switch)", "rows": 3, "bufferBytes": 59,
+        "lastUpdate": {"at": "2026-01-02 03:04:05", "result": "exit status 0"}, "problems": []})j"));
+    EXPECT_EQ(list[1], nlohmann::json::parse(R"j({"name": "empty", "nameIsUtf8": true,
+        "active": false, "lastChanged": null, "hasParGen": false, "deviceType": 0,
+        "deviceTypeText": "Device till April 2014 (with Jumper)", "rows": 0, "bufferBytes": 0,
+        "lastUpdate": null, "problems": []})j"));
 
     r = Cf({"list", dir + "/nowhere"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no PROJECTS folder"), std::string::npos);
+}
+
+// Folder names made outside the program: a line break adds no row, bytes that are not UTF-8
+// leave the JSON valid and are said to be replaced, a hidden folder is not listed.
+TEST_F(TableCommand, ListKeepsOneLineAndValidJsonWhateverTheNames) {
+    const std::string ws = dir + "/ws";
+    struct Case {
+        std::string name;
+        std::string shown; // in the text listing
+        std::string json;  // the name in the JSON
+        bool utf8;
+    } const cases[] = {
+        {"two\nlines", "two\\nlines", "two\nlines", true},
+        {"tab\tand\rreturn", "tab\\tand\\rreturn", "tab\tand\rreturn", true},
+        {"bad\xff\xfe", "bad\\xff\\xfe", "bad\xEF\xBF\xBD\xEF\xBF\xBD", false},
+        {"Fähre", "Fähre", "Fähre", true},
+    };
+    for (const Case& c : cases)
+        std::filesystem::create_directories(ws + "/PROJECTS/" + c.name);
+    std::filesystem::create_directories(ws + "/PROJECTS/.hidden");
+
+    CliRun r = Cf({"list", ws});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + std::size(cases)) << r.out;
+    for (const Case& c : cases)
+        EXPECT_NE(r.out.find("  " + c.shown + "  "), std::string::npos) << c.shown << "\n" << r.out;
+    EXPECT_EQ(r.out.find("hidden"), std::string::npos);
+
+    r = Cf({"list", ws, "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json list;
+    ASSERT_NO_THROW(list = nlohmann::json::parse(r.out)) << r.out;
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const nlohmann::json& o) { return o["name"] == c.json; });
+        ASSERT_NE(it, list.end()) << c.shown;
+        EXPECT_EQ((*it)["nameIsUtf8"], c.utf8) << c.shown;
+    }
+    // The replaced name is said on standard error, escaped.
+    EXPECT_NE(r.err.find("cf40718 list: warning: bad\\xff\\xfe: the name is not UTF-8"),
+              std::string::npos)
+        << r.err;
 }
 
 } // namespace cf::test

@@ -2,9 +2,9 @@
 // Configurations for the history tests: built in memory, and generated at random over every
 // framing, window, flag, device type and gateway setting.
 
+#include "core/fs/FilePaths.h"
 #include "core/history/ImageSource.h"
 #include "core/image/Images.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "support/ReceiveRows.h"
@@ -88,9 +88,9 @@ inline Config Random_Config(std::mt19937& rng, int rowCount = -1) {
         const int pgn = pick(0, 0x1FFFF);
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%05X", pgn);
-        ReceiveEntry e = Entry(pick(0, 1) ? std::string(hex) : std::to_string(pgn),
-                               std::to_string(pick(0, 255)), pick(0, 2) ? "N" : "Y",
-                               pick(0, 1) ? "Y" : "N");
+        ReceiveEntry e =
+            Entry(pick(0, 1) ? std::string(hex) : std::to_string(pgn), std::to_string(pick(0, 255)),
+                  pick(0, 2) ? "N" : "Y", pick(0, 1) ? "Y" : "N");
         // Windows also on single-frame rows, where the images keep none.
         e.StartByte = std::to_string(pick(1, 200));
         e.NByte = std::to_string(pick(1, 20));

@@ -52,7 +52,10 @@ bool BusCapture::Room_For(const CanFrame& f) {
 void BusCapture::Keep(const CanFrame& f, bool learned) {
     // The data map's values come from the frames the learner took; the saved log holds every
     // frame heard, also those past the learner's bound on PGN and source pairs.
-    if (learned) payloads_.Add_Frame(f);
+    if (learned) {
+        payloads_.Add_Frame(f);
+        devices_.Add_Frame(f);
+    }
     if (!spool_ || spoolFailed_) {
         lost_ = keep_;
         return;
@@ -100,6 +103,7 @@ void BusCapture::Line(std::string_view line, int64_t nowUs) {
         l.message.timeOfDay = false;
         learner_.Add_Message(l.message, lines_);
         payloads_.Add_Message(l.message, messageBytes_);
+        devices_.Add_Message(l.message, messageBytes_);
         frames_ = learner_.Frames();
         return;
     }

@@ -4,6 +4,7 @@
 // time it arrived, so that a saved capture reads back to the same rates. Memory does not grow
 // with the capture: the frames wait in an unnamed temporary file until they are saved.
 
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/BusLogLearner.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/fs/FileError.h"
@@ -49,6 +50,8 @@ public:
     BusLogSummary Summary() const;
     // The last payload of every PGN and source taken, for the values of the data map.
     const LastPayloads& Payloads() const { return payloads_; }
+    // The devices on the bus, by their address claims, and what each PGN's messages were like.
+    const BusDeviceScan& Devices() const { return devices_; }
 
     // Writes the frames taken as a candump -L log, replacing `path` atomically. Whole messages
     // of the text formats that carry them (not frames) are learned but not saved. A capture
@@ -66,6 +69,7 @@ private:
 
     BusLogLearner learner_;
     LastPayloads payloads_;
+    BusDeviceScan devices_;
     uint64_t lines_ = 0;
     uint64_t frames_ = 0;
     std::string partial_;               // the stream's line so far

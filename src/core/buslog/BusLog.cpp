@@ -4,6 +4,7 @@
 #include "core/buslog/formats/LogText.h"
 #include "core/lang/TextTable.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 
 #include <array>
 #include <cerrno>

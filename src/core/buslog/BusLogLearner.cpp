@@ -1,5 +1,6 @@
 #include "core/buslog/BusLogLearner.h"
 
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/editors/Framing.h"
 
@@ -391,15 +392,16 @@ BusLogSummary BusLogLearner::Summary() const {
     return sum;
 }
 
-BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads,
-                        LogReadProgress* progress) {
+BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads, LogReadProgress* progress,
+                        BusDeviceScan* devices) {
     BusLogLearner learner;
     BusLogRead r;
     r.error = For_Each_Log_Line(
         path,
-        [&learner, payloads](std::string_view line, uint64_t n) {
+        [&learner, payloads, devices](std::string_view line, uint64_t n) {
             learner.Add_Line(line, n);
             if (payloads) payloads->Add_Line(line);
+            if (devices) devices->Add_Line(line);
         },
         progress);
     r.summary = learner.Summary();

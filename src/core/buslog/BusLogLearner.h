@@ -89,11 +89,13 @@ struct BusLogRead {
 };
 
 class LastPayloads;
+class BusDeviceScan;
 
 // Reads a whole log file, once: the summary, and with `payloads` the last payload of every PGN
-// and source into it as well. With `progress`, see For_Each_Log_Line (a reading stopped early
-// leaves `payloads` part-filled: the caller drops it).
+// and source into it as well, with `devices` the devices on its bus. With `progress`, see
+// For_Each_Log_Line (a reading stopped early leaves `payloads` and `devices` part-filled: the
+// caller drops them).
 BusLogRead Read_Bus_Log(const std::string& path, LastPayloads* payloads = nullptr,
-                        LogReadProgress* progress = nullptr);
+                        LogReadProgress* progress = nullptr, BusDeviceScan* devices = nullptr);
 
 } // namespace cf

@@ -62,13 +62,21 @@ LastPayloads::Slot* LastPayloads::Slot_For(uint32_t pgn, int source) {
     return &slots_[key];
 }
 
-void LastPayloads::Keep(Slot& slot, std::span<const uint8_t> data) {
+void LastPayloads::Keep(Slot& slot, std::span<const uint8_t> data, uint32_t pgn, int source,
+                        const WholeMessage* how) {
     slot.last.data.assign(data.begin(), data.end()); // the buffer's room is kept
     if (!slot.seen) ++seen_;
     slot.seen = true;
+    if (!observer_ || !how) return;
+    WholeMessage m = *how;
+    m.pgn = pgn;
+    m.source = static_cast<uint8_t>(source);
+    m.data = slot.last.data;
+    observer_(observerCtx_, m);
 }
 
-void LastPayloads::Add_Transport(const N2kId& id, std::span<const uint8_t> bytes) {
+void LastPayloads::Add_Transport(const N2kId& id, std::span<const uint8_t> bytes,
+                                 const WholeMessage& how) {
     const uint32_t key = uint32_t{id.source} << 8 | id.destination;
     if (id.pgn == kTpConnection) {
         const uint8_t control = bytes[0];
@@ -104,21 +112,28 @@ void LastPayloads::Add_Transport(const N2kId& id, std::span<const uint8_t> bytes
         p.data.push_back(bytes[i]);
     if (p.data.size() >= p.expected) {
         p.open = false;
-        if (Slot* slot = Slot_For(p.pgn, id.source)) Keep(*slot, p.data);
+        WholeMessage done = how;
+        done.framing = PgnFraming::IsoTransport;
+        if (Slot* slot = Slot_For(p.pgn, id.source)) Keep(*slot, p.data, p.pgn, id.source, &done);
     }
 }
 
 void LastPayloads::Add_Frame(const CanFrame& f) {
     const N2kId id = Decode_N2k_Id(f.id);
     const std::span<const uint8_t> bytes(f.data.data(), f.length);
+    WholeMessage how;
+    how.framingSeen = true;
+    how.hasTime = f.hasTime;
+    how.timeOfDay = f.timeOfDay;
+    how.timeUs = f.timeUs;
     if ((id.pgn == kTpConnection || id.pgn == kTpData) && f.length == 8) {
-        Add_Transport(id, bytes);
+        Add_Transport(id, bytes, how);
         return;
     }
     Slot* slot = Slot_For(id.pgn, id.source);
     if (!slot) return;
     if (!Fast_Packet(id.pgn)) {
-        Keep(*slot, bytes);
+        Keep(*slot, bytes, id.pgn, id.source, &how);
         return;
     }
     if (f.length < 2) return;
@@ -141,7 +156,8 @@ void LastPayloads::Add_Frame(const CanFrame& f) {
     }
     if (p.data.size() >= p.expected) {
         p.open = false;
-        Keep(*slot, std::span<const uint8_t>(p.data).first(p.expected));
+        how.framing = PgnFraming::FastPacket;
+        Keep(*slot, std::span<const uint8_t>(p.data).first(p.expected), id.pgn, id.source, &how);
     }
 }
 
@@ -154,6 +170,9 @@ void LastPayloads::Add_Message(const N2kMessage& m, std::span<const uint8_t> dat
         f.id = (static_cast<uint32_t>(m.priority & 7) << 26) | (pgnBits << 8) | m.source;
         f.length = 8;
         f.data = m.head;
+        f.hasTime = m.hasTime;
+        f.timeOfDay = m.timeOfDay;
+        f.timeUs = m.timeUs;
         Add_Frame(f);
         return;
     }
@@ -161,7 +180,11 @@ void LastPayloads::Add_Message(const N2kMessage& m, std::span<const uint8_t> dat
         if (m.length > m.head.size()) return; // only the first bytes are at hand
         data = std::span<const uint8_t>(m.head).first(m.length);
     }
-    if (Slot* slot = Slot_For(m.pgn, m.source)) Keep(*slot, data);
+    WholeMessage how;
+    how.hasTime = m.hasTime;
+    how.timeOfDay = m.timeOfDay;
+    how.timeUs = m.timeUs;
+    if (Slot* slot = Slot_For(m.pgn, m.source)) Keep(*slot, data, m.pgn, m.source, &how);
 }
 
 void LastPayloads::Add_Line(std::string_view line) {

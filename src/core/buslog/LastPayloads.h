@@ -24,8 +24,26 @@ namespace cf {
 
 inline constexpr std::size_t kMaxPayloadPairs = std::size_t{1} << 16;
 
+// A message as it is completed, for an observer of every message rather than the last of each.
+struct WholeMessage {
+    uint32_t pgn = 0; // data page in bit 16
+    uint8_t source = 0;
+    PgnFraming framing = PgnFraming::Single; // as put together from its frames
+    bool framingSeen = false; // false for a log that writes whole messages: framing unknown
+    bool hasTime = false;
+    bool timeOfDay = false;
+    int64_t timeUs = 0; // of its last frame
+    std::span<const uint8_t> data;
+};
+using MessageObserver = void (*)(void* ctx, const WholeMessage& m);
+
 class LastPayloads {
 public:
+    // `fn` is called with every message kept from now on (null stops it).
+    void Observe_Messages(MessageObserver fn, void* ctx) {
+        observer_ = fn;
+        observerCtx_ = ctx;
+    }
     // A PGN of a fast-packet row: its frames are put together even when the catalog says
     // otherwise (or does not know the PGN). Others follow the catalog's framing.
     void Expect_Fast_Packet(uint32_t pgn);
@@ -69,8 +87,10 @@ private:
     };
     Slot* Slot_For(uint32_t pgn, int source); // null when the pair is not kept
     bool Fast_Packet(uint32_t pgn) const;
-    void Keep(Slot& slot, std::span<const uint8_t> data);
-    void Add_Transport(const N2kId& id, std::span<const uint8_t> bytes);
+    // `how`, when given, goes to the observer with the pair and the data.
+    void Keep(Slot& slot, std::span<const uint8_t> data, uint32_t pgn = 0, int source = 0,
+              const WholeMessage* how = nullptr);
+    void Add_Transport(const N2kId& id, std::span<const uint8_t> bytes, const WholeMessage& how);
 
     std::unordered_map<uint32_t, Slot> slots_;        // by PGN << 8 | source
     std::unordered_map<uint32_t, Partial> transport_; // by source << 8 | destination
@@ -82,6 +102,8 @@ private:
     bool haveFirst_ = false;
     bool stopped_ = false;
     std::vector<uint8_t> lineBytes_; // the bytes of a line's whole message
+    MessageObserver observer_ = nullptr;
+    void* observerCtx_ = nullptr;
 };
 
 // Watches the pair of every row of `t` in use, and expects its fast-packet rows' PGNs as fast

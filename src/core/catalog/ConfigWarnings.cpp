@@ -207,12 +207,10 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
     std::vector<ConfigWarning> out;
     for (const image::BankRefusal& r : image::Bank_Refusals(files)) {
         const bool settings = r.row == 0 && r.error.path == files.parGen.path;
-        out.push_back({.kind = WarningKind::RefusedByImage,
-                       .row = static_cast<int>(r.row),
-                       .text = fileName(r.error.path) + ": " + r.error.message +
-                               "; Update Device will refuse it",
-                       .element = settings ? r.name : std::string(),
-                       .field = settings ? ParGen_Field_Of(r.name) : ParGenField::None});
+        out.push_back(warning(WarningKind::RefusedByImage, static_cast<int>(r.row), 0,
+                              kTxWarnRefusedByImage, {fileName(r.error.path), r.error.message},
+                              settings ? r.name : std::string(),
+                              settings ? ParGen_Field_Of(r.name) : ParGenField::None));
     }
 
     // bank.bin holds TimeOut_Data in 8 bits; the serial update is the one that takes bank.bin.
@@ -226,14 +224,10 @@ std::vector<ConfigWarning> Image_Warnings(const image::ConfigFiles& files) {
         image::Int_Or_Error(timeOut ? timeOut.text().get() : nullptr);
     if (seconds && *seconds > kBankTimeOutDataMax) {
         const uint32_t kept = static_cast<uint32_t>(*seconds) & 0xFFu;
-        out.push_back({.kind = WarningKind::TimeOutDataCut,
-                       .text = "TimeOut_Data " + std::to_string(*seconds) +
-                               " s: bank.bin keeps only its low 8 bits, so the serial update " +
-                               "sets " + std::to_string(kept) + " s (bank2.bin keeps " +
-                               std::to_string(*seconds) + " s); use at most " +
-                               std::to_string(kBankTimeOutDataMax) + " s",
-                       .element = "TimeOut_Data",
-                       .field = ParGenField::TimeOutData});
+        out.push_back(warning(
+            WarningKind::TimeOutDataCut, 0, 0, kTxWarnTimeOutDataCut,
+            {std::to_string(*seconds), std::to_string(kept), std::to_string(kBankTimeOutDataMax)},
+            "TimeOut_Data", ParGenField::TimeOutData));
     }
     return out;
 }

@@ -162,6 +162,7 @@ DataMap Build_Data_Map(const ReceiveTable& t, SeenLookup seen, void* ctx) {
         r.pgn =
             static_cast<uint32_t>(std::max<int32_t>(Int_Or_Default(t.Cell(row, kColPGN), 0), 0));
         r.source = Int_Or_Default(t.Cell(row, kColSourceAddress), -1);
+        r.mnemonic = t.Cell(row, kColMnemonic);
         r.keepsWindow = Row_Keeps_Window(t, row);
         r.framing = Is_Check_Set(t.Cell(row, kColTransportProtocol)) ? "transport protocol"
                     : Is_Check_Set(t.Cell(row, kColFastPacket))      ? "fast packet"

@@ -83,7 +83,8 @@ struct MapRow {
     int row = 0; // 1-based
     uint32_t pgn = 0;
     int source = 0;
-    std::string name; // the PGN's name in the catalog (the fitting variant's), empty if unknown
+    std::string name;     // the PGN's name in the catalog (the fitting variant's), empty if unknown
+    std::string mnemonic; // the row's Mnemonic
     const char* framing = "single frame"; // "single frame", "fast packet", "transport protocol"
     bool keepsWindow = false;
     RowWindow window;

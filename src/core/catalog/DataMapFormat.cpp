@@ -139,6 +139,52 @@ std::string Map_Value_Text(const MapRow& r, std::size_t i, const DataMapLabels& 
     return word.empty() ? v.text : word;
 }
 
+namespace {
+
+// The conversion a field's numbers take in `units`; none for lookups, dates, times and MMSIs.
+UnitConversion fieldConversion(const PgnField& f, UnitSystem units) {
+    const FieldType t = f.Type();
+    if (t == FieldType::LOOKUP || t == FieldType::BITLOOKUP || t == FieldType::DATE ||
+        t == FieldType::TIME || t == FieldType::MMSI)
+        return UnitConversion{1, 0, f.Unit()};
+    return Unit_Conversion(f.Unit(), f.Id(), units);
+}
+
+} // namespace
+
+std::string Shown_Unit(const PgnField& f, UnitSystem units) {
+    return std::string(fieldConversion(f, units).unit);
+}
+
+std::optional<std::string> Shown_Value_Text(const PgnField& f, const FieldValue& v,
+                                            UnitSystem units) {
+    const UnitConversion c = fieldConversion(f, units);
+    if (!c.Changes() || v.state != ValueState::Number) return std::nullopt;
+    const double res = f.def->resolution > 0 ? f.def->resolution : 1e-6;
+    return Format_Field_Number(v.number * c.scale + c.shift, res * c.scale) + " " +
+           std::string(c.unit);
+}
+
+ShownValue Map_Shown_Value(const MapRow& r, std::size_t i, const DataMapLabels& labels,
+                           UnitSystem units) {
+    const PgnField& f = r.analysis.fields[i].field;
+    ShownValue v{Map_Value_Text(r, i, labels), numberText(r, i), Shown_Unit(f, units),
+                 resolutionText(f)};
+    const UnitConversion c = fieldConversion(f, units);
+    if (!c.Changes()) return v;
+    if (f.def->resolution > 0) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.4g", f.def->resolution * c.scale);
+        v.resolution = buf;
+    }
+    if (i < r.values.size())
+        if (std::optional<std::string> text = Shown_Value_Text(f, r.values[i], units)) {
+            v.text = *text;
+            v.number = v.text.substr(0, v.text.find(' '));
+        }
+    return v;
+}
+
 std::string Data_Map_Json(const DataMap& map, const std::string& configuration) {
     using Json = nlohmann::ordered_json;
     const DataMapLabels english;
@@ -196,7 +242,7 @@ std::string Data_Map_Json(const DataMap& map, const std::string& configuration) 
     return doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string Data_Map_Csv(const DataMap& map) {
+std::string Data_Map_Csv(const DataMap& map, UnitSystem units) {
     static const char* const kHeader =
         "row,pgn,source,name,framing,start_byte,num_bytes,buffer_offset,buffer_bytes,field_id,"
         "field_name,kept,pgn_bit_offset,bit_length,kept_bits,buffer_byte,buffer_bit,type,signed,"
@@ -228,15 +274,16 @@ std::string Data_Map_Csv(const DataMap& map) {
             o += "," + (p.bufferByte >= 0 ? std::to_string(p.bufferBit) : std::string());
             o += std::string(",") + Field_Type_Name(f.Type());
             o += f.Is_Signed() ? ",yes" : ",no";
-            o += "," + resolutionText(f) + "," + std::to_string(f.def->offset);
-            o += "," + csvCell(f.Unit()) + "," + numberText(r, i);
-            o += "," + csvCell(Map_Value_Text(r, i, english)) + "\r\n";
+            const ShownValue shown = Map_Shown_Value(r, i, english, units);
+            o += "," + shown.resolution + "," + std::to_string(f.def->offset);
+            o += "," + csvCell(shown.unit) + "," + shown.number;
+            o += "," + csvCell(shown.text) + "\r\n";
         }
     }
     return o;
 }
 
-std::string Data_Map_Text(const DataMap& map, const DataMapLabels& l) {
+std::string Data_Map_Text(const DataMap& map, const DataMapLabels& l, UnitSystem units) {
     std::string o;
     for (const MapRow& r : map.rows) {
         o += l.row + " " + std::to_string(r.row) + "  " + l.pgn + " " + std::to_string(r.pgn);
@@ -257,11 +304,12 @@ std::string Data_Map_Text(const DataMap& map, const DataMapLabels& l) {
             const PgnField& f = p.field;
             std::string bits = f.Is_Variable() ? "var" : std::to_string(f.Bit_Length());
             if (p.kept == FieldKept::Cut) bits = std::to_string(p.keptBits) + "/" + bits;
+            const ShownValue shown = Map_Shown_Value(r, i, l, units);
             cells.push_back({Map_Byte_Bit_Text(p), bits, l.keptWords[static_cast<int>(p.kept)],
                              std::string(f.Name()), Field_Type_Name(f.Type()),
-                             f.Is_Signed() ? l.yes : l.no, resolutionText(f),
+                             f.Is_Signed() ? l.yes : l.no, shown.resolution,
                              f.def->offset ? std::to_string(f.def->offset) : std::string(),
-                             std::string(f.Unit()), Map_Value_Text(r, i, l)});
+                             shown.unit, shown.text});
         }
         std::vector<std::size_t> width(cells[0].size(), 0);
         auto shown = [](const std::string& s) { // characters, not bytes, for the alignment
@@ -288,27 +336,53 @@ std::string Data_Map_Text(const DataMap& map, const DataMapLabels& l) {
     return o;
 }
 
-std::string Data_Map_Html(const DataMap& map, const DataMapHeader& h, const DataMapLabels& l) {
+std::string Data_Map_Html(const DataMap& map, const DataMapHeader& h, const DataMapLabels& l,
+                          const DataMapHtmlOptions& options) {
     std::string o;
     o += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>" + html(l.title) + " - " +
          html(h.configuration) + "</title>\n";
-    o += "<style>body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse;"
-         "margin-bottom:1em} td,th{border:1px solid #999;padding:2px 6px;text-align:left} "
-         "th{background:#eee} .cut{color:#a00000} .outside{color:#777}</style></head>\n<body>\n";
-    o += "<h1>" + html(l.title) + "</h1>\n<table class=\"header\">\n";
-    auto headerRow = [&](const std::string& k, const std::string& v) {
-        o += "<tr><th>" + html(k) + "</th><td>" + html(v) + "</td></tr>\n";
-    };
-    headerRow(l.configuration, h.configuration);
-    headerRow(l.date, h.date);
-    if (h.hasSettings) {
-        headerRow(l.deviceType, h.deviceType);
-        headerRow(l.ipAddress, h.ipAddress);
-        headerRow(l.port, h.port);
-        headerRow(l.protocol, h.protocol);
+    // Everything the page needs is in it: no style sheet, picture or script beside it. Cells do
+    // not wrap, so columns take the width of their contents and no word is broken; a table's
+    // header row is repeated on every printed page.
+    o += "<style>body{font-family:sans-serif;font-size:9pt;margin:0} "
+         "table{border-collapse:collapse;margin:0 0 6pt 0} "
+         "td,th{border:1px solid #999;padding:1px 4px;text-align:left;white-space:nowrap} "
+         "th{background:#eee} thead{display:table-header-group} tr{break-inside:avoid} "
+         "h1{font-size:12pt;margin:0 0 4pt 0} "
+         "h2{font-size:10pt;margin:8pt 0 2pt 0;break-after:avoid;page-break-after:avoid} "
+         "p{margin:0 0 3pt 0} .page{border:none;margin:0} .page>thead>tr>td,"
+         ".page>tbody>tr>td{border:none;padding:0} .pagehead{font-size:8pt;color:#333;"
+         "padding-bottom:4pt} .cut{color:#a00000} .unknown{color:#555} "
+         "@page{size:auto;margin:12mm}</style></head>\n<body>\n";
+    const std::string pageHead = html(Data_Map_Page_Header(h, l));
+    if (options.pageHeader) // repeated at the top of every printed page by the outer table
+        o += "<table class=\"page\"><thead><tr><td class=\"pagehead\">" + pageHead +
+             "</td></tr></thead><tbody><tr><td>\n";
+    o += "<h1>" + html(l.title) + ": " + html(h.configuration) + "</h1>\n";
+    std::string settings = html(l.date) + " " + html(h.date);
+    if (h.hasSettings)
+        settings += ", " + html(l.deviceType) + " " + html(h.deviceType) + ", " +
+                    html(l.ipAddress) + " " + html(h.ipAddress) + ", " + html(l.port) + " " +
+                    html(h.port) + ", " + html(l.protocol) + " " + html(h.protocol);
+    o += "<p>" + settings + "</p>\n";
+    o += "<p>" + html(l.totalBytes) + ": " + std::to_string(map.totalBytes) + "</p>\n";
+
+    // The summary: one line a row.
+    o += "<table class=\"summary\"><thead><tr>";
+    for (const std::string* head :
+         {&l.row, &l.pgn, &l.name, &l.source, &l.framing, &l.bufferOffset, &l.bytes, &l.mnemonic})
+        o += "<th>" + html(*head) + "</th>";
+    o += "</tr></thead><tbody>\n";
+    for (const MapRow& r : map.rows) {
+        o += "<tr><td>" + std::to_string(r.row) + "</td><td>" + std::to_string(r.pgn) +
+             "</td><td>" + html(r.name) + "</td><td>" + std::to_string(r.source) + "</td><td>" +
+             html(l.framings[framingIndex(r)]) + "</td><td>" +
+             std::to_string(r.window.bufferOffset) + "</td><td>" + std::to_string(r.bufferBytes) +
+             "</td><td>" + html(r.mnemonic) + "</td></tr>\n";
     }
-    headerRow(l.totalBytes, std::to_string(map.totalBytes));
-    o += "</table>\n";
+    o += "</tbody></table>\n";
+
+    // Each row's fields: those the window keeps or cuts, then the names of those outside it.
     for (const MapRow& r : map.rows) {
         o += "<h2>" + html(l.row) + " " + std::to_string(r.row) + ": " + html(l.pgn) + " " +
              std::to_string(r.pgn) + (r.name.empty() ? "" : " " + html(r.name)) + "</h2>\n";
@@ -320,30 +394,51 @@ std::string Data_Map_Html(const DataMap& map, const DataMapHeader& h, const Data
             o += "<p>" + html(l.noFields) + "</p>\n";
             continue;
         }
-        o += "<table><tr>";
-        for (const std::string* head : {&l.byteBit, &l.bits, &l.kept, &l.field, &l.type,
-                                        &l.isSigned, &l.resolution, &l.offset, &l.unit, &l.value})
-            o += "<th>" + html(*head) + "</th>";
-        o += "</tr>\n";
+        std::string outside;
+        std::string rows;
         for (std::size_t i = 0; i < r.analysis.fields.size(); ++i) {
             const FieldPlace& p = r.analysis.fields[i];
             const PgnField& f = p.field;
+            if (p.kept == FieldKept::Outside) {
+                if (!outside.empty()) outside += ", ";
+                outside += html(f.Name());
+                continue;
+            }
             std::string bits = f.Is_Variable() ? "var" : std::to_string(f.Bit_Length());
             if (p.kept == FieldKept::Cut) bits = std::to_string(p.keptBits) + "/" + bits;
-            o += std::string("<tr class=\"") + Field_Kept_Word(p.kept) + "\">";
+            const ShownValue shown = Map_Shown_Value(r, i, l, options.units);
+            rows += std::string("<tr class=\"") + Field_Kept_Word(p.kept) + "\">";
             for (const std::string& cell :
                  {Map_Byte_Bit_Text(p), bits, l.keptWords[static_cast<int>(p.kept)],
                   std::string(f.Name()), std::string(Field_Type_Name(f.Type())),
-                  f.Is_Signed() ? l.yes : l.no, resolutionText(f),
-                  f.def->offset ? std::to_string(f.def->offset) : std::string(),
-                  std::string(f.Unit()), Map_Value_Text(r, i, l)})
-                o += "<td>" + html(cell) + "</td>";
-            o += "</tr>\n";
+                  f.Is_Signed() ? l.yes : l.no, shown.resolution,
+                  f.def->offset ? std::to_string(f.def->offset) : std::string(), shown.unit,
+                  shown.text})
+                rows += "<td>" + html(cell) + "</td>";
+            rows += "</tr>\n";
         }
-        o += "</table>\n";
+        if (!rows.empty()) {
+            o += "<table><thead><tr>";
+            for (const std::string* head :
+                 {&l.byteBit, &l.bits, &l.kept, &l.field, &l.type, &l.isSigned, &l.resolution,
+                  &l.offset, &l.unit, &l.value})
+                o += "<th>" + html(*head) + "</th>";
+            o += "</tr></thead><tbody>\n" + rows + "</tbody></table>\n";
+        }
+        if (!outside.empty())
+            o += "<p class=\"outside\">" + html(l.keptWords[static_cast<int>(FieldKept::Outside)]) +
+                 ": " + outside + "</p>\n";
     }
+    if (options.pageHeader) o += "</td></tr></tbody></table>\n";
     o += "</body></html>\n";
     return o;
+}
+
+std::string Data_Map_Page_Header(const DataMapHeader& h, const DataMapLabels& l) {
+    std::string t = l.title + " - " + h.configuration;
+    if (h.hasSettings)
+        t += " - " + h.deviceType + ", " + h.ipAddress + ":" + h.port + " " + h.protocol;
+    return t + " - " + h.date;
 }
 
 } // namespace cf

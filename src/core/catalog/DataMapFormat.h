@@ -5,8 +5,10 @@
 // programmer on the Ethernet side needs.
 
 #include "core/catalog/DataMap.h"
+#include "core/catalog/Units.h"
 #include "core/workspace/ParGenFile.h"
 
+#include <optional>
 #include <string>
 
 namespace cf {
@@ -29,6 +31,9 @@ struct DataMapLabels {
     std::string framing = "Framing";
     std::string window = "Window";
     std::string bufferBytes = "Buffer bytes";
+    std::string bufferOffset = "Buffer offset";
+    std::string bytes = "Bytes";
+    std::string mnemonic = "Mnemonic";
     std::string field = "Field";
     std::string kept = "Kept";
     std::string byteBit = "Byte.bit";
@@ -77,11 +82,40 @@ std::string Today_Text();
 // The text a field shows in a map: its decoded text, or the word for why it has none.
 std::string Map_Value_Text(const MapRow& row, std::size_t field, const DataMapLabels& labels);
 
-std::string Data_Map_Text(const DataMap& map, const DataMapLabels& labels = {});
-std::string Data_Map_Csv(const DataMap& map);
+// A field's value and unit as shown in `units`: the text with the unit beside a number, the
+// number alone ("" without one) and the unit.
+struct ShownValue {
+    std::string text;
+    std::string number;
+    std::string unit;
+    std::string resolution; // "" where the catalog gives none
+};
+ShownValue Map_Shown_Value(const MapRow& row, std::size_t field, const DataMapLabels& labels,
+                           UnitSystem units);
+
+// The unit a field is shown in, and the text of its decoded value there (with the unit);
+// nullopt where nothing changes (the value's own text stands).
+std::string Shown_Unit(const PgnField& f, UnitSystem units);
+std::optional<std::string> Shown_Value_Text(const PgnField& f, const FieldValue& v,
+                                            UnitSystem units);
+
+struct DataMapHtmlOptions {
+    UnitSystem units = UnitSystem::Si;
+    // The page header (configuration, settings, date) at the top of every printed page, for a
+    // browser; off where the printing program draws its own.
+    bool pageHeader = true;
+};
+
+std::string Data_Map_Text(const DataMap& map, const DataMapLabels& labels = {},
+                          UnitSystem units = UnitSystem::Si);
+std::string Data_Map_Csv(const DataMap& map, UnitSystem units = UnitSystem::Si);
+// Always in the catalog's units, and says so.
 std::string Data_Map_Json(const DataMap& map, const std::string& configuration);
 std::string Data_Map_Html(const DataMap& map, const DataMapHeader& header,
-                          const DataMapLabels& labels = {});
+                          const DataMapLabels& labels = {}, const DataMapHtmlOptions& options = {});
+// "Data map - Boat1 - Device ..., 10.0.0.7:502 TCP - 2027-01-04": the line at the top of each
+// printed page.
+std::string Data_Map_Page_Header(const DataMapHeader& header, const DataMapLabels& labels);
 
 // "1..8": the window in the PGN's bytes, 1-based and inclusive; "0..7": the buffer bytes.
 std::string Map_Window_Text(const MapRow& row);

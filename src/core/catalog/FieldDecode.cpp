@@ -202,7 +202,9 @@ std::string Format_Field_Number(double value, double resolution) {
     const int decimals = decimalsFor(resolution);
     // Not more digits than a double holds.
     const double mag = std::fabs(value);
-    const int intDigits = mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) + 1 : 1;
+    // An infinite value (a float's bits can hold one) prints as "inf" without counting digits.
+    const int intDigits =
+        std::isfinite(mag) && mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) + 1 : 1;
     int d = decimals;
     if (d + intDigits > 15) d = intDigits >= 15 ? 0 : 15 - intDigits;
     // to_chars prints as printf's "%.*f" does, without its cost.

@@ -78,6 +78,13 @@ std::optional<std::string_view> PgnField::Bit_Name(unsigned bit) const {
     if (Type() != FieldType::BITLOOKUP) return std::nullopt;
     return findValue(def->lookup, bit);
 }
+std::vector<std::pair<uint32_t, std::string_view>> PgnField::Lookup_Values() const {
+    std::vector<std::pair<uint32_t, std::string_view>> out;
+    if (Type() != FieldType::LOOKUP && Type() != FieldType::BITLOOKUP) return out;
+    for (const LookupValueDef& v : lookupValues(def->lookup))
+        out.emplace_back(v.value, poolText(v.name));
+    return out;
+}
 
 std::string_view PgnLayout::Id() const {
     return poolText(def->id);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cf {
 
@@ -116,6 +118,9 @@ struct PgnField {
     std::optional<std::string_view> Lookup_Name(uint64_t value) const;
     // The name of a bit of a bit lookup, or nullopt.
     std::optional<std::string_view> Bit_Name(unsigned bit) const;
+    // Every value (or bit, of a bit lookup) of its lookup table with its name, ascending; empty
+    // for a field without one.
+    std::vector<std::pair<uint32_t, std::string_view>> Lookup_Values() const;
 };
 
 // A definition of a PGN with its fields.

@@ -2,28 +2,33 @@
 
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/history/History.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/history/History.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"
 
 #include <ctime>
 #include <memory>
-#include <sys/stat.h>
+#include "core/fs/FileKind.h"
 
 namespace cf {
 
 namespace {
 
 std::optional<int64_t> modified(const std::string& path) {
-    struct stat s {};
-    if (::stat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
-    return static_cast<int64_t>(s.st_mtime);
+    if (!File_Exists(path)) return std::nullopt;
+    return static_cast<int64_t>(Modified_Time(path));
 }
 
 } // namespace
+
+std::optional<int> Device_Type_Text(int deviceType) {
+    if (deviceType == 0) return kTxDeviceTypeJumper;
+    if (deviceType == 1) return kTxDeviceTypeDipSwitch;
+    return std::nullopt;
+}
 
 std::string Local_Time_Text(int64_t secondsSinceEpoch) {
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);

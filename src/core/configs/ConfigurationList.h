@@ -31,6 +31,10 @@ ConfigurationInfo Configuration_Info(const std::string& projectsDir, const std::
 // Every configuration under `projectsDir`, in the order of Load_Existing_Configuration.
 std::vector<ConfigurationInfo> List_Configurations(const std::string& projectsDir);
 
+// The text index of the words for a device type (0 and 1, as the settings editor lists them),
+// or nothing for any other value, which is shown as its number.
+std::optional<int> Device_Type_Text(int deviceType);
+
 // A time as local date and time, "2026-12-14 18:42:44", the form of the record of image pairs.
 std::string Local_Time_Text(int64_t secondsSinceEpoch);
 

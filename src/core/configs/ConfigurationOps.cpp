@@ -1,15 +1,16 @@
 #include "core/configs/ConfigurationOps.h"
 
-#include "core/history/History.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
-#include "core/workspace/SettingsFile.h"
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/History.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/SettingsFile.h"
 #include "core/workspace/Workspace.h"
 
 #include <cerrno>
@@ -36,8 +37,9 @@ FileStatus workFolder(const std::string& projectsDir, const std::string& name, s
 // away meanwhile is not busy, and says so.
 ManageStatus lockFailed(const std::string& dir, FileError err) {
     if (!err.busy && !Folder_Exists(dir))
-        return {std::nullopt, FileError{dir, "no such configuration (it was removed or renamed "
-                                             "meanwhile); nothing was changed",
+        return {std::nullopt, FileError{dir,
+                                        "no such configuration (it was removed or renamed "
+                                        "meanwhile); nothing was changed",
                                         0, 0}};
     const bool busy = err.busy;
     return {std::nullopt, std::move(err), busy};
@@ -107,46 +109,67 @@ ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from
         }
     }
 
-    std::string work;
-    ConfigurationLock workLock; // while it is made: a folder nobody holds is a killed run's
-    if (FileStatus err = workFolder(st.ProjectsDir, to, work, &workLock))
-        return {std::nullopt, FileError{toDir, "cannot create the configuration: " + err->message +
-                                                   "; nothing was created",
-                                        0, 0}};
-    auto fail = [&](FileError err) -> ManageStatus {
-        (void)Remove_Tree(work);
-        err.message += "; nothing was created";
-        return {std::nullopt, std::move(err)};
-    };
-    if (FileStatus err = Make_Folder(Join_Path(work, kBinFolder)))
-        return fail(FileError{Join_Path(toDir, kBinFolder), err->message, 0, 0});
+    std::vector<NamedBytes> files;
     for (const Copy& c : copies)
-        if (c.bytes)
-            if (FileStatus err = Write_New_File(Join_Path(work, c.name), *c.bytes))
-                return fail(FileError{Join_Path(toDir, c.name), err->message, 0, 0});
-    Flush_Folder(work);
-    if (const int e = Rename_No_Replace(work, toDir)) {
-        (void)Remove_Tree(work);
-        if (e == EEXIST || e == ENOTEMPTY) return {kTextNameExists, std::nullopt};
-        if (e == ENAMETOOLONG || e == EINVAL) return {kTextNameInvalid, std::nullopt};
-        return fail(FileError{
-            toDir, std::string("cannot create the configuration: ") + std::strerror(e), 0, 0});
+        if (c.bytes) files.push_back({c.name, *c.bytes});
+    bool created = false;
+    int why = 0;
+    if (FileStatus err = Create_Configuration_Folder(toDir, files, created, &why)) {
+        if (why == ENAMETOOLONG || why == EINVAL) return {kTextNameInvalid, std::nullopt};
+        return {std::nullopt, err};
     }
-    Flush_Folder(st.ProjectsDir);
+    if (!created) return {kTextNameExists, std::nullopt};
     return {};
 }
 
+FileStatus Create_Configuration_Folder(const std::string& dir, const std::vector<NamedBytes>& files,
+                                       bool& created, int* why) {
+    created = false;
+    const std::string parent = Folder_Of(dir);
+    std::string work;
+    ConfigurationLock workLock; // while it is made: a folder nobody holds is a killed run's
+    // A short name of its own, so that any name a configuration may have still fits.
+    if (FileStatus err = workFolder(parent, "cf40718", work, &workLock))
+        return FileError{
+            dir, "cannot create the configuration: " + err->message + "; nothing was created", 0,
+            0};
+    auto fail = [&](FileError err) -> FileStatus {
+        (void)Remove_Tree(work);
+        err.message += "; nothing was created";
+        return err;
+    };
+    if (FileStatus err = Make_Folder(Join_Path(work, kBinFolder)))
+        return fail(FileError{Join_Path(dir, kBinFolder), err->message, 0, 0});
+    for (const NamedBytes& f : files)
+        if (FileStatus err = Write_New_File(Join_Path(work, f.name), f.bytes))
+            return fail(FileError{Join_Path(dir, f.name), err->message, 0, 0});
+    Flush_Folder(work);
+    if (const int e = Rename_No_Replace(work, dir)) {
+        (void)Remove_Tree(work);
+        if (e == EEXIST || e == ENOTEMPTY) return std::nullopt; // another run was first
+        if (why) *why = e;
+        return FileError{dir,
+                         std::string("cannot create the configuration: ") + std::strerror(e) +
+                             "; nothing was created",
+                         0, 0};
+    }
+    Flush_Folder(parent);
+    created = true;
+    return std::nullopt;
+}
+
 std::string Duplicate_Name_Proposal(const AppState& st, const std::string& from) {
-    std::string name = from + " copy";
+    // "Boat copy", then "Boat copy 2", ... in the language shown.
+    std::string name = Fill_Text(Text_Of(&st.Texts, kTxDuplicateName), {from});
     for (int n = 2; !File_Missing(Join_Path(st.ProjectsDir, name)); ++n)
-        name = from + " copy " + std::to_string(n);
+        name = Fill_Text(Text_Of(&st.Texts, kTxDuplicateNameNth), {from, std::to_string(n)});
     return name;
 }
 
 ConfigurationContents Configuration_Contents(const AppState& st, const std::string& name) {
     ConfigurationContents out;
     const std::string dir = Join_Path(st.ProjectsDir, name);
-    for (const char* f : {kParGenFile, kRCobDefFile})
+    for (const char* f : kConfigurationFiles)
         if (File_Exists(Join_Path(dir, f))) out.files.push_back(f);
     std::error_code ec;
     fs::directory_iterator it(Join_Path(dir, kBinFolder), ec), end;
@@ -162,17 +185,17 @@ ConfigurationContents Configuration_Contents(const AppState& st, const std::stri
 FileStatus Remove_Folder_For_Good(const std::string& folder) {
     // Everything that has to change must be changeable before anything goes.
     if (FileStatus err = Check_Removable(folder))
-        return FileError{err->path,
-                         err->message.replace(0, err->message.find(':'),
-                                              "cannot remove the folder") +
-                             "; nothing was removed",
-                         0, 0};
+        return FileError{
+            err->path,
+            err->message.replace(0, err->message.find(':'), "cannot remove the folder") +
+                "; nothing was removed",
+            0, 0};
     const fs::path p(folder);
     const std::string parent = p.parent_path().string();
     std::string work;
     if (FileStatus err = workFolder(parent, p.filename().string(), work))
-        return FileError{folder, "cannot remove the folder: " + err->message + "; nothing was removed",
-                         0, 0};
+        return FileError{
+            folder, "cannot remove the folder: " + err->message + "; nothing was removed", 0, 0};
     (void)Remove_Tree(work); // only its unique name is wanted
     if (const int e = Rename_No_Replace(folder, work))
         return FileError{folder,

@@ -4,8 +4,9 @@
 // folder beside the others and given its name only when complete; a deletion takes the folder
 // away in one step before anything of it is removed.
 
-#include "core/workspace/AppState.h"
+#include "core/fs/AtomicFile.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/AppState.h"
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,15 @@ ManageStatus Rename_Configuration(AppState& st, const std::string& from, const s
 // an empty bin folder; no images, no history. The active configuration does not change.
 ManageStatus Duplicate_Configuration(const AppState& st, const std::string& from,
                                      const std::string& to);
+
+// Makes `dir` a new configuration folder holding `files` and an empty bin, in one step: made
+// whole in a temporary folder beside it, then renamed to `dir` unless something of that name
+// exists. `created` is false, with no error, when another program made `dir` first: nothing of
+// this run is left, and the caller writes into it like any writer, under its lock. Nothing that
+// this run did not make is ever removed. `why`, when given, receives the errno of a failed
+// rename (ENAMETOOLONG for a name too long).
+FileStatus Create_Configuration_Folder(const std::string& dir, const std::vector<NamedBytes>& files,
+                                       bool& created, int* why = nullptr);
 
 // The name proposed for a duplicate: "NAME copy", then "NAME copy 2", "NAME copy 3" ... the
 // first for which no folder exists.

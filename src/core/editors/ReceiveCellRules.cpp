@@ -1,8 +1,9 @@
 #include "core/editors/ReceiveCellRules.h"
 
 #include "core/editors/ReceiveTable.h"
-#include "core/lang/TextTable.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/Utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,33 +41,11 @@ size_t Max_Cell_Chars(int column) {
     return column == kColMnemonic ? kMaxMnemonicChars : kMaxCellChars;
 }
 
-size_t Utf8_Length(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    size_t n;
-    unsigned min;
-    if ((c & 0xE0) == 0xC0)
-        n = 2, min = 0x80;
-    else if ((c & 0xF0) == 0xE0)
-        n = 3, min = 0x800;
-    else if ((c & 0xF8) == 0xF0)
-        n = 4, min = 0x10000;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    const uint32_t cp = codePoint(s, i, n);
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
 std::optional<CellProblem> Cell_Problem(int column, std::string_view text) {
     const size_t max = Max_Cell_Chars(column);
     size_t chars = 0;
     for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8_Length(text, i);
+        const size_t n = Utf8_Sequence_Length(text, i);
         if (n == 0) return CellProblem{kTxNotUtf8, {}};
         if (const uint32_t cp = codePoint(text, i, n); !xmlCharacter(cp)) {
             char name[16];
@@ -83,7 +62,7 @@ std::string Text_Excerpt(std::string_view text, size_t maxBytes) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
-        const size_t n = Utf8_Length(text, i);
+        const size_t n = Utf8_Sequence_Length(text, i);
         const size_t take = n ? n : 1; // a byte that is no UTF-8 is shown as \xNN
         if (i + take > maxBytes) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);

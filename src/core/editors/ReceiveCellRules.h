@@ -20,10 +20,6 @@ inline constexpr size_t kMaxCellChars = 32;
 // The most characters (not bytes) a data column (1 .. 10) holds.
 size_t Max_Cell_Chars(int column);
 
-// The length in bytes of the UTF-8 sequence at `i` of `s`, 0 when no valid sequence starts there
-// (overlong forms and surrogates included).
-size_t Utf8_Length(std::string_view s, size_t i);
-
 // Why a cell's text cannot be stored: its text index (kTxCellTooLong, kTxCellControl,
 // kTxNotUtf8) and what the text's "%1" names (the bound, the character as U+XXXX).
 struct CellProblem {

@@ -3,6 +3,7 @@
 #include "core/editors/ReceiveCellRules.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/lang/TextTable.h"
+#include "core/workspace/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -67,7 +68,7 @@ DelimitedRead Read_Delimited(std::string_view text, char sep, bool strict) {
     int line = 1;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '\n') ++line;
-        const size_t n = Utf8_Length(text, i);
+        const size_t n = Utf8_Sequence_Length(text, i);
         if (n == 0) {
             out.failure = DelimitedFailure{line, 0, 0, kTxNotUtf8, {}};
             return out;

@@ -3,8 +3,8 @@
 // as the user typed it. Rows and data columns are numbered from 1, as in the editor's grid,
 // whose column 0 only shows the row number.
 
-#include "core/lang/TextTable.h"
 #include "core/fs/FileError.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/RCobDefFile.h"
 
 #include <array>

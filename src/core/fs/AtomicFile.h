@@ -55,7 +55,7 @@ void Discard_Replacement(Replacement& r);
 // the folder holds all the old files or all the new ones once finished. Every file obeys
 // Write_File_Atomic's rules (links refused, permissions kept); one refused refuses them all.
 // The caller holds the lock that covers `folder`; the record works on every system, with no
-// exchange of names needed.
+// atomic exchange of two names (renameat2's RENAME_EXCHANGE, which Windows lacks) needed.
 struct NamedBytes {
     std::string name; // a plain name in the folder
     std::string_view bytes;

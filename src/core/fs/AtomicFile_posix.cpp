@@ -55,8 +55,8 @@ FileStatus replacedFile(const std::string& path, Links links, std::string& targe
                              0, 0};
     } else if (!S_ISREG(st.st_mode)) {
         return FileError{
-            path, std::string("is ") + File_Kind_Text(st.st_mode) + ", not a file; not replaced",
-            0, 0};
+            path, std::string("is ") + File_Kind_Text(st.st_mode) + ", not a file; not replaced", 0,
+            0};
     }
     existed = true;
     return std::nullopt;
@@ -73,8 +73,8 @@ FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, 
     NewFileOptions options;
     if (existed) options.like = target;
     std::string temp;
-    if (FileStatus err = Write_Temp_File(Folder_Of(target), File_Name_Of(target), bytes, temp,
-                                         options)) {
+    if (FileStatus err =
+            Write_Temp_File(Folder_Of(target), File_Name_Of(target), bytes, temp, options)) {
         err->path = path;
         return err;
     }

@@ -69,7 +69,8 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
         if (rc == 0) {
             // A folder put in place of the one locked (renamed over it meanwhile) is not locked:
             // try again on the one the name gives now.
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::fstat(fd, &held) == 0 && ::stat(dir.c_str(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd_ = fd;

@@ -34,10 +34,6 @@ bool May_Write_File(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-bool May_Write_Folder(const std::string& path) {
-    return ::access(path.c_str(), W_OK | X_OK) == 0;
-}
-
 const char* File_Kind_Text(mode_t m) {
     if (S_ISDIR(m)) return "a folder";
     if (S_ISFIFO(m)) return "a FIFO";

@@ -56,23 +56,6 @@ bool May_Write_File(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_READONLY);
 }
 
-// A folder's access list decides, which only a try tells: a file made and gone at once.
-bool May_Write_Folder(const std::string& path) {
-    for (unsigned i = 0; i < 16; ++i) {
-        const std::wstring probe = Wide_Path(path) + L"\\.cf40718-probe-" +
-                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(i);
-        HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(h);
-            return true;
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS) return false;
-    }
-    return false;
-}
-
 const char* File_Kind_Text(mode_t m) {
     if (S_ISDIR(m)) return "a folder";
     if (S_ISFIFO(m)) return "a FIFO";

@@ -1,5 +1,5 @@
-// Several files of one folder replaced as one, through a record any system can keep: no exchange
-// of names is needed.
+// Several files of one folder replaced as one, through a record any system can keep: no atomic
+// exchange of two names (renameat2's RENAME_EXCHANGE, which Windows lacks) is needed.
 
 #include "core/fs/AtomicFile.h"
 

@@ -24,10 +24,6 @@ FileStatus List_Folder(const std::string& folder, std::vector<FolderEntry>& out)
 // name exists.
 FileStatus Make_Folder(const std::string& path);
 
-// Make_Folder as an errno value: 0, or EEXIST, EACCES, ... (a Windows implementation maps its
-// errors to these).
-int Try_Make_Folder(const std::string& path);
-
 // Renames `from` to `to` unless something named `to` exists. 0 on success, else the error as an
 // errno value: EEXIST or ENOTEMPTY when `to` exists (a Windows implementation maps its errors
 // to these).
@@ -49,6 +45,9 @@ FileStatus Remove_Tree(const std::string& path);
 // Whether the running user may remove `path` and everything under it (the folders involved are
 // writable); the first reason why not, naming its folder.
 FileStatus Check_Removable(const std::string& path);
+
+// Whether the running user may create and remove names in the folder `dir`.
+bool Is_Writable_Folder(const std::string& dir);
 
 // Gives the folder `path` the owner, group (where allowed) and permissions of `like`.
 void Copy_Owner_And_Mode(const std::string& like, const std::string& path);

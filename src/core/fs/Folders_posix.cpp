@@ -54,11 +54,11 @@ int emptyFolderAt(int fd) {
     return first;
 }
 
-bool writableFolder(const std::string& dir) {
+} // namespace
+
+bool Is_Writable_Folder(const std::string& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
-
-} // namespace
 
 PathKind Kind_Of(const std::string& path, int* error) {
     struct stat st {};
@@ -91,10 +91,6 @@ FileStatus Make_Folder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) != 0)
         return Errno_Error(path, "cannot create the folder", errno);
     return std::nullopt;
-}
-
-int Try_Make_Folder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 int Rename_No_Replace(const std::string& from, const std::string& to) {
@@ -139,14 +135,15 @@ FileStatus Remove_Tree(const std::string& path) {
 
 FileStatus Check_Removable(const std::string& path) {
     const std::string parent = Folder_Of(path);
-    if (!writableFolder(parent))
+    if (!Is_Writable_Folder(parent))
         return Errno_Error(parent, "cannot remove from the folder", EACCES);
     if (Kind_Of(path) != PathKind::Folder) return std::nullopt;
     std::vector<std::string> todo{path};
     while (!todo.empty()) {
         const std::string dir = todo.back();
         todo.pop_back();
-        if (!writableFolder(dir)) return Errno_Error(dir, "cannot remove from the folder", EACCES);
+        if (!Is_Writable_Folder(dir))
+            return Errno_Error(dir, "cannot remove from the folder", EACCES);
         std::vector<FolderEntry> entries;
         if (FileStatus err = List_Folder(dir, entries)) return err;
         for (const FolderEntry& e : entries)

@@ -101,12 +101,6 @@ FileStatus Make_Folder(const std::string& path) {
     return std::nullopt;
 }
 
-int Try_Make_Folder(const std::string& path) {
-    return ::CreateDirectoryW(Wide_Path(path).c_str(), nullptr)
-               ? 0
-               : Errno_From_Win32(::GetLastError());
-}
-
 int Rename_No_Replace(const std::string& from, const std::string& to) {
     // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target in the same step.
     if (::MoveFileExW(Wide_Path(from).c_str(), Wide_Path(to).c_str(), MOVEFILE_WRITE_THROUGH))
@@ -192,6 +186,23 @@ FileStatus Check_Removable(const std::string& path) {
             if (e.kind == PathKind::Folder) todo.push_back(Join_Path(dir, e.name));
     }
     return std::nullopt;
+}
+
+// A folder's access list decides, which only a try tells: a file made and gone at once.
+bool Is_Writable_Folder(const std::string& dir) {
+    for (unsigned i = 0; i < 16; ++i) {
+        const std::wstring probe = Wide_Path(dir) + L"\\.cf40718-probe-" +
+                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(i);
+        HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
 }
 
 // A new folder inherits the access list of its parent on Windows; nothing is copied.

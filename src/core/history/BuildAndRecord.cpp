@@ -1,9 +1,9 @@
 #include "core/history/BuildAndRecord.h"
 
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,15 +1,15 @@
 #include "core/history/History.h"
 
-#include "core/history/ImageDiff.h"
-#include "core/history/ImageSource.h"
 #include "core/fs/AtomicFile.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
+#include "core/history/ImageDiff.h"
+#include "core/history/ImageSource.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/XmlFile.h"
 
 #include <algorithm>
@@ -184,16 +184,18 @@ entryFiles(const std::optional<std::string>& bank, const std::optional<std::stri
     if (files) {
         out.push_back({kParGenFile, &files->parGen});
         out.push_back({kRCobDefFile, &files->rCobDef});
+        out.push_back({kDevicesFile, &files->devices});
     }
     return out;
 }
 
 // Writes a new entry for `pair` (and the configuration files, when given): its files are copied
-// into a temporary folder, each flushed, and the folder is named at once. The index that names
-// it comes after; a run ended in between leaves a folder the next one removes.
+// into a temporary folder, each flushed, and the folder is renamed to its final name at once.
+// The index that lists it comes after; a run ended in between leaves a folder the next one
+// removes.
 FileStatus addEntry(const std::string& dir, std::vector<HistoryEntry>& entries, std::time_t when,
-                    const std::string& by, const image::Images& pair,
-                    const ConfigSnapshot* files, std::vector<std::string>& named) {
+                    const std::string& by, const image::Images& pair, const ConfigSnapshot* files,
+                    std::vector<std::string>& named) {
     HistoryEntry e;
     e.folder = freeEntryName(dir, when, entries);
     std::string temp;
@@ -228,7 +230,8 @@ std::string Now_Text() {
 FileStatus Read_Config_Snapshot(const std::string& parGenPath, const std::string& rCobDefPath,
                                 ConfigSnapshot& out) {
     if (auto err = Read_If_Present(parGenPath, out.parGen)) return err;
-    return Read_If_Present(rCobDefPath, out.rCobDef);
+    if (auto err = Read_If_Present(rCobDefPath, out.rCobDef)) return err;
+    return Read_If_Present(Join_Path(Folder_Of(rCobDefPath), kDevicesFile), out.devices);
 }
 
 FileStatus Build_Snapshot(const ConfigSnapshot& files, const std::string& parGenPath,
@@ -321,6 +324,15 @@ FileStatus Write_Images_And_Record(const std::string& projectDir, const image::I
         removeEntry(dir, name);
     if (!dropped.empty()) Flush_Folder(dir);
     return std::nullopt;
+}
+
+std::string Not_Removed_Text(const std::string& projectDir, const RecordOutcome& outcome) {
+    std::string names;
+    for (const std::string& n : outcome.notRemoved)
+        names += (names.empty() ? "" : ", ") + n;
+    return historyDir(projectDir) + ": entries beyond the limit of " +
+           std::to_string(kHistoryLimit) +
+           " that cannot be removed by this user, kept in index.xml until they can be: " + names;
 }
 
 FileStatus Record_Update(const std::string& projectDir, const std::string& entry,

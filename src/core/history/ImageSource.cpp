@@ -1,10 +1,10 @@
 #include "core/history/ImageSource.h"
 
-#include "core/image/ImageDecoder.h"
-#include "core/image/Images.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/Images.h"
 #include "core/workspace/Workspace.h"
 
 namespace cf::history {

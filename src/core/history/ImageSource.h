@@ -4,9 +4,9 @@
 // earlier pairs, images read back from a device) or one image file. Every image goes through the
 // decoder of `cf40718 inspect`, which never trusts a length or count beyond the image's size.
 
+#include "core/fs/FileError.h"
 #include "core/history/ImageDiff.h"
 #include "core/image/Images.h"
-#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

@@ -1,16 +1,16 @@
 #include "core/history/Restore.h"
 
+#include "core/fs/ConfigLock.h"
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/history/ImageSource.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
 #include "core/image/Images.h"
-#include "core/fs/ConfigLock.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
-#include "core/fs/Folders.h"
-#include "core/fs/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <cerrno>
@@ -274,6 +274,9 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
             return FileError{Join_Path(dir, kParGenFile), err->message, 0, 0};
     if (FileStatus err = Write_New_File(Join_Path(fresh, kRCobDefFile), conf.rCobDef))
         return FileError{Join_Path(dir, kRCobDefFile), err->message, 0, 0};
+    if (conf.devices)
+        if (FileStatus err = Write_New_File(Join_Path(fresh, kDevicesFile), *conf.devices))
+            return FileError{Join_Path(dir, kDevicesFile), err->message, 0, 0};
     Flush_Folder(bin);
     Flush_Folder(fresh);
 

@@ -1,9 +1,9 @@
 #pragma once
 // The bank2 image (bank2.bin): built by the tolerant reading of the configuration files.
 
+#include "core/fs/FileError.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
-#include "core/fs/FileError.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // The bank image (bank.bin): built by the strict reading of the configuration files.
 
+#include "core/fs/FileError.h"
 #include "core/image/ConfigFiles.h"
 #include "core/image/ImageLayout.h"
-#include "core/fs/FileError.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,5 @@
 #include "core/image/Images.h"
 
-#include "core/image/Bank2Image.h"
-#include "core/image/BankImage.h"
-#include "core/image/ConfigFiles.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
@@ -10,6 +7,9 @@
 #include "core/fs/FileReader.h"
 #include "core/fs/Folders.h"
 #include "core/fs/TempFiles.h"
+#include "core/image/Bank2Image.h"
+#include "core/image/BankImage.h"
+#include "core/image/ConfigFiles.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 // Build_Images and Write_Images: the active configuration to bin/bank.bin and bin/bank2.bin.
 
-#include "core/workspace/AppState.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/AppState.h"
+#include "core/workspace/ConfigFileNames.h"
 
 #include <optional>
 #include <string>

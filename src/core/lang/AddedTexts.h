@@ -513,4 +513,64 @@
     X(kTxLogValuesPick, "Select a row to see the latest values of its PGN")                        \
     X(kTxLogValuesOf, "Latest values of %1")                                                       \
     X(kTxLogValuesNotSeen, "%1: no whole message seen yet")                                        \
-    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")
+    X(kTxLogValuesNoFields, "%1: no field list in the catalog for this PGN")                       \
+    /* cli: names a configuration folder may not have */                                           \
+    X(kTxNameRefusedControl, "The name cannot contain the control character %1 (a line break, a "  \
+                             "tab or another character that is not shown).")                       \
+    X(kTxNameRefusedDot, "The name cannot start with \".\": a folder whose name starts with a "    \
+                         "dot is hidden.")                                                         \
+    X(kTxNameRefusedUtf8, "The name is not valid UTF-8 text: the byte %1 is no character.")        \
+    /* devices: devices from the bus, rows tied to them, the table audited against a log */        \
+    X(kTxAuditMoved, "row %1: %2 (NAME %3) now at %4, was %5")                                     \
+    X(kTxAuditOtherDevice,                                                                         \
+      "row %1: address %2 is now held by %3 (NAME %4); the row's %5 (NAME %6) is not on the bus")  \
+    X(kTxAuditNotSeen, "row %1: PGN %2 never came from address %3 in the log")                     \
+    X(kTxAuditFraming, "row %1: the bus carries PGN %2 as %3, the row says %4")                    \
+    X(kTxAuditLength, "row %1: the messages hold %2 bytes, the row's window ends at byte %3: "     \
+                      "part of it is never filled")                                                \
+    X(kTxAuditGap, "row %1: up to %2 s between two messages, longer than the data time-out of %3 " \
+                   "s: the converter may cancel the data between messages")                        \
+    X(kTxAuditNoTimes, "The log has no times: the intervals between messages are not judged "      \
+                       "against the data time-out.")                                               \
+    X(kTxAuditUnknownDevice, "an unknown device")                                                  \
+    X(kTxDeviceOfRow, "Device: %1 (NAME %2)")                                                      \
+    X(kTxDeviceOfRowNone, "Device: not known (the row was not learned from the bus)")              \
+    X(kTxAuditFix, "Apply new addresses")                                                          \
+    X(kTxAuditFixTip, "Changes the source address of every row whose device the bus shows at "     \
+                      "another address (can be undone)")                                           \
+    X(kTxAuditFixed, "%1 rows changed to the address their device holds now")                      \
+    X(kTxAuditFindings, "Bus audit: %1 rows have findings")                                        \
+    X(kTxDevicesTitle, "Devices")                                                                  \
+    X(kTxDevAddress, "Address")                                                                    \
+    X(kTxDevMaker, "Maker")                                                                        \
+    X(kTxDevModel, "Model")                                                                        \
+    X(kTxDevSerial, "Serial")                                                                      \
+    X(kTxDevInstallation, "Installation")                                                          \
+    X(kTxDevPgns, "PGNs")                                                                          \
+    X(kTxDevAddPgns, "Add this device's PGNs")                                                     \
+    X(kTxDevAddPgnsTip, "Ticks every PGN the selected device sent")                                \
+    X(kTxDuplicateName, "%1 copy")                                                                 \
+    X(kTxDuplicateNameNth, "%1 copy %2")                                                           \
+    X(kTxWarnTimeOutDataCut, "TimeOut_Data %1 s: bank.bin keeps only its low 8 bits, so the "      \
+                             "serial update sets %2 s (bank2.bin keeps %1 s); use at most %3 s")   \
+    X(kTxWarnRefusedByImage, "%1: %2; Update Device will refuse it")                               \
+    X(kTxUndoCaption, "Undo")                                                                      \
+    X(kTxTcpPingFirst, "Test the address with %1 first: %2 goes on once the device has answered.") \
+    X(kTxUpdFirmwareMissing,                                                                       \
+      "No firmware file: %1 is missing. To write the firmware, put it in %2.")                     \
+    /* write: history entries the user cannot remove */                                            \
+    X(kTxHistEntriesKept, "These earlier images in the record were made by another user and "      \
+                          "cannot be removed by you; they are kept until they can be: %1")         \
+    /* map: the printed data map, the units values are shown in */                                 \
+    X(kTxMapBufferOffset, "Buffer offset")                                                         \
+    X(kTxMapBytes, "Bytes")                                                                        \
+    X(kTxMapPageOf, "Page %1 of %2")                                                               \
+    X(kTxOptUnits, "Values shown in")                                                              \
+    X(kTxOptUnitsSi, "SI units of the catalog (radians, m/s, kelvin, pascal, metres)")             \
+    X(kTxOptUnitsNautical, "Nautical units (degrees, knots, \u00B0C, hPa, nautical miles)")        \
+    X(kTxDataMapFileName, "%1 \u2013 data map")                                                    \
+    X(kTxDataMapFileNameBare, "data map")                                                          \
+    X(kTxCaptureFileName, "%1 \u2013 bus capture")                                                 \
+    X(kTxCaptureFileNameBare, "bus capture")                                                       \
+    X(kTxBufferCutByEmptyRow,                                                                      \
+      "Row %1 is empty: the rows after it are not counted, checked or saved.")

@@ -1,8 +1,8 @@
 #include "core/lang/HomePage.h"
 
-#include "core/lang/Version.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/lang/Version.h"
 
 #include <filesystem>
 

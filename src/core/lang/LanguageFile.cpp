@@ -5,6 +5,7 @@
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/SettingsFile.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Language files: LANGUAGE/NAME.lng overlays the text table entry by entry.
 
-#include "core/workspace/AppState.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/AppState.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "core/update/UpdaterCommand.h"
 
-#include "core/update/IpAddress.h"
-#include "core/workspace/ConfigFileNames.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/update/IpAddress.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ParGenFile.h"
 
 namespace cf {
@@ -86,6 +86,10 @@ std::string Converter_Address(const AppState& st, const std::string& lastUsed) {
             return Join_Ip({ip[0], ip[1], ip[2], ip[3]});
     }
     return lastUsed;
+}
+
+std::string Used_Address(const AppState& st) {
+    return st.LastIpAddressUsed ? st.LastIpAddress : std::string();
 }
 
 std::string Second_Address(const AppState& st, const std::string& lastUsed) {

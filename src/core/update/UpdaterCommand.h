@@ -63,6 +63,10 @@ std::string Converter_Address(const AppState& st, const std::string& lastUsed);
 // different one; otherwise an empty string.
 std::string Second_Address(const AppState& st, const std::string& lastUsed);
 
+// LastIpAddress when an address was really used, else an empty string: the settings' default
+// is no use, and is never offered as "Last used".
+std::string Used_Address(const AppState& st);
+
 // The folder named in a parameter string that holds a double quote, or an empty string. A quote
 // inside a quoted path would end the group early and hand the updater different arguments, so
 // such a folder cannot be passed.

@@ -36,6 +36,9 @@ struct AppState {
     std::string SoftwareCode;
     std::string ProductDescription;
     std::string LastIpAddress;
+    // LastIpAddress was really used (a device answered it), not only the settings' default:
+    // only then is it offered as "Last used".
+    bool LastIpAddressUsed = false;
     std::string LanguageName;
     bool InternetEnabled = false;
     bool UpdateCheckEnabled = false;
@@ -45,6 +48,8 @@ struct AppState {
     // and no request is made.
     std::string MakerHost;
     BusListenSettings BusListen;
+    // The units the windows show values in: "nautical", or the catalog's ("si", or empty).
+    std::string Units;
 
     // The text table, indexed from 0; filled by the language subsystem.
     std::vector<std::string> Texts;

@@ -2,6 +2,7 @@
 
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/TempFiles.h"
 #include "core/workspace/XmlFile.h"
 
 #include <pugixml.hpp>
@@ -14,12 +15,17 @@ void setDefaults(AppState& st) {
     st.ProjectName.clear();
     st.ProjectDir.clear();
     st.LastIpAddress = kDefaultIpAddress;
+    st.LastIpAddressUsed = false;
     st.LanguageName = kDefaultLanguage;
     st.InternetEnabled = false;
     st.UpdateCheckEnabled = false;
     st.MakerHost = kDefaultMakerHost;
     st.BusListen = {};
+    st.Units.clear();
 }
+
+// How the windows show values: a group that older versions skip.
+constexpr const char* kDisplayGroup = "display";
 
 // The bus source listened to last: a group that older versions skip.
 constexpr const char* kBusListenGroup = "buslisten";
@@ -69,6 +75,12 @@ FileStatus Load_Setting(AppState& st) {
     std::string t;
     if (readValue(root, "lastproj", "projectname", t)) st.ProjectName = t;
     if (readValue(root, "lastipadd", "ipaddress", t)) st.LastIpAddress = t;
+    // Files of earlier versions do not say whether the address was used: one other than the
+    // default was, as only a device that answered replaces the default.
+    if (readValue(root, "lastipadd", "used", t))
+        st.LastIpAddressUsed = t == "1";
+    else
+        st.LastIpAddressUsed = st.LastIpAddress != kDefaultIpAddress;
     // A language is the name of a file in the language folder, never a path.
     if (readValue(root, "lastlang", "language", t) && Is_Single_Name(t)) st.LanguageName = t;
     if (readValue(root, "lastinternet", "enable_internet", t)) st.InternetEnabled = t == "1";
@@ -76,6 +88,7 @@ FileStatus Load_Setting(AppState& st) {
     if (readValue(root, "makersite", "host", t)) st.MakerHost = t;
     for (const BusListenField& f : kBusListenFields)
         if (readValue(root, kBusListenGroup, f.name, t)) st.BusListen.*f.value = t;
+    if (readValue(root, kDisplayGroup, "units", t) && t == "nautical") st.Units = t;
     return std::nullopt;
 }
 
@@ -86,7 +99,12 @@ std::string Settings_Bytes(const AppState& st) {
         group.append_child(name).text().set(v.c_str());
     };
     add(root.append_child("lastproj"), "projectname", st.ProjectName);
-    add(root.append_child("lastipadd"), "ipaddress", st.LastIpAddress);
+    pugi::xml_node ip = root.append_child("lastipadd");
+    add(ip, "ipaddress", st.LastIpAddress);
+    // Said only where the address alone would tell otherwise (the default, used), so the file
+    // stays as earlier versions wrote it, which skip the element.
+    if (st.LastIpAddressUsed != (st.LastIpAddress != kDefaultIpAddress))
+        add(ip, "used", st.LastIpAddressUsed ? "1" : "0");
     add(root.append_child("lastlang"), "language", st.LanguageName);
     pugi::xml_node internet = root.append_child("lastinternet");
     add(internet, "enable_internet", st.InternetEnabled ? "1" : "0");
@@ -97,10 +115,14 @@ std::string Settings_Bytes(const AppState& st) {
         for (const BusListenField& f : kBusListenFields)
             add(g, f.name, st.BusListen.*f.value);
     }
+    if (st.Units == "nautical") // written only when chosen, so the file stays as it was
+        add(root.append_child(kDisplayGroup), "units", st.Units);
     return Xml_Bytes(doc);
 }
 
 FileStatus Save_Setting(const AppState& st) {
+    // No lock covers the settings file's folder: only old leftovers of killed saves go.
+    Remove_Stale_Temps(Folder_Of(Settings_Path(st)), kStaleTempSeconds);
     return Write_File_Atomic(Settings_Path(st), Settings_Bytes(st));
 }
 

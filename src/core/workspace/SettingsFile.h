@@ -1,8 +1,8 @@
 #pragma once
 // Quillmarch.xml: the values the configurator remembers between runs.
 
-#include "core/workspace/AppState.h"
 #include "core/fs/FileError.h"
+#include "core/workspace/AppState.h"
 
 #include <string>
 

@@ -2,14 +2,16 @@
 
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
-#include "core/fs/Folders.h"
 #include "core/workspace/ConfigFileNames.h"
+#include "core/workspace/ConfigurationName.h"
+#include "core/fs/Folders.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
 
 namespace cf {
 
@@ -43,11 +45,11 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
     const bool ownFolder = st.AppDir != st.ProgramDir;
     for (const std::string* d : {&st.MasterDir, &st.ProjectsDir, &st.LanguageDir}) {
         if (Folder_Exists(*d)) continue;
-        const int err = Try_Make_Folder(*d);
-        if (err == 0) continue;
+        const FileStatus err = Make_Folder(*d);
         // A start at the same moment that made the folder first is no failure.
-        if (err == EEXIST && Folder_Exists(*d)) continue;
-        if (ownFolder && !problem) problem = WorkspaceProblem{*d, std::strerror(err)};
+        if (!err || Folder_Exists(*d)) continue;
+        if (ownFolder && !problem)
+            problem = WorkspaceProblem{*d, err->message.substr(err->message.find(": ") + 2)};
     }
     // The shipped languages: under share/ of an installed program, else the LANGUAGE folder of a
     // read-only program folder.
@@ -69,6 +71,7 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
         if (name == "." || name == "..") return kTextNameExists;
         return kTextNameInvalid;
     }
+    if (Refused_Name(name)) return kTextNameInvalid;
     std::string dir = Join_Path(st.ProjectsDir, name);
     // Only a folder of that name "already exists"; a file or a broken link of that name is in
     // the way of a new folder like any other reason it cannot be made.
@@ -80,8 +83,7 @@ std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::s
 std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     if (auto err = Check_New_Configuration_Name(st, name)) return err;
     std::string dir = Join_Path(st.ProjectsDir, name);
-    if (const int err = Try_Make_Folder(dir))
-        return err == EEXIST && Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
+    if (Make_Folder(dir)) return Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
     std::error_code ec;
     // A failure shows when images are written.
     fs::create_directories(Join_Path(dir, kBinFolder), ec);
@@ -89,12 +91,6 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     st.ProjectDir = dir;
     Set_Files(st);
     return std::nullopt;
-}
-
-std::optional<char> Refused_Name_Character(const std::string& name) {
-    const size_t at = name.find_first_of("/\\");
-    if (at == std::string::npos) return std::nullopt;
-    return name[at];
 }
 
 std::vector<std::string> Load_Existing_Configuration(const AppState& st) {

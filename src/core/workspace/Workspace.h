@@ -27,18 +27,15 @@ std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& 
 std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath);
 
 // The checks of a name for a new configuration folder under PROJECTS, in this order: 32 empty,
-// 31 a folder of that name exists, 30 not a single folder name or something else of that name
-// is in the way. Nothing on a name that can be made.
+// 31 a folder of that name exists, 30 not a single folder name, a name Refused_Name refuses
+// (ConfigurationName.h says why) or something else of that name is in the way. Nothing on a
+// name that can be made.
 std::optional<int> Check_New_Configuration_Name(const AppState& st, const std::string& name);
 
 // Creates PROJECTS/name with its bin folder and makes it active. Returns the text index of the
 // error (32 empty name, 31 folder exists, 30 cannot be created or not a single folder name),
 // or nothing on success.
 std::optional<int> Create_Configuration(AppState& st, const std::string& name);
-
-// The first character that keeps `name` from being a single folder name ('/' or '\\'), or
-// nothing when it has none.
-std::optional<char> Refused_Name_Character(const std::string& name);
 
 // The configuration folders under PROJECTS: hidden entries and files are skipped. The names come
 // in the order a Windows file system lists them (by name, ignoring letter case).

@@ -4,6 +4,7 @@
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/fs/Folders.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool writableFolder(const std::string& dir) {
-    return May_Write_Folder(dir);
+    return Is_Writable_Folder(dir);
 }
 
 // 64-bit FNV-1a: tells one file content from another; nothing here needs more.

@@ -4,13 +4,13 @@
 #include "platform/bus/BusSource.h"
 #include "ui/shared/AccessibleNames.h"
 #include "ui/shared/AddressChoice.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace cf::ui {
@@ -89,13 +88,6 @@ QWidget* Page(std::initializer_list<std::pair<QString, QWidget*>> fields,
 
 } // namespace
 
-QString TFListen_Bus::Capture_Start_Folder(const AppState& st) {
-    if (!st.ProjectDir.empty() && QFileInfo(QStr(st.ProjectDir)).isDir())
-        return QStr(st.ProjectDir);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 std::function<QString(QWidget*, const QString&)> TFListen_Bus::Pick_Capture_File =
     [](QWidget* parent, const QString& start) {
         // The dialog's own language; English for any other window.
@@ -103,8 +95,7 @@ std::function<QString(QWidget*, const QString&)> TFListen_Bus::Pick_Capture_File
         auto text = [dialog](int id) {
             return dialog ? Tx(dialog->st_, id) : QString::fromUtf8(Default_Text(id));
         };
-        return QFileDialog::getSaveFileName(parent, text(kTxListenSaveTitle), start,
-                                            text(kTxListenSaveFilter));
+        return Ask_Save_File(parent, text(kTxListenSaveTitle), start, text(kTxListenSaveFilter));
     };
 
 TFListen_Bus::TFListen_Bus(ReceiveTable& table, AppState& st, QWidget* parent)
@@ -235,7 +226,8 @@ void TFListen_Bus::Fill_From_Settings() {
     // click away.
     const std::string lastHost = b.tcpHost.empty() ? st_.LastIpAddress : b.tcpHost;
     E_Listen_TcpHost->setText(QStr(Converter_Address(st_, lastHost)));
-    Btn_Listen_LastHost->Offer(Second_Address(st_, lastHost));
+    Btn_Listen_LastHost->Offer(
+        Second_Address(st_, b.tcpHost.empty() ? Used_Address(st_) : lastHost));
     E_Listen_TcpPort->setText(QStr(b.tcpPort));
     E_Listen_UdpPort->setText(QStr(b.udpPort));
     if (!b.serialPort.empty()) CB_Listen_SerialPort->setEditText(QStr(b.serialPort));
@@ -341,14 +333,18 @@ void TFListen_Bus::Btn_StopClick() {
 
 void TFListen_Bus::Btn_SaveClick() {
     if (Listening() || !capture_) return;
-    QString path = QDir(Capture_Start_Folder(st_)).filePath(QStringLiteral("capture.log"));
+    QString path = Proposed_Save_Path(st_, kTxCaptureFileName, kTxCaptureFileNameBare,
+                                      Tx(st_, kTxListenSaveFilter));
     // A file that cannot be written is reported and the choice offered again where it was, so
     // another folder or name can be picked; nothing of the capture is lost.
     for (;;) {
         path = Pick_Capture_File(this, path);
         if (path.isEmpty()) return;
         FileStatus err = capture_->Save(path.toStdString());
-        if (!err) break;
+        if (!err) {
+            Remember_Save_Folder(path);
+            break;
+        }
         MessageBox::error(this, QStr(err->Describe()));
     }
     L_Listen_Status->setText(
@@ -362,6 +358,7 @@ void TFListen_Bus::Refresh(bool fit) {
     Show_Summary(capture_->Summary(), name, Nothing_Text(st_, spec_.kind), fit);
     const QString frames = Frames_Text(st_, capture_->Frames());
     Show_Values_Of(&capture_->Payloads());
+    Show_Devices(&capture_->Devices());
     if (live_) live_(capture_->Payloads());
     if (Listening())
         L_Listen_Status->setText(

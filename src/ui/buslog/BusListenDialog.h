@@ -30,12 +30,10 @@ class LastAddressButton;
 class TFListen_Bus : public TFImport_Bus_Log {
     Q_OBJECT
 public:
-    // Asks where to save a capture, offering `start` (a folder and a file name); an empty text
-    // when none was chosen. Tests replace it.
+    // Asks where to save a capture, offering `start` (a name from the configuration, in the
+    // folder of the last save or the configuration's: Save_Start_Folder); an empty text when none
+    // was chosen. Tests replace it.
     static std::function<QString(QWidget* parent, const QString& start)> Pick_Capture_File;
-    // Where the first offer of a session starts: the active configuration's folder, else the
-    // user's documents (else the home folder).
-    static QString Capture_Start_Folder(const AppState& st);
 
     // The list refreshes this often while listening.
     static constexpr int kRefreshMs = 250;

@@ -1,9 +1,11 @@
 #include "ui/buslog/BusLogImportDialog.h"
 
+#include "core/buslog/LearnSelection.h"
 #include "core/buslog/LearnTexts.h"
 #include "core/catalog/PgnCatalog.h"
 #include "core/editors/ReceiveChecks.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -248,7 +252,9 @@ private:
 
 std::function<QString(QWidget*, const AppState&)> TFImport_Bus_Log::Pick_Log_File =
     [](QWidget* parent, const AppState& st) {
-        static QString lastFolder; // the next pick starts where the last one ended, for this run
+        // The next pick starts where the last one ended, for this run; the first where the
+        // sample logs shipped with the program are.
+        static QString lastFolder = Sample_Logs_Folder();
         const QString path = QFileDialog::getOpenFileName(parent, Tx(st, kTxLogTitle), lastFolder,
                                                           Tx(st, kTxLogFileFilter));
         if (!path.isEmpty()) lastFolder = QFileInfo(path).absolutePath();
@@ -305,6 +311,7 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     buttons->addWidget(Btn_BusLog_Cancel);
     // Below the list, the latest values of the selected row's PGN from its source.
     auto* valuesPane = new QWidget(this);
+    valuesPane->setObjectName("P_BusLog_Values");
     L_BusLog_Values = Make_Label(valuesPane, "L_BusLog_Values");
     L_BusLog_Values->setTextFormat(Qt::PlainText);
     TW_BusLog_Values = new QTableWidget(0, 2, valuesPane);
@@ -319,10 +326,46 @@ TFImport_Bus_Log::TFImport_Bus_Log(ReceiveTable& table, const AppState& st, QWid
     valuesLayout->setContentsMargins(0, 0, 0, 0);
     valuesLayout->addWidget(L_BusLog_Values);
     valuesLayout->addWidget(TW_BusLog_Values, 1);
+    // Beside the list, the devices on the bus: a device's PGNs are ticked in one click.
+    P_BusLog_Devices = new QWidget(this);
+    P_BusLog_Devices->setObjectName("P_BusLog_Devices");
+    L_BusLog_Devices = Make_Label(P_BusLog_Devices, "L_BusLog_Devices");
+    L_BusLog_Devices->setText(Tx(st_, kTxDevicesTitle));
+    TW_BusLog_Devices = new QTableWidget(0, 6, P_BusLog_Devices);
+    TW_BusLog_Devices->setObjectName("TW_BusLog_Devices");
+    TW_BusLog_Devices->setHorizontalHeaderLabels(
+        {Tx(st_, kTxDevAddress), Tx(st_, kTxDevMaker), Tx(st_, kTxDevModel), Tx(st_, kTxDevSerial),
+         Tx(st_, kTxDevInstallation), Tx(st_, kTxDevPgns)});
+    TW_BusLog_Devices->verticalHeader()->hide();
+    TW_BusLog_Devices->verticalHeader()->setDefaultSectionSize(20);
+    TW_BusLog_Devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TW_BusLog_Devices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TW_BusLog_Devices->setSelectionMode(QAbstractItemView::SingleSelection);
+    TW_BusLog_Devices->horizontalHeader()->setStretchLastSection(true);
+    Btn_BusLog_AddDevice =
+        Make_Button(P_BusLog_Devices, "Btn_BusLog_AddDevice", Tx(st_, kTxDevAddPgns));
+    Btn_BusLog_AddDevice->setToolTip(Tx(st_, kTxDevAddPgnsTip));
+    Btn_BusLog_AddDevice->setAutoDefault(false);
+    connect(Btn_BusLog_AddDevice, &QPushButton::clicked, this,
+            [this] { Tick_Device(TW_BusLog_Devices->currentRow()); });
+    auto* devicesLayout = new QVBoxLayout(P_BusLog_Devices);
+    devicesLayout->setContentsMargins(0, 0, 0, 0);
+    devicesLayout->addWidget(L_BusLog_Devices);
+    devicesLayout->addWidget(TW_BusLog_Devices, 1);
+    devicesLayout->addWidget(Btn_BusLog_AddDevice);
+    P_BusLog_Devices->hide();
+    auto* lists = new QSplitter(Qt::Horizontal, this);
+    lists->setObjectName("SP_BusLog_Lists");
+    lists->setChildrenCollapsible(false);
+    lists->addWidget(TV_BusLog);
+    lists->addWidget(P_BusLog_Devices);
+    lists->setStretchFactor(0, 3);
+    lists->setStretchFactor(1, 2);
+
     SP_BusLog = new QSplitter(Qt::Vertical, this);
     SP_BusLog->setObjectName("SP_BusLog");
     SP_BusLog->setChildrenCollapsible(false);
-    SP_BusLog->addWidget(TV_BusLog);
+    SP_BusLog->addWidget(lists);
     SP_BusLog->addWidget(valuesPane);
     SP_BusLog->setStretchFactor(0, 3);
     SP_BusLog->setStretchFactor(1, 2);
@@ -348,6 +391,7 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
         LogReadProgress progress;
         BusLogRead read;
         LastPayloads payloads;
+        std::unique_ptr<BusDeviceScan> devices;
     };
     auto job = std::make_shared<Job>();
     if (payloads) job->payloads = *payloads;
@@ -356,8 +400,9 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
     WorkApart w;
     w.title = Tx(st_, kTxLogTitle);
     w.cancelText = Tx(st_, kTxLogCancel);
+    job->devices = std::make_unique<BusDeviceScan>();
     w.work = [job, file = path.toStdString()] {
-        job->read = Read_Bus_Log(file, &job->payloads, &job->progress);
+        job->read = Read_Bus_Log(file, &job->payloads, &job->progress, job->devices.get());
     };
     w.status = [this, job, name = info.fileName()] {
         const uint64_t bytes = job->progress.bytes.load(std::memory_order_relaxed);
@@ -380,6 +425,8 @@ bool TFImport_Bus_Log::Load(const QString& path, LastPayloads* payloads) {
                                   ? path
                                   : path + QLatin1Char('\n') + L_BusLog_File->toolTip());
     logValues_ = std::move(job->payloads);
+    logDevices_ = std::move(job->devices);
+    Show_Devices(logDevices_.get());
     Show_Values_Of(&logValues_);
     if (payloads) *payloads = logValues_;
     return true;
@@ -436,8 +483,23 @@ void TFImport_Bus_Log::Show_Summary(BusLogSummary summary, const QString& name,
         return;
     }
     TV_BusLog->resizeColumnsToContents();
+    // The catalog's texts and the mnemonics are what the list is read for: they stay whole.
     for (int c = 0; c < kColumnCount; ++c)
-        TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+        if (c != kColCatalog && c != kColMnemonic)
+            TV_BusLog->setColumnWidth(c, std::min(TV_BusLog->columnWidth(c), kMaxColumnWidth));
+    // Before the first showing the window widens to hold every column, as far as the screen
+    // allows, so that nothing needs scrolling sideways at its first size.
+    if (!isVisible()) {
+        int needed =
+            TV_BusLog->verticalScrollBar()->sizeHint().width() + 2 * TV_BusLog->frameWidth();
+        for (int c = 0; c < kColumnCount; ++c)
+            needed += TV_BusLog->columnWidth(c);
+        if (layout())
+            needed += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+        const QScreen* screen = this->screen();
+        const int most = screen ? screen->availableGeometry().width() - 40 : needed;
+        if (needed > width()) resize(std::min(needed, most), height());
+    }
     if (!proposals_.empty() && !selected) TV_BusLog->setCurrentIndex(model_->index(0, kColAdd));
     TV_BusLog->scrollToTop();
 }
@@ -474,7 +536,7 @@ void TFImport_Bus_Log::Refresh_Values() {
     for (std::size_t i = 0; i < analysis_.fields.size() && i < decoded_.size(); ++i) {
         const PgnField& f = analysis_.fields[i].field;
         if (f.Is_Filler()) continue;
-        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i])};
+        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i], f)};
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* item = TW_BusLog_Values->item(row, c);
             if (!item) TW_BusLog_Values->setItem(row, c, item = new QTableWidgetItem);
@@ -490,6 +552,51 @@ QStringList TFImport_Bus_Log::Values_Shown() const {
     for (int r = 0; r < TW_BusLog_Values->rowCount(); ++r)
         lines << TW_BusLog_Values->item(r, 0)->text() + ": " + TW_BusLog_Values->item(r, 1)->text();
     return lines;
+}
+
+void TFImport_Bus_Log::Show_Devices(const BusDeviceScan* scan) {
+    const std::vector<BusDevice> devices = scan ? scan->Devices() : std::vector<BusDevice>{};
+    const int current = TW_BusLog_Devices->currentRow();
+    const int selected = current >= 0 && std::size_t(current) < deviceAddresses_.size()
+                             ? deviceAddresses_[std::size_t(current)]
+                             : -1;
+    deviceAddresses_.clear();
+    TW_BusLog_Devices->setRowCount(0);
+    for (const BusDevice& d : devices) {
+        if (!d.onBus) continue; // its address belongs to another now
+        const int row = TW_BusLog_Devices->rowCount();
+        TW_BusLog_Devices->insertRow(row);
+        deviceAddresses_.push_back(d.address);
+        QStringList pgns;
+        for (uint32_t p : d.pgns)
+            pgns << QString::number(p);
+        const ProductInfo product = d.product.value_or(ProductInfo{});
+        const ConfigInfo config = d.config.value_or(ConfigInfo{});
+        const QString cells[] = {
+            QString::number(d.address),
+            d.name ? QStr(d.name->manufacturer) : QString(),
+            QStr(product.modelId.value_or("")),
+            QStr(product.serialCode.value_or("")),
+            QStr(config.installation1.value_or("")),
+            pgns.join(QLatin1Char(' ')),
+        };
+        for (int c = 0; c < 6; ++c)
+            TW_BusLog_Devices->setItem(row, c, new QTableWidgetItem(cells[c]));
+        if (d.address == selected) TW_BusLog_Devices->setCurrentCell(row, 0);
+    }
+    P_BusLog_Devices->setVisible(!deviceAddresses_.empty());
+}
+
+int TFImport_Bus_Log::Tick_Device(int device) {
+    if (device < 0 || std::size_t(device) >= deviceAddresses_.size()) return 0;
+    const int address = deviceAddresses_[std::size_t(device)];
+    int ticked = 0;
+    for (std::size_t i = 0; i < proposals_.size(); ++i)
+        if (proposals_[i].seen.source == address &&
+            !Is_Network_Management_Pgn(proposals_[i].seen.pgn) && !Is_Ticked(i) &&
+            Set_Ticked(i, true))
+            ++ticked;
+    return ticked;
 }
 
 bool TFImport_Bus_Log::Set_Ticked(std::size_t proposal, bool on) {

@@ -5,6 +5,7 @@
 // here: the editor's OK does that, as with any edit.
 
 #include "core/buslog/AddLearnedRows.h"
+#include "core/buslog/BusDevices.h"
 #include "core/buslog/LastPayloads.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,6 +86,9 @@ public:
     const std::vector<LearnProposal>& Proposals() const { return proposals_; }
     // What the last Add did.
     const LearnAddResult& Add_Result() const { return added_; }
+    // What the log held: its summary, and the devices on its bus (null before a log was read).
+    const BusLogSummary& Summary() const { return summary_; }
+    const BusDeviceScan* Devices() const { return logDevices_.get(); }
 
     // The texts shown now (tests).
     QString Summary_Text() const;
@@ -92,6 +97,12 @@ public:
     QPushButton* Add_Button() const { return Btn_BusLog_Add; }
     // The values shown for the selected row, as "field: value" lines (tests).
     QStringList Values_Shown() const;
+    // The devices listed beside the PGNs (address, maker, model, serial, installation
+    // description, PGNs), and ticking every proposal from the device of row `device` of that
+    // list but the network-management PGNs every device sends ("Add this device's PGNs"); the
+    // number of proposals newly ticked.
+    QTableWidget* Devices_List() const { return TW_BusLog_Devices; }
+    int Tick_Device(int device);
 
 protected:
     // Shows what a log or a capture held: `name` heads the summary line, `nothingText` says what
@@ -105,6 +116,9 @@ protected:
     // The latest payloads whose values the pane below the list shows for the selected row (a
     // capture's, while it runs); null shows none. Shows them again now.
     void Show_Values_Of(const LastPayloads* payloads);
+    // Lists the devices of `scan` beside the PGNs (the list is hidden without any); the selected
+    // device stays selected.
+    void Show_Devices(const BusDeviceScan* scan);
 
 private:
     ReceiveTable& table_;
@@ -114,7 +128,8 @@ private:
     LearnAddResult added_;
     bool overLimit_ = false;
     std::optional<ReceiveCheckFailure> tableFailure_;
-    LastPayloads logValues_; // of the log read by Load
+    LastPayloads logValues_;                    // of the log read by Load
+    std::unique_ptr<BusDeviceScan> logDevices_; // of the log read by Load
     const LastPayloads* values_ = nullptr;
     WindowAnalysis analysis_;
     std::vector<FieldValue> decoded_;
@@ -131,6 +146,11 @@ private:
     QPushButton* Btn_BusLog_Add = nullptr;
     QPushButton* Btn_BusLog_Cancel = nullptr;
     QPushButton* Btn_BusLog_GoToCell = nullptr;
+    QWidget* P_BusLog_Devices = nullptr; // beside the list: the devices and their button
+    QLabel* L_BusLog_Devices = nullptr;
+    QTableWidget* TW_BusLog_Devices = nullptr;
+    QPushButton* Btn_BusLog_AddDevice = nullptr;
+    std::vector<int> deviceAddresses_; // of the rows of the devices list
 };
 
 } // namespace cf::ui

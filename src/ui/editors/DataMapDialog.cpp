@@ -5,11 +5,14 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/shared/FileDialogs.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,9 +23,9 @@
 
 namespace cf::ui {
 
-std::function<QString(QWidget*, const QString&)> TFData_Map::Pick_Save_File =
-    [](QWidget* parent, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, parent->windowTitle(), QString(), filter);
+std::function<QString(QWidget*, const QString&, const QString&)> TFData_Map::Pick_Save_File =
+    [](QWidget* parent, const QString& start, const QString& filter) {
+        return Ask_Save_File(parent, parent->windowTitle(), start, filter);
     };
 
 std::function<bool(QPrinter&, QWidget*)> TFData_Map::Ask_Printer = [](QPrinter& printer,
@@ -76,7 +79,13 @@ void TFData_Map::Set_Lang() {
                              !Read_ParGen(st_.ParGenFile, settings);
     const DataMapHeader header = Data_Map_Header(st_.ProjectName, Today_Text(),
                                                  hasSettings ? &settings : nullptr, &st_.Texts);
-    html_ = Data_Map_Html(map_, header, Map_Labels(st_));
+    const DataMapLabels labels = Map_Labels(st_);
+    DataMapHtmlOptions options;
+    options.units = Shown_Units(st_);
+    html_ = Data_Map_Html(map_, header, labels, options);
+    options.pageHeader = false;
+    printHtml_ = Data_Map_Html(map_, header, labels, options);
+    pageHeader_ = Data_Map_Page_Header(header, labels);
     TB_Map->setHtml(QStr(html_));
 }
 
@@ -89,7 +98,7 @@ bool TFData_Map::Save(const QString& path, const std::string& bytes) {
 }
 
 bool TFData_Map::Save_Csv(const QString& path) {
-    return Save(path, Data_Map_Csv(map_));
+    return Save(path, Data_Map_Csv(map_, Shown_Units(st_)));
 }
 
 bool TFData_Map::Save_Html(const QString& path) {
@@ -97,18 +106,67 @@ bool TFData_Map::Save_Html(const QString& path) {
 }
 
 void TFData_Map::Print(QPrinter& printer) {
+    Print_Html(printer, QStr(printHtml_), QStr(pageHeader_), st_);
+}
+
+void TFData_Map::Print_Html(QPrinter& printer, const QString& html, const QString& pageHeader,
+                            const AppState& st) {
     QTextDocument doc;
-    doc.setHtml(QStr(html_));
-    doc.print(&printer);
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setHtml(html);
+    // Landscape when the widest table does not fit a portrait page.
+    printer.setPageOrientation(QPageLayout::Portrait);
+    doc.setTextWidth(-1);
+    const qreal wanted = doc.idealWidth();
+    if (wanted > printer.pageRect(QPrinter::DevicePixel).width())
+        printer.setPageOrientation(QPageLayout::Landscape);
+    const QRectF body = printer.pageRect(QPrinter::DevicePixel);
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    QFont headFont = doc.defaultFont();
+    headFont.setPointSizeF(8);
+    const QFontMetricsF metrics(headFont, &printer);
+    const qreal headHeight = metrics.height() * 2;
+    const QSizeF pageSize(body.width(), body.height() - headHeight);
+    doc.setPageSize(pageSize);
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) printer.newPage();
+        painter.save();
+        painter.setFont(headFont);
+        const QRectF headRect(0, 0, body.width(), metrics.height());
+        painter.drawText(headRect, Qt::AlignLeft | Qt::AlignVCenter, pageHeader);
+        painter.drawText(headRect, Qt::AlignRight | Qt::AlignVCenter,
+                         Tx(st, kTxMapPageOf, {QString::number(i + 1), QString::number(pages)}));
+        painter.drawLine(QPointF(0, metrics.height() * 1.3),
+                         QPointF(body.width(), metrics.height() * 1.3));
+        painter.translate(0, headHeight - i * pageSize.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, i * pageSize.height(), pageSize.width(), pageSize.height());
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+}
+
+QString TFData_Map::Ask_Path(const QString& filter) {
+    const QString path = With_Filter_Extension(
+        Pick_Save_File(this,
+                       Proposed_Save_Path(st_, kTxDataMapFileName, kTxDataMapFileNameBare, filter),
+                       filter),
+        filter);
+    if (!path.isEmpty()) Remember_Save_Folder(path);
+    return path;
 }
 
 void TFData_Map::Btn_SaveCsvClick() {
-    const QString path = Pick_Save_File(this, QStringLiteral("CSV (*.csv)"));
+    const QString path = Ask_Path(QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) Save_Csv(path);
 }
 
 void TFData_Map::Btn_SaveHtmlClick() {
-    const QString path = Pick_Save_File(this, QStringLiteral("HTML (*.html *.htm)"));
+    const QString path = Ask_Path(QStringLiteral("HTML (*.html *.htm)"));
     if (!path.isEmpty()) Save_Html(path);
 }
 

@@ -29,8 +29,11 @@ public:
     // switch.
     void Set_Lang();
 
-    // The file a Save goes to ("" when the user cancels), with the dialog's file filter.
-    static std::function<QString(QWidget* parent, const QString& filter)> Pick_Save_File;
+    // The file a Save goes to ("" when the user cancels): the dialog proposes `start` (a name
+    // from the configuration, in the folder of the last save or the configuration's) with the
+    // file filter `filter`. The filter's extension is added to a name without it.
+    static std::function<QString(QWidget* parent, const QString& start, const QString& filter)>
+        Pick_Save_File;
     // Lets the user choose the printer (or a PDF file); false when cancelled.
     static std::function<bool(QPrinter& printer, QWidget* parent)> Ask_Printer;
 
@@ -40,8 +43,13 @@ public:
     void Print(QPrinter& printer);
 
     const std::string& Html() const { return html_; }
+    // Prints `html` on `printer`: portrait, or landscape when the document is wider than a
+    // portrait page; `pageHeader` and the page number at the top of every page.
+    static void Print_Html(QPrinter& printer, const QString& html, const QString& pageHeader,
+                           const AppState& st);
 
 private:
+    QString Ask_Path(const QString& filter);
     void Btn_SaveCsvClick();
     void Btn_SaveHtmlClick();
     void Btn_PrintClick();
@@ -52,6 +60,8 @@ private:
     const LastPayloads* payloads_;
     DataMap map_;
     std::string html_;
+    std::string printHtml_; // without the page header, which the printing draws
+    std::string pageHeader_;
 
     QTextBrowser* TB_Map = nullptr;
     QPushButton* Btn_SaveCsv = nullptr;

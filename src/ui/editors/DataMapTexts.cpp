@@ -11,6 +11,12 @@ std::string text(const AppState& st, int id) {
 }
 } // namespace
 
+QString Field_Value_Text(const AppState& st, const FieldValue& v, const PgnField& f) {
+    if (std::optional<std::string> shown = Shown_Value_Text(f, v, Shown_Units(st)))
+        return QStr(*shown);
+    return Field_Value_Text(st, v);
+}
+
 QString Field_Value_Text(const AppState& st, const FieldValue& v) {
     switch (v.state) {
     case ValueState::NotAvailable:
@@ -71,7 +77,14 @@ DataMapLabels Map_Labels(const AppState& st) {
     l.valueWords[static_cast<int>(ValueState::Outside)] = l.keptWords[2];
     l.valueWords[static_cast<int>(ValueState::Unknown)] = l.keptWords[3];
     l.valueWords[static_cast<int>(ValueState::NotSeen)] = text(st, kTxMapNotSeen);
+    l.bufferOffset = text(st, kTxMapBufferOffset);
+    l.bytes = text(st, kTxMapBytes);
+    l.mnemonic = text(st, kTxColMnemonic);
     return l;
+}
+
+UnitSystem Shown_Units(const AppState& st) {
+    return Unit_System_Of(st.Units).value_or(UnitSystem::Si);
 }
 
 QString Kept_Word(const AppState& st, FieldKept k) {

@@ -493,7 +493,7 @@ void TFParGen::Update_Warnings() {
         if (!wrong) field->setToolTip(QString());
     }
     for (const ConfigWarning& w : warnings_)
-        texts[Mark_Of(w.field)] << QStr(w.text);
+        texts[Mark_Of(w.field)] << QStr(Config_Warning_Text(w, &st_.Texts));
     for (size_t m = 0; m < marks_.size(); ++m) {
         const QString tip = texts[m].join('\n');
         marks_[m]->setToolTip(tip);

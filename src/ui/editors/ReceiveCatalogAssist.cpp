@@ -55,6 +55,18 @@ ReceiveCatalogAssist::ReceiveCatalogAssist(ReceiveTable& table, ReceiveTableMode
     PB_Buffer->setToolTip(Tx(st, kTxBufferMeterTip));
 
     L_Warnings = Make_Label(dialog, "L_Warnings");
+    // Its room is kept while it is hidden, so the strip (and the window) never widens when the
+    // first warning comes.
+    QSizePolicy keep = L_Warnings->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    L_Warnings->setSizePolicy(keep);
+
+    // Why the meter stops short: an empty row cuts the table (a line of its own above the strip).
+    L_Buffer_Cut = Make_Label(dialog, "L_Buffer_Cut");
+    L_Buffer_Cut->setWordWrap(true);
+    L_Buffer_Cut->setStyleSheet(QStringLiteral("color: #a00000;"));
+    L_Buffer_Cut->hide();
+    main->insertWidget(main->count() - 1, L_Buffer_Cut);
 
     // Before the stretch that pushes OK and Cancel to the right.
     int at = buttons->count();
@@ -113,6 +125,8 @@ void ReceiveCatalogAssist::Refresh() {
     const size_t count = model_->notes().Warnings().size();
     L_Warnings->setVisible(count > 0);
     L_Warnings->setText(Warning_Count_Text(model_->state(), count));
+    L_Warnings->setMinimumWidth(
+        L_Warnings->fontMetrics().horizontalAdvance(Warning_Count_Text(model_->state(), 888)));
     QStringList all;
     for (const ConfigWarning& w : model_->notes().Warnings())
         all << QStr(Config_Warning_Text(w, &model_->state().Texts));
@@ -128,9 +142,23 @@ void ReceiveCatalogAssist::Update_Meter() {
     const QString text = Tx(model_->state(), over ? kTxBufferMeterOver : kTxBufferMeter,
                             {QString::number(total), QString::number(kReceiveBufferBytes)});
     PB_Buffer->setFormat(text);
-    // The meter grows with its text rather than cutting it (the strip makes room).
-    PB_Buffer->setMinimumWidth(
-        std::max(kMeterMinWidth, PB_Buffer->fontMetrics().horizontalAdvance(text) + 24));
+    // As wide as its widest text from the start, so the strip (and the window) never widens
+    // while rows are filled.
+    const AppState& st = model_->state();
+    int widest = kMeterMinWidth;
+    for (const QString& t :
+         {Tx(st, kTxBufferMeter,
+             {QString::number(kReceiveBufferBytes), QString::number(kReceiveBufferBytes)}),
+          Tx(st, kTxBufferMeterOver,
+             {QStringLiteral("99999"), QString::number(kReceiveBufferBytes)})})
+        widest = std::max(widest, PB_Buffer->fontMetrics().horizontalAdvance(t) + 24);
+    PB_Buffer->setMinimumWidth(widest);
+    // The rows below an empty row are not counted: say so, naming the row.
+    const std::vector<int> dropped = table_.Dropped_Rows();
+    L_Buffer_Cut->setVisible(!dropped.empty());
+    L_Buffer_Cut->setText(dropped.empty() ? QString()
+                                          : Tx(st, kTxBufferCutByEmptyRow,
+                                               {QString::number(table_.Used_Rows() + 1)}));
     if (PB_Buffer->property("overLimit").toBool() != over) {
         PB_Buffer->setProperty("overLimit", over);
         PB_Buffer->setStyleSheet(

@@ -68,6 +68,7 @@ private:
     QPushButton* Btn_FillCatalog = nullptr;
     QProgressBar* PB_Buffer = nullptr;
     QLabel* L_Warnings = nullptr;
+    QLabel* L_Buffer_Cut = nullptr;
 
     std::vector<int> warnedRows_; // rows marked in the grid, to repaint when the set changes
     struct Pick {

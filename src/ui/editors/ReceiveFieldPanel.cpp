@@ -5,6 +5,7 @@
 #include "core/workspace/NumberRule.h"
 #include "ui/editors/DataMapDialog.h"
 #include "ui/editors/DataMapTexts.h"
+#include "ui/editors/ReceiveDevices.h"
 #include "ui/editors/ReceiveTableModel.h"
 #include "ui/shared/WindowKit.h"
 
@@ -49,6 +50,9 @@ ReceiveFieldPanel::ReceiveFieldPanel(AppState& st, ReceiveTableModel* model, QTa
     : QWidget(parent), st_(st), model_(model), grid_(grid) {
     setObjectName("ReceiveFieldPanel");
     L_Fields_Header = Make_Label(this, "L_Fields_Header");
+    L_Row_Device = Make_Label(this, "L_Row_Device");
+    L_Row_Device->setWordWrap(true);
+    L_Row_Device->setVisible(false);
     TW_Fields = new QTableWidget(0, kColumns, this);
     TW_Fields->setObjectName("TW_Fields");
     TW_Fields->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,6 +75,7 @@ ReceiveFieldPanel::ReceiveFieldPanel(AppState& st, ReceiveTableModel* model, QTa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
+    layout->addWidget(L_Row_Device);
     layout->addWidget(TW_Fields, 1);
 
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -99,6 +104,23 @@ void ReceiveFieldPanel::Set_Lang() {
     Refresh();
 }
 
+void ReceiveFieldPanel::Show_Device(int row) {
+    const ReceiveDevices* devices = model_->devices();
+    QStringList lines;
+    if (devices && row) {
+        const ReceiveTable& t = model_->table();
+        if (const RowDevice* d = devices->Device(t, row))
+            lines << Tx(st_, kTxDeviceOfRow, {QStr(d->Label()), QStr(Device_Name_Hex(d->name))});
+        else if (!devices->Entries().Empty() && Row_Key(t.Row(row)))
+            lines << Tx(st_, kTxDeviceOfRowNone); // other rows have theirs
+        if (const RowAudit* a = devices->Findings(t, row))
+            for (const AuditFinding& f : a->findings)
+                lines << QStr(f.text);
+    }
+    L_Row_Device->setText(lines.join(QLatin1Char('\n')));
+    L_Row_Device->setVisible(!lines.isEmpty());
+}
+
 int ReceiveFieldPanel::Current_Row() const {
     const QModelIndex at = grid_->currentIndex();
     return at.isValid() ? ReceiveTableModel::Table_Row(at.row()) : 0;
@@ -109,6 +131,7 @@ void ReceiveFieldPanel::Refresh() {
     const int row = Current_Row();
     TW_Fields->setRowCount(0);
     Btn_FitToFields->setEnabled(false);
+    Show_Device(row);
     const int32_t pgn = row ? Int_Or_Default(t.Cell(row, kColPGN), -1) : -1;
     if (!row || pgn < 0 || pgn > 0x1FFFF) {
         L_Fields_Header->setText(Tx(st_, kTxFieldPanelEmpty));
@@ -149,6 +172,7 @@ void ReceiveFieldPanel::Refresh() {
         values_.clear();
 
     const std::size_t n = analysis_.fields.size();
+    const UnitSystem units = Shown_Units(st_);
     TW_Fields->setRowCount(static_cast<int>(n));
     const QFontMetrics metrics(TW_Fields->font());
     int widest[kColumns] = {};
@@ -168,10 +192,10 @@ void ReceiveFieldPanel::Refresh() {
             scale += (scale.isEmpty() ? "" : " ") +
                      QString("%1%2").arg(f.def->offset > 0 ? "+" : "").arg(f.def->offset);
         QString value;
-        if (!values_.empty()) value = Field_Value_Text(st_, values_[i]);
+        if (!values_.empty()) value = Field_Value_Text(st_, values_[i], f);
         const QString cells[kColumns] = {
-            name, Kept_Word(st_, p.kept),      QStr(Map_Byte_Bit_Text(p)),
-            bits, QStr(std::string(f.Unit())), scale,
+            name, Kept_Word(st_, p.kept),     QStr(Map_Byte_Bit_Text(p)),
+            bits, QStr(Shown_Unit(f, units)), scale,
             value};
         const QColor colour = Kept_Colour(p.kept, f.Is_Filler());
         for (int c = 0; c < kColumns; ++c) {

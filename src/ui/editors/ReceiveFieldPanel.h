@@ -52,6 +52,8 @@ private:
     std::vector<FieldValue> values_;
 
     QLabel* L_Fields_Header = nullptr;
+    QLabel* L_Row_Device = nullptr; // the row's device and the bus audit's findings
+    void Show_Device(int row);
     QTableWidget* TW_Fields = nullptr;
     QPushButton* Btn_FitToFields = nullptr;
     QPushButton* Btn_DataMap = nullptr;

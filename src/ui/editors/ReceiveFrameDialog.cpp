@@ -11,6 +11,7 @@
 #include "ui/editors/ReceiveFieldPanel.h"
 #include "ui/editors/ReceiveRowActions.h"
 #include "ui/editors/ReceiveTableModel.h"
+#include "ui/editors/ReceiveUndo.h"
 #include "ui/editors/RowNumberHeader.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
@@ -80,11 +81,20 @@ TFReceive_NMEA2000_Frame::TFReceive_NMEA2000_Frame(AppState& st, QWidget* parent
     connect(Btn_ListenBus, &QPushButton::clicked, this,
             &TFReceive_NMEA2000_Frame::Btn_ListenBusClick);
 
+    Btn_AuditFix = Make_Button(this, "Btn_AuditFix");
+    Btn_AuditFix->setVisible(false);
+    L_AuditStatus = Make_Label(this, "L_AuditStatus");
+    connect(Btn_AuditFix, &QPushButton::clicked, this,
+            &TFReceive_NMEA2000_Frame::Btn_AuditFixClick);
+    model_->Set_Devices(&devices_);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
     buttons->addWidget(Btn_ImportBusLog);
     buttons->addWidget(Btn_ListenBus);
+    buttons->addWidget(L_AuditStatus);
+    buttons->addWidget(Btn_AuditFix);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -123,6 +133,8 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
     Btn_ImportBusLog->setToolTip(Tx(st_, kTxImportBusLogTip));
     Btn_ListenBus->setText(Tx(st_, kTxListenBus));
     Btn_ListenBus->setToolTip(Tx(st_, kTxListenBusTip));
+    Btn_AuditFix->setText(Tx(st_, kTxAuditFix));
+    Btn_AuditFix->setToolTip(Tx(st_, kTxAuditFixTip));
     // A button keeps room for its whole caption, however full the strip gets.
     for (QPushButton* b :
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_ImportBusLog, Btn_ListenBus})
@@ -133,6 +145,7 @@ void TFReceive_NMEA2000_Frame::Set_Lang() {
 
 void TFReceive_NMEA2000_Frame::FormShow() {
     loadProblems_.clear();
+    if (L_AuditStatus) L_AuditStatus->clear();
 
     deviceType_ = 0;
     if (!File_Missing(st_.ParGenFile)) {
@@ -151,6 +164,8 @@ void TFReceive_NMEA2000_Frame::FormShow() {
     for (const FileError& err : table_.Load(st_.RCobDefFile))
         loadProblems_ << QStr(err.Describe());
     shownTable_ = table_;
+    if (FileStatus err = devices_.Load(st_.ProjectDir)) loadProblems_ << QStr(err->Describe());
+    Update_Audit_Button();
     model_->Reload();
     importTicks_.clear();
     rowActions_->Loaded();
@@ -223,9 +238,16 @@ void TFReceive_NMEA2000_Frame::Btn_OKClick() {
             return;
         }
     }
-    if (!Write_Asking_Overwrite(this, st_, st_.RCobDefFile, shown_,
-                                [&] { return table_.Save(st_.RCobDefFile); }))
+    // The rows' devices follow the table, under the same hold of the lock; the table is saved
+    // whatever becomes of them.
+    FileStatus devicesError;
+    if (!Write_Asking_Overwrite(this, st_, st_.RCobDefFile, shown_, [&] {
+            FileStatus err = table_.Save(st_.RCobDefFile);
+            if (!err) devicesError = devices_.Save(st_.ProjectDir, table_);
+            return err;
+        }))
         return;
+    if (devicesError) MessageBox::error(this, QStr(devicesError->Describe()));
     accept();
 }
 
@@ -262,6 +284,8 @@ void TFReceive_NMEA2000_Frame::Btn_ImportBusLogClick() {
     // Rows ticked at an earlier opening that did not add them are ticked again.
     import.Tick_Pairs(importTicks_);
     const int result = import.exec();
+    Take_Bus(import.Devices(), import.Summary(),
+             result == QDialog::Accepted ? import.Add_Result().added : std::vector<LearnAdded>{});
     if (result == QDialog::Accepted) {
         importTicks_.clear();
         Show_Learned_Rows(import.Add_Result().added);
@@ -287,14 +311,18 @@ void TFReceive_NMEA2000_Frame::Go_To_Cell(const ReceiveCheckFailure& f) {
 void TFReceive_NMEA2000_Frame::Btn_ListenBusClick() {
     Commit_Open_Edit(sga, Btn_ListenBus);
     TFListen_Bus listen(table_, st_, this);
-    // The field panel shows the values as they are heard.
-    listen.Set_Live_Payloads([this](const LastPayloads& heard) {
+    // The field panel shows the values as they are heard, the grid the audit's findings.
+    listen.Set_Live_Payloads([this, &listen](const LastPayloads& heard) {
         fieldPanel_->Payloads().Merge(heard);
+        if (const BusCapture* c = listen.Capture()) Take_Bus(&c->Devices(), c->Summary(), {});
         fieldPanel_->Refresh();
     });
     const int result = listen.exec();
     if (listen.Capture()) {
         fieldPanel_->Payloads().Merge(listen.Capture()->Payloads());
+        Take_Bus(&listen.Capture()->Devices(), listen.Capture()->Summary(),
+                 result == QDialog::Accepted ? listen.Add_Result().added
+                                             : std::vector<LearnAdded>{});
         fieldPanel_->Refresh();
     }
     if (result == TFImport_Bus_Log::kGoToCell && listen.Table_Failure())
@@ -318,6 +346,46 @@ void TFReceive_NMEA2000_Frame::Show_Learned_Rows(const std::vector<LearnAdded>& 
     sga->setCurrentIndex(at);
     sga->scrollTo(at);
     sga->setFocus(Qt::OtherFocusReason); // the keys go to the first added row, not the button
+}
+
+void TFReceive_NMEA2000_Frame::Take_Bus(const BusDeviceScan* scan, const BusLogSummary& summary,
+                                        const std::vector<LearnAdded>& added) {
+    if (!scan) return;
+    std::vector<int> rows;
+    for (const LearnAdded& a : added)
+        rows.push_back(a.row);
+    devices_.Remember(table_, rows, *scan);
+    ParGenSettings settings; // a file that cannot be read leaves the default time-out
+    (void)Read_ParGen(st_.ParGenFile, settings);
+    devices_.Audit(table_, *scan, summary, settings.TimeOut_Data, &st_.Texts);
+    int rowsWithFindings = 0;
+    for (int r = 1; r <= table_.Used_Rows(); ++r)
+        rowsWithFindings += devices_.Findings(table_, r) != nullptr;
+    L_AuditStatus->setText(rowsWithFindings
+                               ? Tx(st_, kTxAuditFindings, {QString::number(rowsWithFindings)})
+                               : QString());
+    model_->Devices_Changed();
+    fieldPanel_->Refresh();
+    Update_Audit_Button();
+}
+
+void TFReceive_NMEA2000_Frame::Update_Audit_Button() {
+    Btn_AuditFix->setVisible(!devices_.Moves(table_).empty());
+    Btn_AuditFix->setMinimumWidth(std::max(kButtonMinWidth, Btn_AuditFix->sizeHint().width()));
+}
+
+void TFReceive_NMEA2000_Frame::Btn_AuditFixClick() {
+    Commit_Open_Edit(sga, Btn_AuditFix);
+    const std::vector<std::pair<int, int>> moves = devices_.Moves(table_);
+    if (moves.empty()) return;
+    devices_.Follow_Moves(table_);
+    for (const auto& [row, to] : moves)
+        model_->setData(model_->index(ReceiveTableModel::Model_Row(row), kColSourceAddress),
+                        QString::number(to), Qt::EditRole);
+    rowActions_->Undo()->Record(); // the rows changed as one step
+    L_AuditStatus->setText(Tx(st_, kTxAuditFixed, {QString::number(moves.size())}));
+    Update_Audit_Button();
+    Select_Row(moves.front().first);
 }
 
 } // namespace cf::ui

@@ -8,6 +8,7 @@
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
 #include "core/workspace/AppState.h"
+#include "ui/editors/ReceiveDevices.h"
 
 #include <QDialog>
 
@@ -46,6 +47,10 @@ public:
     void Btn_ImportBusLogClick();
     // Listens to the bus and adds the rows ticked there, as the import does.
     void Btn_ListenBusClick();
+    // Gives every row whose device the last audit found at another address that address: one
+    // step to undo. Shown only while there is such a row.
+    void Btn_AuditFixClick();
+    const ReceiveDevices& devices() const { return devices_; }
 
     // Makes the cell a failed check names the current one, with the keyboard in the grid (the
     // PGN cell when the column is hidden).
@@ -73,6 +78,11 @@ private:
     void Report_Load_Problems();
     void Show_Learned_Rows(const std::vector<LearnAdded>& added);
     void Select_Row(int row);
+    // After an import or a capture: the devices of the rows added, then the whole table audited
+    // against what the bus showed.
+    void Take_Bus(const BusDeviceScan* scan, const BusLogSummary& summary,
+                  const std::vector<LearnAdded>& added);
+    void Update_Audit_Button();
 
     AppState& st_;
     ReceiveTable table_;
@@ -82,6 +92,7 @@ private:
     bool grown_ = false; // the first showing grew the window for the grid and the panel
     ReceiveFieldPanel* fieldPanel_ = nullptr; // the fields of the current row, below the grid
     ReceiveRowActions* rowActions_ = nullptr;
+    ReceiveDevices devices_;
     int deviceType_ = 0;
     QStringList loadProblems_;
     std::vector<uint32_t>
@@ -96,6 +107,8 @@ private:
     QPushButton* Btn_InsRow = nullptr;
     QPushButton* Btn_ImportBusLog = nullptr;
     QPushButton* Btn_ListenBus = nullptr;
+    QPushButton* Btn_AuditFix = nullptr;
+    QLabel* L_AuditStatus = nullptr; // how many rows the audit has findings for, or fixed
 };
 
 } // namespace cf::ui

@@ -86,7 +86,7 @@ ReceiveRowActions::ReceiveRowActions(ReceiveTable& table, ReceiveTableModel* mod
 }
 
 void ReceiveRowActions::Set_Lang() {
-    Btn_Undo->setText(Tx(st_, kTxUndo));
+    Btn_Undo->setText(Tx(st_, kTxUndoCaption)); // not the Cancel of the same window
     Btn_Undo->setToolTip(Tx(st_, kTxUndoTip));
     Btn_Redo->setText(Tx(st_, kTxRedo));
     Btn_Redo->setToolTip(Tx(st_, kTxRedoTip));

@@ -1,6 +1,7 @@
 #include "ui/editors/ReceiveTableModel.h"
 
 #include "core/catalog/DataMap.h"
+#include "ui/editors/ReceiveDevices.h"
 #include "ui/shared/WindowKit.h"
 
 #include "core/lang/TextTable.h"
@@ -53,6 +54,9 @@ QVariant ReceiveTableModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::CheckStateRole) return Is_Check_Set(text) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
+    if (role == Qt::DisplayRole && col == kColSourceAddress && devices_)
+        if (const RowDevice* d = devices_->Device(table_, row))
+            return QStr(text) + QStringLiteral(" \u00B7 ") + QStr(d->Label());
     if (role == Qt::DisplayRole || role == Qt::EditRole) return QStr(text);
     return {};
 }
@@ -89,10 +93,23 @@ QVariant ReceiveTableModel::headerData(int section, Qt::Orientation orientation,
         // scrolls sideways shows them in its vertical header.
         if (section < 0 || section >= kReceiveRows) return {};
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-            // A mark on a row whose window cuts a field that carries a value.
+            // A mark on a row whose window cuts a field that carries a value, and one on a row
+            // the bus audit has findings for.
             const std::vector<std::string_view> cut = Cut_Value_Fields(table_, Table_Row(section));
-            if (cut.empty()) return data(index(section, 0), role);
+            const RowAudit* audit =
+                devices_ ? devices_->Findings(table_, Table_Row(section)) : nullptr;
+            if (cut.empty() && !audit) return data(index(section, 0), role);
             QString shown = data(index(section, 0), role).toString();
+            if (audit) {
+                if (role == Qt::DisplayRole) {
+                    shown += QStringLiteral(" \u2691");
+                } else {
+                    for (const AuditFinding& f : audit->findings)
+                        shown +=
+                            (shown.isEmpty() ? QString() : QStringLiteral("\n")) + QStr(f.text);
+                }
+                if (cut.empty()) return shown;
+            }
             if (role == Qt::DisplayRole) return shown + QStringLiteral(" \u2702");
             QStringList names;
             for (std::string_view n : cut)
@@ -134,6 +151,12 @@ void ReceiveTableModel::Delete_Row(int tableRow) {
     if (tableRow < 1 || tableRow > kReceiveRows) return;
     table_.Grid_Delete_Row(tableRow);
     Rows_Changed(tableRow, kReceiveRows);
+}
+
+void ReceiveTableModel::Devices_Changed() {
+    emit dataChanged(index(0, kColSourceAddress), index(kReceiveRows - 1, kColSourceAddress),
+                     {Qt::DisplayRole});
+    emit headerDataChanged(Qt::Vertical, 0, kReceiveRows - 1);
 }
 
 void ReceiveTableModel::Reload() {

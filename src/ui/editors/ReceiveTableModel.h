@@ -12,6 +12,8 @@
 
 namespace cf::ui {
 
+class ReceiveDevices;
+
 class ReceiveTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ public:
     void Delete_Row(int tableRow);
     // The table was replaced or reloaded behind the model's back.
     void Reload();
+    // The devices or the audit's findings changed: the Source Address cells and the row headers
+    // are shown again (the current cell and the selection stay).
+    void Devices_Changed();
 
     // Takes the column titles (kColumnTitleTexts) from the text table; they stay until the next
     // call, so a language chosen later does not change them.
@@ -43,6 +48,11 @@ public:
     // The catalog's names and warnings for the rows, kept up to date with every change.
     const ReceiveRowNotes& notes() const { return notes_; }
     const AppState& state() const { return st_; }
+    // The devices of the rows and the findings of the bus audit: the Source Address cell shows
+    // the device beside the address ("35 \u00B7 Airmar DST200"; the address is what is edited),
+    // the row's header a mark for findings. Null shows neither.
+    void Set_Devices(const ReceiveDevices* devices) { devices_ = devices; }
+    const ReceiveDevices* devices() const { return devices_; }
 
 private:
     void Rows_Changed(int firstTableRow, int lastTableRow);
@@ -51,6 +61,7 @@ private:
     const AppState& st_;
     QStringList titles_;
     ReceiveRowNotes notes_;
+    const ReceiveDevices* devices_ = nullptr;
 };
 
 } // namespace cf::ui

@@ -523,6 +523,14 @@ void TFQuillmarcheFirmWare::Update_Device() {
     if (record.historyError && historyReported_.insert(st_.ProjectDir).second)
         MessageBox::error(this, QStr(history::Fill_Text(texts.historyNotWritten,
                                                         {record.historyError->Describe()})));
+    // Entries beyond the limit that this user cannot remove: said once, by the update that found
+    // them so; they stay in the record until they can be removed.
+    if (!record.notRemoved.empty()) {
+        QStringList names;
+        for (const std::string& n : record.notRemoved)
+            names << QStr(n);
+        MessageBox::information(this, Tx(st_, kTxHistEntriesKept).arg(names.join(", ")));
+    }
     const int type = Select_Type();
     (type == kEthernetDeviceType ? FBootTCP()->Change_Line() : FBootSer()->Change_Line())
         ->Set_Report(report);

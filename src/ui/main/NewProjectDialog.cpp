@@ -1,5 +1,6 @@
 #include "ui/main/NewProjectDialog.h"
 
+#include "core/workspace/ConfigurationName.h"
 #include "core/workspace/Workspace.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -10,6 +11,15 @@
 #include <QPushButton>
 
 namespace cf::ui {
+
+QString Name_Error_Message(const AppState& st, int text, const std::string& name) {
+    QString message = Tx(st, text);
+    // Name the character that is refused, and what a name may hold.
+    if (text == kTextNameInvalid)
+        if (const std::optional<NameRefusal> r = Refused_Name(name))
+            message += QLatin1Char('\n') + Tx(st, r->text, {QStr(r->what)});
+    return message;
+}
 
 TFNew_Project::TFNew_Project(AppState& st, QWidget* parent)
     : OkCancelDialog("FNew_Project", st, parent, kDialogFlags) {
@@ -49,12 +59,7 @@ void TFNew_Project::FormShow() {
 void TFNew_Project::Btn_OKClick() {
     const std::string name = E_New_Proj->text().toStdString();
     if (auto err = Create_Configuration(st_, name)) {
-        QString message = Tx(st_, *err);
-        // Name the character that is refused, and what a name may hold.
-        if (const std::optional<char> c = Refused_Name_Character(name);
-            c && *err == kTextNameInvalid)
-            message += QLatin1Char('\n') + Tx(st_, kTxNameRefusedChar, {QString(QLatin1Char(*c))});
-        MessageBox::error(this, message);
+        MessageBox::error(this, Name_Error_Message(st_, *err, name));
         return;
     }
     accept();

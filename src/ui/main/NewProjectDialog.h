@@ -4,9 +4,15 @@
 #include "core/workspace/AppState.h"
 #include "ui/shared/OkCancelDialog.h"
 
+#include <string>
+
 class QLineEdit;
 
 namespace cf::ui {
+
+// The message of a name refused with text `text` (30, 31 or 32): that text, and for 30 the
+// reason the name cannot be used, naming the character. New, Rename and Duplicate show it.
+QString Name_Error_Message(const AppState& st, int text, const std::string& name);
 
 class TFNew_Project : public OkCancelDialog {
     Q_OBJECT

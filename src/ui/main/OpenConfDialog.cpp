@@ -2,6 +2,7 @@
 
 #include "core/workspace/Workspace.h"
 #include "platform/Trash.h"
+#include "ui/main/NewProjectDialog.h"
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -56,7 +57,9 @@ TFOpenConf::TFOpenConf(AppState& st, QWidget* parent, platform::Trash* trash)
     ListBox1->setSortingEnabled(true);
     ListBox1->sortByColumn(kName, Qt::AscendingOrder);
     ListBox1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ListBox1->header()->setStretchLastSection(true);
+    // No column stretches: a stretched last column shrinks below its title when the others are
+    // wide, and its title is cut even when scrolled to.
+    ListBox1->header()->setStretchLastSection(false);
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox1->installEventFilter(this);
     Label1->setBuddy(ListBox1);
@@ -151,9 +154,8 @@ void TFOpenConf::Fill_List(const std::string& select) {
         item->setText(kChanged, c.lastChanged ? QStr(Local_Time_Text(*c.lastChanged))
                                               : Tx(st_, kTxConfNoFiles));
         item->setData(kChanged, kSortRole, static_cast<qlonglong>(c.lastChanged.value_or(-1)));
-        item->setText(kDevice, c.deviceType == 0   ? Tx(st_, kTxDeviceTypeJumper)
-                               : c.deviceType == 1 ? Tx(st_, kTxDeviceTypeDipSwitch)
-                                                   : QString::number(c.deviceType));
+        const std::optional<int> typeText = Device_Type_Text(c.deviceType);
+        item->setText(kDevice, typeText ? Tx(st_, *typeText) : QString::number(c.deviceType));
         item->setData(kDevice, kSortRole, static_cast<qlonglong>(c.deviceType));
         item->setText(kRows, QString::number(c.rows));
         item->setData(kRows, kSortRole, static_cast<qlonglong>(c.rows));
@@ -289,9 +291,9 @@ bool TFOpenConf::Ask_Name(const QString& title, const QString& prompt, QString& 
     return true;
 }
 
-void TFOpenConf::Report(const std::string& name, const ManageStatus& r) {
+void TFOpenConf::Report(const std::string& name, const ManageStatus& r, const std::string& to) {
     if (r.nameText)
-        MessageBox::error(this, Tx(st_, *r.nameText));
+        MessageBox::error(this, Name_Error_Message(st_, *r.nameText, to));
     else if (r.busy)
         MessageBox::error(this, Tx(st_, kTxConfBusy, {QStr(name)}) + QLatin1Char('\n') +
                                     QStr(r.error->Describe()));
@@ -310,7 +312,7 @@ void TFOpenConf::Ask_Name_Until_Taken(
             Fill_List(name.toStdString());
             return;
         }
-        Report(from, *r);
+        Report(from, *r, name.toStdString());
         if (!r->nameText) return;
     }
 }

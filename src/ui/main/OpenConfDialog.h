@@ -71,8 +71,8 @@ private:
     void Ask_Name_Until_Taken(
         int title, int prompt, const std::string& from, QString name,
         const std::function<std::optional<ManageStatus>(const std::string&)>& apply);
-    // Shows why an operation was refused.
-    void Report(const std::string& name, const ManageStatus& r);
+    // Shows why an operation was refused; `to` is the name asked for, when there is one.
+    void Report(const std::string& name, const ManageStatus& r, const std::string& to = {});
     void Update_Buttons();
 
     platform::Trash* trash_;

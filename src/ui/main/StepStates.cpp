@@ -1,9 +1,10 @@
 #include "ui/main/StepStates.h"
 
+#include "core/configs/ConfigurationList.h"
 #include "core/editors/ReceiveChecks.h"
 #include "core/editors/ReceiveTable.h"
-#include "core/history/History.h"
 #include "core/fs/FileKind.h"
+#include "core/history/History.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/Workspace.h"
 #include "ui/shared/WindowKit.h"
@@ -14,8 +15,6 @@ namespace cf::ui {
 
 namespace {
 
-constexpr int kDeviceTypeTexts[] = {kTxDeviceTypeJumper, kTxDeviceTypeDipSwitch}; // type 0, 1
-
 QString File_Name(const std::string& path) {
     return QFileInfo(QStr(path)).fileName();
 }
@@ -25,9 +24,8 @@ QString Settings_State(const AppState& st) {
     ParGenSettings s;
     if (Read_ParGen(st.ParGenFile, s))
         return Tx(st, kTxStepFileUnreadable, {File_Name(st.ParGenFile)});
-    const QString type = s.Device_Type == 0 || s.Device_Type == 1
-                             ? Tx(st, kDeviceTypeTexts[s.Device_Type])
-                             : QString::number(s.Device_Type);
+    const std::optional<int> typeText = Device_Type_Text(s.Device_Type);
+    const QString type = typeText ? Tx(st, *typeText) : QString::number(s.Device_Type);
     return Tx(st, kTxStepSettingsSaved, {type});
 }
 

@@ -1,10 +1,10 @@
 #include "ui/options/SoftOptionsDialog.h"
 
+#include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageList.h"
 #include "core/lang/Version.h"
-#include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
 #include "platform/HttpClient.h"
 #include "ui/options/UpdateTimer.h"
 #include "ui/shared/Icons.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -143,11 +144,24 @@ QWidget* TFSoftOptions::buildLanguageTab() {
     pager->addStretch(1);
     pager->addWidget(Btn_Next);
 
+    // The units the field panel and the data map show values in.
+    L_Units = Make_Label(page, "L_Units");
+    CB_Units = new QComboBox(page);
+    CB_Units->setObjectName(QStringLiteral("CB_Units"));
+    CB_Units->addItem(QString(), QStringLiteral("si"));
+    CB_Units->addItem(QString(), QStringLiteral("nautical"));
+    L_Units->setBuddy(CB_Units);
+    auto* units = new QHBoxLayout;
+    units->addWidget(L_Units);
+    units->addWidget(CB_Units, 1);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(L_Sel_Lang);
     layout->addLayout(slotsGrid);
     layout->addStretch(1);
     layout->addLayout(pager);
+    layout->addSpacing(8);
+    layout->addLayout(units);
     return page;
 }
 
@@ -206,6 +220,9 @@ void TFSoftOptions::Set_Lang() {
     CB_En_Con->setText(Tx(st_, kTxOptEnableInternet));
     CB_Update->setText(Tx(st_, kTxOptCheckUpdateAtStart));
     Btn_Check_Update->setText(Tx(st_, kTxOptCheckUpdate));
+    L_Units->setText(Tx(st_, kTxOptUnits));
+    CB_Units->setItemText(0, Tx(st_, kTxOptUnitsSi));
+    CB_Units->setItemText(1, Tx(st_, kTxOptUnitsNautical));
     Btn_OK->setText(Tx(st_, kTxOptOk));
     Btn_Cancel->setText(Tx(st_, kTxOptCancel));
 }
@@ -218,6 +235,7 @@ void TFSoftOptions::FormShow() {
     PC_Options->setCurrentWidget(TS_Language);
     CB_En_Con->setChecked(st_.InternetEnabled);
     CB_Update->setChecked(st_.UpdateCheckEnabled);
+    CB_Units->setCurrentIndex(st_.Units == "nautical" ? 1 : 0);
     Update_CheckBox(); // the handler also when neither box changed
 }
 
@@ -359,6 +377,7 @@ void TFSoftOptions::Btn_OKClick() {
     st_.LanguageName = Language_In_Use;
     st_.InternetEnabled = CB_En_Con->isChecked();
     st_.UpdateCheckEnabled = CB_Update->isChecked(); // kept also while the box is disabled
+    st_.Units = CB_Units->currentIndex() == 1 ? "nautical" : "";
     if (timer_) timer_->Arm(st_);
     accept();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -86,6 +87,8 @@ private:
     QCheckBox* CB_Update = nullptr;
     QPushButton* Btn_Check_Update = nullptr;
     QLabel* LL_Check_Update = nullptr;
+    QLabel* L_Units = nullptr;
+    QComboBox* CB_Units = nullptr; // the catalog's SI units or nautical ones, for the windows
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

@@ -103,6 +103,7 @@ void TFBootTCP::Set_Lang() {
 }
 
 void TFBootTCP::Address_Changed() {
+    pinged_ = false;
     if (!Esegui_Ping_) return;
     Esegui_Ping_ = false;
     LPing->clear();
@@ -119,11 +120,12 @@ void TFBootTCP::FormShow() {
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(QStr(ip[i]));
     // The address used last, one click away when it is not the one filled in.
-    const std::string second = Second_Address(st_, st_.LastIpAddress);
+    const std::string second = Second_Address(st_, Used_Address(st_));
     Btn_LastAddress->Offer(Valid_IP(second, ip[0], ip[1], ip[2], ip[3]) ? second : std::string());
     L_IP_Address->setText(Tx(st_, kTxTcpIpAddressLabel) + QLatin1String(kDeviceName));
     Fit_Size();
     Esegui_Ping_ = false;
+    pinged_ = false;
 }
 
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
@@ -186,6 +188,7 @@ void TFBootTCP::LbButton1Click() {
         return;
     }
     Show_Verdict(v.Text, v.Found);
+    pinged_ = true;
     // Why an echo could not be sent (unresolved name, no ICMP socket allowed, ...).
     LPing->setToolTip(QStr(v.Error));
     pinging_ = false;
@@ -193,11 +196,16 @@ void TFBootTCP::LbButton1Click() {
 
 void TFBootTCP::LbButton2Click() {
     if (!Esegui_Ping_) {
-        MessageBox::error(this, Tx(st_, kTextDeviceNotInNetwork));
+        // Without a test of the address now in the fields, the ping comes first; after one
+        // that found nothing, the device is not there.
+        MessageBox::error(this, pinged_ ? Tx(st_, kTextDeviceNotInNetwork)
+                                        : Tx(st_, kTxTcpPingFirst,
+                                             {Btn_Ping->text().remove('&'), Tx(st_, kTxTcpNext)}));
         return;
     }
     Show_Page(2);
     st_.LastIpAddress = Join_Ip(Ip_Fields());
+    st_.LastIpAddressUsed = true;
 }
 
 void TFBootTCP::LbButton4Click() {

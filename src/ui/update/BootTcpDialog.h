@@ -56,6 +56,7 @@ private:
     SteadyClock steady_;
     TickClock* clock_ = &steady_;
     bool Esegui_Ping_ = false;
+    bool pinged_ = false; // the address in the fields was tested (found or not)
     bool pinging_ = false;
 
     QLabel* L_IP_Address;

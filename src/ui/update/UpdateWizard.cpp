@@ -1,5 +1,7 @@
 #include "ui/update/UpdateWizard.h"
 
+#include <algorithm>
+
 #include "ui/shared/Icons.h"
 #include "ui/shared/Keyboard.h"
 #include "ui/shared/MessageBox.h"
@@ -11,6 +13,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -51,11 +54,17 @@ UpdateOptionsPage Build_Options_Page(QStackedWidget* pages) {
     options->addWidget(p.CB_Read_Firm, 2, 2);
     options->addWidget(p.CB_Conf, 3, 1, 1, 2);
     options->addWidget(p.CB_Read_Conf, 4, 2);
+    p.L_Firmware_Missing = Make_Label(p.page, "L_Firmware_Missing");
+    p.L_Firmware_Missing->setWordWrap(true);
+    p.L_Firmware_Missing->setTextFormat(Qt::PlainText);
+    p.L_Firmware_Missing->setStyleSheet(QStringLiteral("color: #b00000;"));
+    p.L_Firmware_Missing->hide();
+    options->addWidget(p.L_Firmware_Missing, 5, 0, 1, 3);
     p.L_Run = Make_Label(p.page, "L_Run");
     p.L_Run->setWordWrap(true);
     p.L_Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    options->addWidget(p.L_Run, 5, 0, 1, 3);
-    options->setRowStretch(5, 1); // the run line takes the room below the options
+    options->addWidget(p.L_Run, 6, 0, 1, 3);
+    options->setRowStretch(6, 1); // the run line takes the room below the options
     options->setColumnStretch(2, 1);
     return p;
 }
@@ -154,7 +163,16 @@ void UpdateWizard::Set_Wizard_Texts(const UpdateWizardTexts& texts) {
 }
 
 void UpdateWizard::Fit_Size() {
-    setFixedSize(QSize(350, 233).expandedTo(sizeHint()));
+    // Wide enough for the buttons of every page, not only those of the page shown now: a hidden
+    // button adds nothing to the size hint, and a fixed size would squeeze it later.
+    QLayout* row = buttons_.P_Button->layout();
+    int buttonsWidth = row->contentsMargins().left() + row->contentsMargins().right();
+    for (QPushButton* b :
+         {buttons_.Btn_Update, buttons_.Btn_Back, buttons_.Btn_Cancel, buttons_.Btn_Next})
+        buttonsWidth += std::max(b->sizeHint().width(), b->minimumWidth()) + row->spacing();
+    if (layout())
+        buttonsWidth += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    setFixedSize(QSize(350, 233).expandedTo(sizeHint()).expandedTo(QSize(buttonsWidth, 0)));
 }
 
 UpdateOptions UpdateWizard::Options() const {
@@ -178,7 +196,17 @@ void UpdateWizard::Show_Page(int page) {
 
 void UpdateWizard::Show_First_Page(const std::string& firmwareFile) {
     Show_Page(1);
-    if (!QFileInfo::exists(QStr(firmwareFile))) options_.CB_Firmware->setChecked(false);
+    // A missing firmware file is said on the options page, before Execute: which one, and the
+    // folder it belongs in.
+    const QFileInfo file(QStr(firmwareFile));
+    const bool missing = !file.exists();
+    if (missing) options_.CB_Firmware->setChecked(false);
+    options_.L_Firmware_Missing->setText(
+        missing ? Tx(st_, kTxUpdFirmwareMissing,
+                     {file.fileName(), QDir::toNativeSeparators(file.absolutePath())})
+                : QString());
+    options_.L_Firmware_Missing->setVisible(missing);
+    Fit_Size();
 }
 
 bool UpdateWizard::Firmware_Confirmed(const std::string& firmwareFile) {

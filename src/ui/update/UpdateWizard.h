@@ -32,6 +32,9 @@ struct UpdateOptionsPage {
     QCheckBox* CB_Read_Firm = nullptr;
     QCheckBox* CB_Conf = nullptr;
     QCheckBox* CB_Read_Conf = nullptr;
+    // The firmware file the updater would be handed, when it is missing: which file, and where
+    // to put it; hidden when it is there.
+    QLabel* L_Firmware_Missing = nullptr;
     QLabel* L_Run = nullptr; // the updater running, then how it ended; empty until a run
 };
 

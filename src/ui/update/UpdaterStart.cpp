@@ -1,7 +1,7 @@
 #include "ui/update/UpdaterStart.h"
 
-#include "core/update/UpdaterCommand.h"
 #include "core/fs/FileKind.h"
+#include "core/update/UpdaterCommand.h"
 #include "ui/shared/MessageBox.h"
 #include "ui/shared/WindowKit.h"
 

@@ -119,6 +119,11 @@ TEST(BusCapture, WholeMessagesOfGatewayLinesAreLearnedNotSaved) {
     ASSERT_EQ(s.pgns.size(), 1u);
     EXPECT_EQ(s.pgns[0].pgn, 0x1F513u);
     EXPECT_TRUE(s.pgns[0].timed);
+    // Its 9 bytes, all of them, reach the values of the data map.
+    const SeenPayload* p = c.Payloads().Find(0x1F513, 0x23);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->data,
+              (std::vector<uint8_t>{0x01, 0x2F, 0x30, 0x70, 0x00, 0x2F, 0x30, 0x70, 0x9F}));
     ASSERT_FALSE(c.Save(dir / "capture.log"));
     EXPECT_EQ(dir.read("capture.log"), "");
 }

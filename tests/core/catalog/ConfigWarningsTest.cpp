@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace cf {
 namespace {
 
@@ -292,6 +294,36 @@ TEST(NetWarnings, Texts) {
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0].text, "the converter's address 192.168.0.255 is the broadcast address of its "
                          "subnet");
+}
+
+// Every warning the settings editor shows beside a field is made from the text table, so the
+// window shows it in its language: the gateway outside the subnet, the data time-out the serial
+// image cuts, a value Update Device would refuse.
+TEST(SettingsWarnings, EveryOneComesFromTheTextTable) {
+    ParGenSettings s;
+    s.IP = {"192", "168", "0", "255"};
+    s.SN = {"255", "255", "0", "255"};
+    s.GAT = {"10", "0", "0", "1"};
+    s.EN_GAT = true;
+    s.TimeOut_Data = "1000"; // on the serial device
+    s.TimeOut_FECA = "abc";
+    std::vector<ConfigWarning> all = ParGen_Warnings(s);
+    for (ConfigWarning& w : Image_Warnings(s))
+        all.push_back(std::move(w));
+    std::vector<std::string> texts;
+    Build_Default_Texts(texts);
+    std::set<WarningKind> kinds;
+    for (const ConfigWarning& w : all) {
+        kinds.insert(w.kind);
+        ASSERT_GE(w.textId, 0) << w.text;
+        texts[std::size_t(w.textId)] = "<translated>";
+        EXPECT_EQ(Config_Warning_Text(w, &texts), "<translated>") << w.text;
+        texts[std::size_t(w.textId)] = Default_Text(w.textId);
+    }
+    EXPECT_EQ(kinds,
+              (std::set<WarningKind>{WarningKind::MaskNotContiguous, WarningKind::AddressIsNetwork,
+                                     WarningKind::GatewayOutsideSubnet, WarningKind::TimeOutDataCut,
+                                     WarningKind::RefusedByImage}));
 }
 
 // What the editor's values would give Update Device: each warning as "element: text".

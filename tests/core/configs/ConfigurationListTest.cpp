@@ -4,9 +4,9 @@
 #include "support/TempDir.h"
 
 #include "core/configs/ConfigurationList.h"
-#include "core/history/History.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FilePaths.h"
+#include "core/history/History.h"
 #include "core/workspace/Workspace.h"
 
 #include <gtest/gtest.h>

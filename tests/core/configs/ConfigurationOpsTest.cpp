@@ -7,13 +7,16 @@
 #include "support/TempDir.h"
 
 #include "core/configs/ConfigurationOps.h"
-#include "core/history/History.h"
-#include "core/workspace/ConfigFileNames.h"
+#include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/history/History.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/Workspace.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -79,6 +82,11 @@ TEST_F(ConfigurationOpsTest, NewNamesAreCheckedAsNewDoesAndNothingChangesOnRefus
         {"../escape", kTextNameInvalid},
         {"a\\b", kTextNameInvalid},
         {std::string(300, 'n'), kTextNameInvalid},
+        // A name that would break a listing, that no JSON holds as it is, or a hidden folder
+        // (which a duplicate's clean-up of its stale work would remove).
+        {"two\nlines", kTextNameInvalid},
+        {"bad\xff", kTextNameInvalid},
+        {".cf40718-keep-1", kTextNameInvalid},
     };
     const auto before = Tree(st.ProjectsDir);
     const AppState stBefore = st;
@@ -139,6 +147,12 @@ TEST_F(ConfigurationOpsTest, DuplicateCopiesTheTwoFilesOnly) {
     EXPECT_EQ(proposal, "Boat copy");
     ASSERT_TRUE(Duplicate_Configuration(st, "Boat", proposal).Ok());
     EXPECT_EQ(Duplicate_Name_Proposal(st, "Boat"), "Boat copy 2");
+    // In the language shown.
+    AppState italian = st;
+    Build_Default_Texts(italian.Texts);
+    italian.Texts[kTxDuplicateName] = "%1 copia";
+    italian.Texts[kTxDuplicateNameNth] = "%1 copia %2";
+    EXPECT_EQ(Duplicate_Name_Proposal(italian, "Boat"), "Boat copia");
     const auto copy = Tree(Dir("Boat copy"));
     const std::map<std::string, std::string> expected = {
         {"bin", "<dir>"},
@@ -213,6 +227,41 @@ TEST_F(ConfigurationOpsTest, EachRefusesWhileAnotherProcessHoldsTheLock) {
     }
 }
 
+// A configuration whose lock cannot be taken for another reason than another writer (the user
+// may not read the folder) is not said to be busy: the error says why.
+TEST_F(ConfigurationOpsTest, ALockThatCannotBeTakenIsNotBusy) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir.path(), ec), end; !ec && it != end;
+         it.increment(ec))
+        ::chmod(it->path().c_str(), it->is_directory() ? 0777 : 0666);
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(Dir("Boat").c_str(), 0700); // its owner's alone: another user cannot open it
+    std::string failure;
+    const std::string out = test::Run_Unprivileged(
+        [&]() -> std::string {
+            std::string report;
+            AppState s = st;
+            const std::pair<const char*, std::function<ManageStatus()>> ops[] = {
+                {"rename", [&] { return Rename_Configuration(s, "Boat", "New"); }},
+                {"duplicate", [&] { return Duplicate_Configuration(s, "Boat", "New"); }},
+                {"delete", [&] { return Delete_Configuration(s, "Boat", Remove_Folder_For_Good); }},
+            };
+            for (const auto& [what, run] : ops) {
+                const ManageStatus r = run();
+                report += std::string(what) + ": " + (r.busy ? "busy " : "") +
+                          (r.error ? r.error->message : "no error") + "\n";
+            }
+            return report;
+        },
+        failure);
+    ::chmod(Dir("Boat").c_str(), 0777);
+    if (!failure.empty()) GTEST_SKIP() << failure;
+    const std::string why = std::string("cannot lock the configuration, so nothing was changed: ") +
+                            std::strerror(EACCES);
+    EXPECT_EQ(out, "rename: " + why + "\nduplicate: " + why + "\ndelete: " + why + "\n");
+    EXPECT_TRUE(Folder_Exists(Dir("Boat")));
+}
+
 // Folders the running user may not change, as an unprivileged user: every operation fails
 // before anything is moved or left behind.
 TEST_F(ConfigurationOpsTest, ReadOnlyFoldersFailBeforeAnythingChanges) {
@@ -272,6 +321,25 @@ TEST_F(ConfigurationOpsTest, DuplicateFailingMidwayLeavesNothing) {
     ManageStatus r = Duplicate_Configuration(st, "Boat", "Copy");
     EXPECT_TRUE(r.error);
     EXPECT_EQ(Tree(st.ProjectsDir), before);
+}
+
+} // namespace cf
+
+namespace cf {
+
+TEST_F(ConfigurationOpsTest, TheDevicesOfTheRowsGoWithRenameDuplicateAndDelete) {
+    const std::string devices = "<Devices><Row PGN=\"129025\" ID_DEV=\"10\" "
+                                "NAME=\"C0789100112003E9\" Maker=\"Maretron\" Model=\"GPS200\"/>"
+                                "</Devices>";
+    ASSERT_FALSE(Write_File_Atomic(Join_Path(Dir("Boat"), kDevicesFile), devices));
+    ASSERT_TRUE(Duplicate_Configuration(st, "Boat", "Twin").Ok());
+    std::string copied;
+    ASSERT_FALSE(Read_File(Join_Path(Dir("Twin"), kDevicesFile), copied));
+    EXPECT_EQ(copied, devices);
+    ASSERT_TRUE(Rename_Configuration(st, "Twin", "Twin 2").Ok());
+    EXPECT_TRUE(File_Exists(Join_Path(Dir("Twin 2"), kDevicesFile)));
+    EXPECT_EQ(Configuration_Contents(st, "Twin 2").files,
+              (std::vector<std::string>{kParGenFile, kRCobDefFile, kDevicesFile}));
 }
 
 } // namespace cf

@@ -74,10 +74,8 @@ TEST_F(HistoryTest, KeepsEachNewPairWithItsFilesAndNotTheSamePairTwice) {
     EXPECT_NE(second.entry, first.entry);
 }
 
-// Bytes that are on disk already are not written twice: the newest entry's images are second
-// names of bin's files, and an entry's settings file one of the entry before it when unchanged.
-// Each entry still holds its own bytes after bin, the table and the settings have moved on.
-// An entry holds copies of its files: changing bin or the entry before never changes it.
+// An entry holds copies of its files, never hard links to bin's files or to the entry before
+// (each file has a link count of 1): changing bin or the entry before never changes it.
 TEST_F(HistoryTest, AnEntryKeepsCopiesOfItsFiles) {
     namespace fs = std::filesystem;
     auto links = [&](const std::string& rel) {

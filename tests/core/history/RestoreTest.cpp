@@ -1,8 +1,8 @@
 // Giving back a configuration from a pair of images.
 
 #include "core/history/Restore.h"
-#include "core/image/ImageLayout.h"
 #include "core/fs/FileKind.h"
+#include "core/image/ImageLayout.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 
@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         GivenBack{"DeviceIdNotANumber", [](Config& c) { c.settings->NMEA2000_DEVICE_ID = "abc"; },
                   [](const ParGenSettings& s, auto&) { EXPECT_EQ(s.NMEA2000_DEVICE_ID, "1"); },
                   "Device_Type"},
-        GivenBack{"GatewayKeptWhileOff", [](Config& c) { c.settings->GAT = {"10", "0", "0", "1"}; },
+        GivenBack{"GatewayKeptWhileOff",
+                  [](Config& c) {
+                      c.settings->GAT = {"10", "0", "0", "1"};
+                  },
                   [](const ParGenSettings& s, auto&) {
                       EXPECT_FALSE(s.EN_GAT);
                       EXPECT_EQ(s.GAT[0], "10");

@@ -3,8 +3,8 @@
 
 #include "support/ImageFixture.h"
 
-#include "core/image/Images.h"
 #include "core/fs/FileReader.h"
+#include "core/image/Images.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 

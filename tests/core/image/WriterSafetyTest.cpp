@@ -4,17 +4,17 @@
 #include "support/AsUser.h"
 #include "support/TempDir.h"
 
-#include "core/image/Images.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/ConfigLock.h"
+#include "core/fs/TempFiles.h"
+#include "core/image/Images.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
-#include "core/fs/TempFiles.h"
 
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace cf {
@@ -60,7 +60,9 @@ const std::vector<Writer>& Writers() {
              return Save_Setting(st);
          }},
         {"bin/bank.bin",
-         [](const std::string& f) { return image::Write_Images(f, image::Images{"b", "b2"}); }},
+         [](const std::string& f) {
+             return image::Write_Images(f, image::Images{"b", "b2"});
+         }},
     };
     return w;
 }
@@ -156,8 +158,7 @@ TEST(WriterSafety, OnlyRegularFilesAreReplaced) {
          "is a symbolic link to a folder"},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
          "is a symbolic link to a file that does not exist"},
-        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); },
-         std::strerror(ELOOP)},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +201,8 @@ TEST(WriterSafety, InterruptedPairIsFinishedOrLeftOld) {
     const std::string t2 = bin + "/.bank2.bin.~cfbbbbbb";
     dir.write("bin/bank.bin", "new bank");
     dir.write("bin/.bank2.bin.~cfbbbbbb", "new bank2");
-    std::string record = bin + "/bank.bin" + '\0' + t1 + '\0' + bin + "/bank2.bin" + '\0' + t2 + '\0';
+    std::string record =
+        bin + "/bank.bin" + '\0' + t1 + '\0' + bin + "/bank2.bin" + '\0' + t2 + '\0';
     dir.write(std::string("bin/") + image::kPairRecordFile, record);
     ASSERT_FALSE(image::Finish_Interrupted_Images(dir.path()));
     EXPECT_EQ(dir.read("bin/bank.bin"), "new bank");

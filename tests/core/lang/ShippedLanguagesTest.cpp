@@ -2,13 +2,14 @@
 // too), keeps the blanks at the ends that the English texts have (the program joins several
 // texts into one line) and the placeholders the program fills in.
 
-#include "core/lang/LanguageFile.h"
-#include "core/lang/TextTable.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/LanguageFile.h"
+#include "core/lang/TextTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,33 @@ TEST_P(ShippedLanguage, HasItsFlag) {
     const cf::FileStatus status = cf::Read_File(kShipped + "/" + GetParam() + ".bmp", bytes);
     ASSERT_FALSE(status) << status->Describe();
     EXPECT_EQ(bytes.substr(0, 2), "BM");
+}
+
+// One word for one thing: the framing of a PGN (single frame, fast packet, transport) has one
+// name in every text that speaks of it, other than the word for a CAN frame, and a single frame
+// reads the same in the editor, the import list and the data map.
+TEST_P(ShippedLanguage, OneWordForTheFramingAndOneForAFrame) {
+    std::vector<std::string> texts;
+    cf::Build_Default_Texts(texts);
+    ASSERT_FALSE(cf::Load_Language_File(kShipped + "/" + GetParam() + ".lng", texts));
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string framing = lower(texts[cf::kTxMapFraming]);
+    EXPECT_EQ(lower(texts[cf::kTxLogColFraming]), framing);
+    EXPECT_EQ(lower(texts[cf::kTxHistRowFraming]), framing);
+    EXPECT_NE(lower(texts[cf::kTxLogColFrames]), framing);
+    for (int id : {cf::kTxFillFromCatalogTip, cf::kTxFramingMixed, cf::kTxTipTransportProtocol,
+                   cf::kTxTipFastPacket, cf::kTxLogTipBus, cf::kTxLogTipCatalog,
+                   cf::kTxNoteFramingCatalog, cf::kTxNoteFramingRule})
+        EXPECT_NE(lower(texts[std::size_t(id)]).find(framing), std::string::npos)
+            << GetParam() << ": \"" << texts[std::size_t(id)] << "\" does not say \"" << framing
+            << '"';
+    EXPECT_EQ(texts[cf::kTxHistSingleFrame], texts[cf::kTxFramingSingle]);
+    // A frame is one word too: the count beside the list and the count of a capture.
+    EXPECT_EQ(lower(texts[cf::kTxLogColFrames]), lower(texts[cf::kTxListenFrames]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage,

@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include "core/fs/AtomicFile.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,45 @@ TEST(SettingsFile, RoundTripKeepsTextsUnchanged) {
     EXPECT_EQ(back.MakerHost, "");
 }
 
+// "Last used" is offered only for an address that was used: the file says so beside the address;
+// a file of an earlier version, which does not, counts any address but the default as used.
+TEST(SettingsFile, AnAddressCountsAsUsedOnlyAfterAUse) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    struct Case {
+        const char* ip;
+        bool used;
+    } const saved[] = {{"192.168.2.205", false}, {"192.168.2.205", true}, {"10.0.0.7", true}};
+    for (const Case& c : saved) {
+        st.LastIpAddress = c.ip;
+        st.LastIpAddressUsed = c.used;
+        ASSERT_FALSE(Save_Setting(st));
+        AppState back;
+        back.AppDir = dir.path();
+        ASSERT_FALSE(Load_Setting(back));
+        EXPECT_EQ(back.LastIpAddressUsed, c.used) << c.ip;
+    }
+    const struct {
+        const char* file;
+        bool used;
+    } earlier[] = {
+        {"<Conf_Settings><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd></"
+         "Conf_Settings>",
+         false},
+        {"<Conf_Settings><lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd></Conf_Settings>",
+         true},
+        {"<Conf_Settings></Conf_Settings>", false},
+    };
+    for (const auto& c : earlier) {
+        ASSERT_FALSE(Write_File_Atomic(Settings_Path(st), c.file));
+        AppState back;
+        back.AppDir = dir.path();
+        ASSERT_FALSE(Load_Setting(back));
+        EXPECT_EQ(back.LastIpAddressUsed, c.used) << c.file;
+    }
+}
+
 TEST(SettingsFile, BusSourceListenedToIsKeptInItsOwnGroup) {
     TempDir dir;
     AppState st;
@@ -79,6 +119,29 @@ TEST(SettingsFile, BusSourceListenedToIsKeptInItsOwnGroup) {
     EXPECT_EQ(back.BusListen.serialBaud, "38400");
     // The other values read as before: the group is one an older version skips.
     EXPECT_EQ(back.LastIpAddress, st.LastIpAddress);
+}
+
+// The units the windows show: written in a group of their own only once nautical is chosen, so
+// the file stays as it was; anything else read is the catalog's.
+TEST(SettingsFile, UnitsAreKeptOnlyWhenChosen) {
+    TempDir dir;
+    AppState st;
+    st.AppDir = dir.path();
+    ASSERT_FALSE(Save_Setting(st));
+    EXPECT_EQ(dir.read("Quillmarch.xml").find("display"), std::string::npos);
+    st.Units = "nautical";
+    ASSERT_FALSE(Save_Setting(st));
+    const std::string bytes = dir.read("Quillmarch.xml");
+    EXPECT_NE(bytes.find("<display><units>nautical</units></display>"), std::string::npos) << bytes;
+    AppState back;
+    back.AppDir = dir.path();
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.Units, "nautical");
+    std::string odd = bytes;
+    odd.replace(odd.find(">nautical<"), 10, ">imperial<");
+    dir.write("Quillmarch.xml", odd);
+    ASSERT_FALSE(Load_Setting(back));
+    EXPECT_EQ(back.Units, "");
 }
 
 struct SettingsCase {

@@ -3,6 +3,7 @@
 
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
+#include "core/workspace/ConfigurationName.h"
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
 #include "core/workspace/SettingsFile.h"
@@ -42,23 +43,38 @@ TEST_F(WorkspaceTest, CreateChecksTheNameInOrder) {
     struct Case {
         std::string name;
         std::optional<int> error;
-        std::optional<char> refused = std::nullopt; // the character the message names
+        int reason = -1;    // the text of the reason the message gives, -1 for none
+        std::string what{}; // what the reason names
     } cases[] = {
         {"", kTextNameEmpty},
         {"Boat", kTextNameExists},
-        {"Sea Breeze/42", kTextNameInvalid, '/'},
-        {"../escape", kTextNameInvalid, '/'},
-        {"a\\b/c", kTextNameInvalid, '\\'},
+        {"Sea Breeze/42", kTextNameInvalid, kTxNameRefusedChar, "/"},
+        {"../escape", kTextNameInvalid, kTxNameRefusedChar, "/"},
+        {"a\\b/c", kTextNameInvalid, kTxNameRefusedChar, "\\"},
         {"..", kTextNameExists},
         {".", kTextNameExists},
         {std::string(300, 'n'), kTextNameInvalid},
+        {"two\nlines", kTextNameInvalid, kTxNameRefusedControl, "U+000A"},
+        {"tab\t", kTextNameInvalid, kTxNameRefusedControl, "U+0009"},
+        {"del\x7f", kTextNameInvalid, kTxNameRefusedControl, "U+007F"},
+        {"c1\xc2\x85", kTextNameInvalid, kTxNameRefusedControl, "U+0085"},
+        {"bad\xff", kTextNameInvalid, kTxNameRefusedUtf8, "0xFF"},
+        {"cut\xc3", kTextNameInvalid, kTxNameRefusedUtf8, "0xC3"},
+        {"overlong\xc0\xae", kTextNameInvalid, kTxNameRefusedUtf8, "0xC0"},
+        {".hidden", kTextNameInvalid, kTxNameRefusedDot},
+        {".cf40718-keep-12", kTextNameInvalid, kTxNameRefusedDot},
     };
     for (const Case& c : cases) {
         AppState before = st;
         EXPECT_EQ(Create_Configuration(st, c.name), c.error) << c.name;
-        EXPECT_EQ(Refused_Name_Character(c.name), c.refused) << c.name;
+        const std::optional<NameRefusal> r = Refused_Name(c.name);
+        EXPECT_EQ(r ? r->text : -1, c.reason) << c.name;
+        if (r) EXPECT_EQ(r->what, c.what) << c.name;
         EXPECT_EQ(st.ProjectDir, before.ProjectDir) << c.name;
     }
+    // Letters beyond ASCII, a dot inside or at the end, and blanks are names like any other.
+    for (const char* name : {"Fähre", "Boat.v2", "Boat.", " Boat"})
+        EXPECT_FALSE(Refused_Name(name)) << name;
     EXPECT_FALSE(Folder_Exists(dir / "escape"));
 }
 
@@ -85,8 +101,8 @@ TEST_F(WorkspaceTest, OnlyAnExistingFolderGivesNameExists) {
         int text;
     } cases[] = {
         {"Folder", [](const std::string& p) { fs::create_directory(p); }, kTextNameExists},
-        {"LinkToFolder",
-         [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); }, kTextNameExists},
+        {"LinkToFolder", [&](const std::string& p) { fs::create_symlink(dir / "elsewhere", p); },
+         kTextNameExists},
         {"File", [](const std::string& p) { std::ofstream(p) << "x"; }, kTextNameInvalid},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },
          kTextNameInvalid},
@@ -169,8 +185,7 @@ TEST(FileIo, OddFileKindsAreErrorsForEveryReader) {
         {"Missing", nullptr, nullptr},
         {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
         {"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, "is a FIFO"},
-        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); },
-         std::strerror(ELOOP)},
+        {"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
         {"LinkToDevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
          "is a character device"},
         {"BrokenLink", [](const std::string& p) { fs::create_symlink("nowhere", p); },

@@ -24,6 +24,8 @@ struct CliPlace {
     std::string cwd;     // its working folder; the test's when empty
     std::string input;   // the file on its standard input; the test's standard input when empty
     std::string program; // the program to run; cf40718 of this build when empty
+    std::string output;  // the file its standard output goes to, when not the caught one
+    int outputFd = -1;   // or the descriptor it goes to (a pipe's end)
 };
 
 // A run started and not yet waited for.
@@ -47,7 +49,12 @@ inline CliStarted Start_Cli(std::vector<std::string> args, const std::string& ou
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (place.outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&fa, place.outputFd, 1);
+    else
+        posix_spawn_file_actions_addopen(
+            &fa, 1, place.output.empty() ? s.out.c_str() : place.output.c_str(),
+            O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!place.input.empty())
         posix_spawn_file_actions_addopen(&fa, 0, place.input.c_str(), O_RDONLY, 0);

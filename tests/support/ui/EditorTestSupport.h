@@ -2,10 +2,10 @@
 // What the editor dialog tests share: a QApplication, a temporary configuration folder and an
 // AppState pointing at its two files, with message boxes answered by the test.
 
-#include "core/lang/TextTable.h"
-#include "core/workspace/AppState.h"
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/TextTable.h"
+#include "core/workspace/AppState.h"
 #include "support/ReceiveRows.h"
 #include "support/TempDir.h"
 #include "support/ui/Widgets.h"

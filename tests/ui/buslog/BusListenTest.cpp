@@ -6,10 +6,12 @@
 
 #include "core/workspace/ParGenFile.h"
 #include "core/workspace/RCobDefFile.h"
+#include "core/workspace/SettingsFile.h"
 #include "support/BusTraffic.h"
 #include "support/VirtualCan.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/editors/ReceiveFrameDialog.h"
+#include "ui/shared/FileDialogs.h"
 
 #include <QCanBus>
 #include <QCanBusDevice>
@@ -159,7 +161,7 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
         // reported and the choice is offered again where it was.
         Child<QPushButton>(d, "Btn_Listen_Save")->click();
         ASSERT_EQ(offered.size(), 2);
-        EXPECT_EQ(offered[0], QString::fromStdString(dir + "/capture.log"));
+        EXPECT_EQ(offered[0], QString::fromStdString(dir + "/bus capture.log")); // no name here
         EXPECT_EQ(offered[1], QString::fromStdString(dir + "/missing/capture.log"));
         EXPECT_EQ(MessageBox::shown().size(), 1);
         EXPECT_TRUE(listen->isVisible());
@@ -198,11 +200,10 @@ TEST_F(BusListenTest, FramesFillTheListAndTickedRowsAreAddedAfterStop) {
 }
 
 TEST_F(BusListenTest, SavingStartsInTheConfigurationsFolderOrTheDocuments) {
-    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st), QString::fromStdString(dir));
+    EXPECT_EQ(Save_Start_Folder(st), QString::fromStdString(dir));
     st.ProjectDir.clear();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(TFListen_Bus::Capture_Start_Folder(st),
-              documents.isEmpty() ? QDir::homePath() : documents);
+    EXPECT_EQ(Save_Start_Folder(st), documents.isEmpty() ? QDir::homePath() : documents);
 }
 
 // The configuration's converter is filled in; the host used last for listening is one click away.
@@ -221,6 +222,15 @@ TEST_F(BusListenTest, HostIsTheConvertersWithTheLastOneOfferedSecond) {
     ASSERT_TRUE(last->isVisible());
     last->click();
     EXPECT_EQ(host->text(), "gateway.local");
+
+    // Never listened and no address used: the settings' default address is not offered.
+    st.BusListen = {};
+    st.LastIpAddress = kDefaultIpAddress;
+    st.LastIpAddressUsed = false;
+    TFListen_Bus fresh(table, st);
+    fresh.show();
+    Child<QComboBox>(&fresh, "CB_Listen_Kind")->setCurrentIndex(1);
+    EXPECT_FALSE(Child<QPushButton>(&fresh, "Btn_LastAddress")->isVisible());
 }
 
 TEST_F(BusListenTest, SourceThatCannotBeOpenedIsReportedAndNothingChanges) {

@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <atomic>
 #include <csignal>
@@ -598,6 +600,49 @@ TEST_F(BusLogImportTest, AFifoThatTricklesShowsProgressAndCancelChangesNothing) 
     });
     EXPECT_NE(panel->Payloads().Find(129025, 3), nullptr);
     EXPECT_EQ(Table(), before);
+}
+
+// At its first size the list shows every column whole, the catalog's texts and the mnemonics
+// included, without scrolling sideways; and the editor keeps its width while the rows are added.
+TEST_F(BusLogImportTest, TheListFitsAtItsFirstSizeAndTheEditorKeepsItsWidth) {
+    Show({});
+    const int editorWidth = dlg->width();
+    Import(kBoatLog, [](TFImport_Bus_Log* d) {
+        auto* view = d->findChild<QTableView*>("TV_BusLog");
+        QCoreApplication::processEvents();
+        // (The test screen may be narrower than the columns: the window then takes its width.)
+        const int screen = d->screen()->availableGeometry().width();
+        EXPECT_TRUE(view->horizontalScrollBar()->maximum() == 0 || d->width() >= screen - 40)
+            << "list " << view->viewport()->width() << " px wide, screen " << screen;
+        const QAbstractItemView* hints = view;
+        for (int c : {int(TFImport_Bus_Log::kColCatalog), int(TFImport_Bus_Log::kColMnemonic)})
+            EXPECT_GE(view->columnWidth(c), hints->sizeHintForColumn(c)) << c;
+        for (std::size_t i = 0; i < d->Proposals().size(); ++i)
+            d->Set_Ticked(i, true);
+        d->Btn_AddClick();
+    });
+    // A duplicate row brings the first warning beside the counter.
+    const int used = dlg->table().Used_Rows();
+    dlg->table().Set_Row(used + 1, dlg->table().Row(1));
+    dlg->findChild<ReceiveTableModel*>()->Reload();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->findChild<QLabel*>("L_Warnings")->isVisible());
+    EXPECT_GT(dlg->table().Used_Rows(), 10);
+    EXPECT_EQ(dlg->width(), editorWidth);
+}
+
+// The byte counter says why it stops short when an empty row cuts the table.
+TEST_F(BusLogImportTest, AnEmptyRowThatCutsTheTableIsSaidBesideTheCounter) {
+    Show({Entry("127250", "5", "N", "N", "1", "8", "Heading"),
+          Entry("129025", "3", "N", "N", "1", "8", "Position")});
+    auto* cut = dlg->findChild<QLabel*>("L_Buffer_Cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FALSE(cut->isVisible());
+    dlg->table().Set_Cell(1, kColPGN, "");
+    dlg->findChild<ReceiveTableModel*>()->Reload();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cut->isVisible());
+    EXPECT_EQ(cut->text(), Tx(st, kTxBufferCutByEmptyRow, {"1"}));
 }
 
 } // namespace

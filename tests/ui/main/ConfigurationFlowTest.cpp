@@ -48,11 +48,15 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
         const char* name;
         int error;
         const char* refused; // the character the message names, or none
+        int reason = kTxNameRefusedChar;
     };
     for (const Case& c :
          {Case{"", kTxNameEmpty, nullptr}, Case{"Boat", kTxNameExists, nullptr},
           Case{"Sea Breeze/42", kTxNameInvalid, "/"}, Case{"../x", kTxNameInvalid, "/"},
-          Case{"a\\b", kTxNameInvalid, "\\"}, Case{"..", kTxNameExists, nullptr}}) {
+          Case{"a\\b", kTxNameInvalid, "\\"}, Case{"..", kTxNameExists, nullptr},
+          Case{"two\nlines", kTxNameInvalid, "U+000A", kTxNameRefusedControl},
+          Case{"tab\there", kTxNameInvalid, "U+0009", kTxNameRefusedControl},
+          Case{".hidden", kTxNameInvalid, "", kTxNameRefusedDot}}) {
         SCOPED_TRACE(c.name);
         MessageBox::clear();
         dlg->show();
@@ -60,8 +64,7 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
         In<QPushButton>(dlg, "Btn_OK")->click();
         // A refused character is named, with what a name may hold.
         const QString expected =
-            c.refused ? Text(c.error) + '\n' + Tx(st, kTxNameRefusedChar, {c.refused})
-                      : Text(c.error);
+            c.refused ? Text(c.error) + '\n' + Tx(st, c.reason, {c.refused}) : Text(c.error);
         EXPECT_EQ(MessageBox::shown(), QStringList{expected});
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(In<QLineEdit>(dlg, "E_New_Proj")->text(), c.name); // kept as typed

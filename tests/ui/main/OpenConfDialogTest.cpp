@@ -103,6 +103,12 @@ TEST_F(OpenConf, ListsTheColumnsAndMarksTheActiveOne) {
     List()->sortByColumn(3, Qt::AscendingOrder);
     EXPECT_EQ(Column(0), (QStringList{"Empty", "Boat"}));
     List()->sortByColumn(0, Qt::AscendingOrder);
+    // Every column title shows whole (scrolled to), the last one too, also in a narrow window.
+    Dlg()->resize(420, Dlg()->height());
+    QCoreApplication::processEvents();
+    QHeaderView* header = List()->header();
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     Dlg()->reject();
 }
 
@@ -153,9 +159,13 @@ TEST_F(OpenConf, RenameChecksTheNameAndTheActiveOneFollows) {
     EXPECT_FALSE(Dlg()->State_Changed());
 
     MessageBox::clear();
-    Answer_Names({"a/b", "Sea Breeze"});
+    // A refused name is asked again, and the message names what is refused.
+    Answer_Names({"a/b", "line\nbreak", ".hidden", "Sea Breeze"});
     Click("Btn_Rename");
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxNameInvalid)});
+    EXPECT_EQ(MessageBox::shown(),
+              (QStringList{Text(kTxNameInvalid) + '\n' + Tx(st, kTxNameRefusedChar, {"/"}),
+                           Text(kTxNameInvalid) + '\n' + Tx(st, kTxNameRefusedControl, {"U+000A"}),
+                           Text(kTxNameInvalid) + '\n' + Tx(st, kTxNameRefusedDot, {""})}));
     EXPECT_TRUE(fs::exists(Projects("Sea Breeze") + "/history/index.xml"));
     EXPECT_FALSE(fs::exists(Projects("Boat")));
     EXPECT_EQ(Column(0), (QStringList{"Empty", "Sea Breeze"}));

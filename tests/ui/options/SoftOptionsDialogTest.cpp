@@ -1,7 +1,7 @@
 #include "ui/options/SoftOptionsDialog.h"
 
-#include "core/lang/TextTable.h"
 #include "core/fs/AtomicFile.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/SettingsFile.h"
 #include "fakes/FakeHttpClient.h"
 #include "fakes/FakeUrlOpener.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -284,6 +285,27 @@ TEST_F(SoftOptionsTest, ShowingStartsFromTheProcessValues) {
     EXPECT_TRUE(child<QCheckBox>("CB_Update")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("Btn_Check_Update")->isEnabled());
     EXPECT_EQ(label("L_SW_Code"), "CF40718");
+}
+
+// The units for the windows: shown as the process has them, taken only with OK.
+TEST_F(SoftOptionsTest, UnitsAreChosenAndTakenWithOk) {
+    st.Units = "nautical";
+    open();
+    auto* units = child<QComboBox>("CB_Units");
+    EXPECT_EQ(units->currentIndex(), 1);
+    EXPECT_FALSE(units->itemText(0).isEmpty());
+    units->setCurrentIndex(0);
+    click("Btn_Cancel");
+    EXPECT_EQ(st.Units, "nautical");
+    open();
+    EXPECT_EQ(units->currentIndex(), 1);
+    units->setCurrentIndex(0);
+    click("Btn_OK");
+    EXPECT_EQ(st.Units, "");
+    open();
+    units->setCurrentIndex(1);
+    click("Btn_OK");
+    EXPECT_EQ(st.Units, "nautical");
 }
 
 struct SwitchCase {

@@ -72,14 +72,20 @@ QString Plain(const QString& text) {
 }
 
 // Every text a window shows: captions, titles, tooltips, list entries, grid titles and cells.
-// The receive editor's field panel: the catalog's field names and units and the values seen on
-// the bus (lookup names, strings) show as the catalog and the bus give them, in every language.
+// The receive editor's field panel and the values pane of the import and listen dialogs: the
+// catalog's field names and units and the values seen on the bus (lookup names, strings) show as
+// the catalog and the bus give them, in every language.
 QStringList As_Given(QWidget* window) {
     QStringList asGiven;
     for (auto* fields : window->findChildren<QTableWidget*>("TW_Fields"))
         for (int r = 0; r < fields->rowCount(); ++r)
             for (int c : {0, 4, 5, 6}) // field, unit, scale, value
                 if (fields->item(r, c)) asGiven << fields->item(r, c)->text();
+    // The import and listen dialogs' values of the selected row: field names and values.
+    for (auto* values : window->findChildren<QTableWidget*>("TW_BusLog_Values"))
+        for (int r = 0; r < values->rowCount(); ++r)
+            for (int c : {0, 1})
+                if (values->item(r, c)) asGiven << values->item(r, c)->text();
     return asGiven;
 }
 
@@ -132,6 +138,9 @@ protected:
         fs::create_directories(fs::path(Projects("Boat")) / "bin");
         ParGenSettings s;
         s.Device_Type = 1;
+        // A gateway outside the converter's subnet: the settings editor marks it, with a tooltip.
+        s.EN_GAT = true;
+        s.GAT = {"10", "0", "0", "1"};
         ASSERT_FALSE(Write_ParGen(s, Projects("Boat") + "/ParGen.xml"));
         ASSERT_FALSE(Write_RCobDef(kRows, Projects("Boat") + "/RCobDef.xml"));
         fs::create_directories(fs::path(ws.path()) / "LANGUAGE");
@@ -162,6 +171,21 @@ protected:
                     visit(dlg);
                 }
                 pages->setCurrentIndex(shown);
+            }
+            // The buttons a wizard shows on its last page only, as they are there.
+            auto* execute = dlg->findChild<QPushButton*>("Btn_Update");
+            auto* next = dlg->findChild<QPushButton*>("Btn_Next");
+            auto* back = dlg->findChild<QPushButton*>("Btn_Back");
+            if (execute && next && back && !execute->isVisible()) {
+                const bool nextShown = next->isVisible();
+                execute->show();
+                back->show();
+                next->hide();
+                QCoreApplication::processEvents();
+                visit(dlg);
+                execute->hide();
+                back->hide();
+                next->setVisible(nextShown);
             }
             if (dlg == editor) {
                 TFImport_Bus_Log import(editor->table(), st, editor);
@@ -229,6 +253,13 @@ TEST_F(WindowWalk, EveryShownTextComesFromTheTextTable) {
         data << QString::fromStdString(port);
     // The PGNs of the sample log, as the import lists them.
     Walk([&](QWidget* w) {
+        // The devices beside the list: maker, model, serial and installation text as the
+        // devices give them.
+        if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
+            for (int r = 0; r < import->Devices_List()->rowCount(); ++r)
+                for (int c = 1; c <= 4; ++c)
+                    if (QTableWidgetItem* item = import->Devices_List()->item(r, c))
+                        data << item->text();
         if (auto* import = qobject_cast<TFImport_Bus_Log*>(w))
             for (const LearnProposal& p : import->Proposals()) {
                 if (!p.catalog) continue;
@@ -515,6 +546,27 @@ TEST_P(EveryShippedLanguage, NoWindowCutsACaption) {
             ADD_FAILURE() << cut.toStdString();
     });
     EXPECT_GT(windows, 10);
+}
+
+// No two buttons of a window read the same (the receive editor's Undo and Cancel were both
+// "Annulla"), and Undo and Redo name their keys.
+TEST_P(EveryShippedLanguage, NoTwoButtonsOfAWindowReadTheSame) {
+    Start_In(GetParam());
+    const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+    Walk([&](QWidget* w) {
+        std::map<QString, QString> seen; // caption, the button that shows it
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->window() != w || !b->isVisibleTo(w) || b->text().isEmpty()) continue;
+            const QString caption = QString(b->text()).remove(mnemonic).trimmed();
+            const auto [at, fresh] = seen.emplace(caption, b->objectName());
+            EXPECT_TRUE(fresh) << w->objectName().toStdString() << ": " << at->second.toStdString()
+                               << " and " << b->objectName().toStdString() << " both read \""
+                               << caption.toStdString() << '"';
+        }
+    });
+    auto* editor = Child<TFReceive_NMEA2000_Frame>("TFReceive_NMEA2000_Frame");
+    EXPECT_TRUE(Find_Child<QPushButton>(editor, "Btn_Undo")->toolTip().contains("+Z"));
+    EXPECT_TRUE(Find_Child<QPushButton>(editor, "Btn_Redo")->toolTip().contains("+Y"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryShippedLanguage, ::testing::ValuesIn(kShippedLanguages));

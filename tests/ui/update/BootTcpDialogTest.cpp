@@ -107,6 +107,7 @@ TEST_F(BootTcp, FieldsComeFromAValidLastIpAddressOnly) {
 // offered second, one click away.
 TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
     st.LastIpAddress = "192.168.2.205";
+    st.LastIpAddressUsed = true;
     st.ParGenFile = st.ProjectDir + "/ParGen.xml";
     TFBootTCP dlg(st, services);
     struct Case {
@@ -137,6 +138,14 @@ TEST_F(BootTcp, FieldsOfferTheConfigurationsAddressBeforeTheLastOne) {
         }
         dlg.hide();
     }
+    // The settings' default address, never used: the fields take it, nothing is offered.
+    st.LastIpAddressUsed = false;
+    ParGenSettings s;
+    s.IP = {"10", "0", "0", "7"};
+    ASSERT_FALSE(Write_ParGen(s, st.ParGenFile));
+    dlg.show();
+    EXPECT_FALSE(In<QPushButton>(&dlg, "Btn_LastAddress")->isVisible());
+    dlg.hide();
 }
 
 TEST_F(BootTcp, DotMovesToTheNextFieldInTheFirstThree) {
@@ -165,7 +174,8 @@ TEST_F(BootTcp, NextNeedsASuccessfulPingTest) {
     TFBootTCP dlg(st, services);
     dlg.show();
     In<QPushButton>(&dlg, "Btn_Next")->click();
-    EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeviceNotInNetwork)});
+    // No test yet: the ping comes first.
+    EXPECT_EQ(MessageBox::shown(), QStringList{Tx(st, kTxTcpPingFirst, {"Ping", "Next"})});
     ExpectPage(dlg, 1);
 
     // An echo that cannot be sent: kTxCheckIpAddress in red, and Next still refuses.
@@ -227,10 +237,12 @@ TEST_F(BootTcp, FoundDeviceLeadsToPageTwoAndIsRemembered) {
     In<QLineEdit>(&dlg, "E_IP4")->setText(" 7");
     In<QPushButton>(&dlg, "Btn_Ping")->click();
     EXPECT_EQ(st.LastIpAddress, "192.168.2.205"); // not before Next
+    EXPECT_FALSE(st.LastIpAddressUsed);
     In<QPushButton>(&dlg, "Btn_Next")->click();
     EXPECT_TRUE(MessageBox::shown().isEmpty());
     ExpectPage(dlg, 2);
     EXPECT_EQ(st.LastIpAddress, "127.0.0. 7");
+    EXPECT_TRUE(st.LastIpAddressUsed); // offered as "Last used" from now on
 
     // Execute: the fields as typed and the options.
     In<QCheckBox>(&dlg, "CB_Read_Firm")->setChecked(false);
@@ -280,7 +292,8 @@ TEST_F(BootTcp, AddressEditedAfterTheTestMustAnswerAgain) {
         EXPECT_EQ(Verdict(dlg)->text(), ""); // the green verdict was for the old address
         MessageBox::clear();
         In<QPushButton>(&dlg, "Btn_Next")->click();
-        EXPECT_EQ(MessageBox::shown(), QStringList{Text(kTxDeviceNotInNetwork)});
+        // The address changed since its test: the ping comes first again.
+        EXPECT_EQ(MessageBox::shown(), QStringList{Tx(st, kTxTcpPingFirst, {"Ping", "Next"})});
         ExpectPage(dlg, 1);
 
         // The new address answers: Next goes on and remembers it.

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace cf::ui::test {
@@ -183,6 +184,13 @@ TEST_P(WizardRun, FirmwareWantsItsFile) {
     auto* execute = In<QPushButton>(dlg.get(), "Btn_Update");
     EXPECT_FALSE(firmware->isChecked());
     EXPECT_TRUE(In<QCheckBox>(dlg.get(), "CB_Conf")->isChecked());
+    // The page says which file is missing and where it belongs, before Execute.
+    auto* missing = In<QLabel>(dlg.get(), "L_Firmware_Missing");
+    const std::filesystem::path path(file);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_TRUE(missing->text().contains(QString::fromStdString(path.filename().string())));
+    EXPECT_TRUE(missing->text().contains(QString::fromStdString(path.parent_path().string())))
+        << missing->text().toStdString();
 
     firmware->setChecked(true);
     const QString question =
@@ -207,6 +215,13 @@ TEST_P(WizardRun, FirmwareWantsItsFile) {
     execute->click();
     EXPECT_EQ(launcher.calls.size(), 2u);
     EXPECT_NE(MessageBox::shown().value(0), question);
+
+    // With the file in place, nothing is said and Firmware is offered ticked.
+    dlg->reject();
+    std::ofstream(file) << "firmware";
+    dlg = OpenOnPage2();
+    EXPECT_FALSE(In<QLabel>(dlg.get(), "L_Firmware_Missing")->isVisible());
+    EXPECT_TRUE(In<QCheckBox>(dlg.get(), "CB_Firmware")->isChecked());
 }
 
 TEST_P(WizardRun, OptionsPageHasBackAndCancel) {
