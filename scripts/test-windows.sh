@@ -41,6 +41,8 @@ ctest --test-dir "$dir" -j4 --output-on-failure -E "$skip" || status=$?
 echo "-- the installer in a fresh wine prefix"
 export WINEPREFIX=$PWD/$dir/wine-install
 unset WINEPATH # the installed programs bring their own libraries
+# A server left by an earlier run is ended while its prefix still exists to name it.
+[[ -d $WINEPREFIX ]] && { /usr/bin/wineserver -k 2>/dev/null || true; }
 rm -rf "$WINEPREFIX"
 start_wine
 /usr/bin/wine "$dir/package/CF40718-$version-setup.exe" /S
