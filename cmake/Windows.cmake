@@ -6,10 +6,20 @@ endif()
 # The wide (UTF-16) Windows calls; localtime_r and gmtime_r from mingw's time.h; Windows 10.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN
                         _POSIX_THREAD_SAFE_FUNCTIONS _WIN32_WINNT=0x0A00)
+# Every program, tests included, runs with UTF-8 as its code page (Windows 10 1903 and later): the
+# core's paths and texts are UTF-8, and so the C runtime's narrow calls (fopen, the streams) take
+# them as they are. The manifest goes into each program through the linker.
+find_program(CF_WINDRES NAMES ${CMAKE_RC_COMPILER} x86_64-w64-mingw32-windres REQUIRED)
+set(_cf_manifest_rc ${CMAKE_BINARY_DIR}/utf8-manifest.rc)
+file(WRITE ${_cf_manifest_rc} "1 24 \"${CMAKE_SOURCE_DIR}/packaging/windows/utf8.manifest\"\n")
+execute_process(COMMAND ${CF_WINDRES} -O coff -i ${_cf_manifest_rc} -o ${CMAKE_BINARY_DIR}/utf8-manifest.res
+                COMMAND_ERROR_IS_FATAL ANY)
+string(APPEND CMAKE_EXE_LINKER_FLAGS " ${CMAKE_BINARY_DIR}/utf8-manifest.res")
+
 # Test programs and the programs the tests start run under wine, the 64-bit one on Debian.
+# (scripts/windows-wine-run.sh: wine, started again when it fails before the program runs).
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(CF_WINE wine PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CF_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/windows-wine-run.sh)
 endif()
 # No SVG plugin in this Qt (Debian serves no qt6-svg source): the icons are drawn as PNG files
 # when the program is built, by rsvg-convert on the build machine.
@@ -39,14 +49,14 @@ function(cf_windows_icons target qrc)
     string(APPEND lines "    <file alias=\"${alias}\">png-icons/${png}</file>\n")
   endforeach()
   string(REGEX MATCH "prefix=\"[^\"]+\"" prefix "${text}")
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc
        "<RCC>\n  <qresource ${prefix}>\n${lines}  </qresource>\n</RCC>\n")
   set_source_files_properties(${qrc} PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTORCC ON)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc PROPERTIES
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/icons.qrc PROPERTIES
                               OBJECT_DEPENDS "${pngs}")
   add_custom_target(${target}_png_icons DEPENDS ${pngs})
   add_dependencies(${target} ${target}_png_icons)
-  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/icons-png.qrc)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc)
 endfunction()
 
 # The programs' icon: packaging/cf40718.svg drawn at the sizes Windows shows, packed into an .ico
@@ -71,3 +81,4 @@ add_custom_command(OUTPUT ${CF_WINDOWS_ICON}
 set(CF_WINDOWS_ICON_RC ${CMAKE_BINARY_DIR}/cf40718-icon.rc)
 file(WRITE ${CF_WINDOWS_ICON_RC} "1 ICON \"${CF_WINDOWS_ICON}\"\n")
 set_source_files_properties(${CF_WINDOWS_ICON_RC} PROPERTIES OBJECT_DEPENDS ${CF_WINDOWS_ICON})
+add_custom_target(cf_windows_icon DEPENDS ${CF_WINDOWS_ICON})

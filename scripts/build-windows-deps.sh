@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows build takes besides Qt, with mingw-w64, into a cache folder
 # named by a hash of this recipe: pugixml from Debian's source package of the host's version,
-# GoogleTest from the host's /usr/src/googletest. Prints the prefix on stdout (the only line).
+# GoogleTest from the host's /usr/src/googletest, and the host's nlohmann-json headers (the library
+# is headers only). Prints the prefix on stdout (the only line).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -34,6 +35,9 @@ cmake -S /usr/src/googletest -B "$work/build-gtest" -G Ninja -DCMAKE_TOOLCHAIN_F
   -Dgtest_disable_pthreads=OFF >>"$log" 2>&1
 cmake --build "$work/build-gtest" --parallel "$jobs" >>"$log" 2>&1
 cmake --install "$work/build-gtest" >>"$log" 2>&1
+mkdir -p "$prefix/include" "$prefix/lib/cmake"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/lib/cmake/"
 rm -rf "$work/build-pugixml" "$work/build-gtest"
 touch "$work/done"
 echo "$prefix"

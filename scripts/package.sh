@@ -7,6 +7,9 @@
 #                                      flags in /usr/share/cf40718, the user guide in
 #                                      /usr/share/doc/cf40718/guide, desktop entry and icon.
 # Binaries are stripped in both. The .deb's dependencies come from its binaries (dpkg-shlibdeps).
+# Then the Windows packages into build-win/package/ (scripts/package-windows.sh: the portable
+# CF40718-VERSION-windows.zip and the installer CF40718-VERSION-setup.exe); CF_SKIP_WINDOWS=1
+# leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -24,3 +27,6 @@ for pkg in build/package/*.deb; do
     { echo "$pkg lacks the user guide" >&2; exit 1; }
 done
 ls build/package/*.tar.gz build/package/*.deb
+if [[ ${CF_SKIP_WINDOWS:-0} != 1 ]]; then
+  bash scripts/package-windows.sh
+fi

@@ -12,8 +12,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "== normal build"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure
-echo "== packages (as the README builds them)"
-bash scripts/package.sh
+echo "== packages (as the README builds them; the Windows ones in the Windows step below)"
+CF_SKIP_WINDOWS=1 bash scripts/package.sh
 echo "== Debian package"
 scripts/test-package.sh build
 
@@ -23,3 +23,8 @@ ctest --test-dir build-asan --output-on-failure
 
 echo "== fuzzing (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)"
 scripts/fuzz.sh "${CF_FUZZ_SECONDS:-30}"
+
+echo "== Windows build and its tests under wine (scripts/test-windows.sh)"
+windows_start=$SECONDS
+bash scripts/test-windows.sh
+echo "== Windows step took $((SECONDS - windows_start)) s"

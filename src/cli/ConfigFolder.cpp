@@ -7,11 +7,23 @@
 #include "core/workspace/SettingsFile.h"
 #include "core/workspace/WorkspaceLocation.h"
 
+#ifdef _WIN32
+#include "core/fs/Wide_windows.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace cf::cli {
 
 std::string Program_Folder() {
+#ifdef _WIN32
+    std::wstring self(32768, L'\0');
+    const DWORD len = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (len == 0 || len >= self.size()) return ".";
+    self.resize(len);
+    const size_t sep = self.find_last_of(L"\\/");
+    return sep == std::wstring::npos ? std::string(".") : From_Wide(self.substr(0, sep));
+#else
     std::string buf(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return ".";
@@ -19,6 +31,7 @@ std::string Program_Folder() {
     const size_t slash = buf.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? std::string("/") : buf.substr(0, slash);
+#endif
 }
 
 ConfigFolder Find_Configuration(const std::string& given) {

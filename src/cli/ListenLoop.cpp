@@ -26,11 +26,15 @@ void On_Interrupt(int) {
 Listened Listen(const Command& cmd, platform::BusSource& source, const BusCapture& capture,
                 int seconds) {
     interrupted = 0;
+#ifdef _WIN32
+    auto before = std::signal(SIGINT, On_Interrupt); // Ctrl+C in the console
+#else
     struct sigaction on {
     }, before{};
     on.sa_handler = On_Interrupt;
     sigemptyset(&on.sa_mask);
     sigaction(SIGINT, &on, &before);
+#endif
     Listened out;
     QEventLoop loop;
     QObject::connect(&source, &platform::BusSource::Failed, &loop, [&](const QString& why) {
@@ -64,7 +68,11 @@ Listened Listen(const Command& cmd, platform::BusSource& source, const BusCaptur
     source.Open();
     if (!out.failed) loop.exec();
     source.Close();
+#ifdef _WIN32
+    std::signal(SIGINT, before);
+#else
     sigaction(SIGINT, &before, nullptr);
+#endif
     return out;
 }
 

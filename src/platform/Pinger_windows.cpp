@@ -5,8 +5,9 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 // In this order: icmpapi.h needs the types of winsock2.h and iphlpapi.h.
-#include <icmpapi.h>
 #include <iphlpapi.h>
+
+#include <icmpapi.h>
 
 #include <algorithm>
 #include <string>

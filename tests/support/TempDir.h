@@ -4,6 +4,10 @@
 // its files at the root).
 
 #include <cerrno>
+#ifdef _WIN32
+#include <direct.h>
+#include <process.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +20,28 @@ namespace cf::test {
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp on Windows: a new name of the process and a counter, made exclusively.
+        static unsigned counter = 0;
+        std::string tmp = std::filesystem::temp_directory_path().string();
+        while (!tmp.empty() && (tmp.back() == '\\' || tmp.back() == '/'))
+            tmp.pop_back();
+        const std::string base = tmp + "\\cf40718-" + std::to_string(::_getpid()) + "-";
+        for (;;) {
+            std::string p = base + std::to_string(++counter);
+            if (::_mkdir(p.c_str()) == 0) {
+                path_ = p;
+                return;
+            }
+            if (errno != EEXIST)
+                throw std::runtime_error("mkdir " + p + ": " + std::strerror(errno));
+        }
+#else
         std::string tmpl = (std::filesystem::temp_directory_path() / "cf40718-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             throw std::runtime_error("mkdtemp " + tmpl + ": " + std::strerror(errno));
         path_ = tmpl;
+#endif
     }
     ~TempDir() {
         std::error_code ec;
@@ -30,8 +52,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const {
+        return path_;
+    }
+    std::string operator/(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         std::string p = *this / name;

@@ -25,8 +25,9 @@ FileStatus replacedFile(const std::string& path, Links links, std::string& targe
         return FileError{path, "cannot examine the file: " + Win32_Error_Text(e), 0, 0};
     }
     if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
-        HANDLE h = ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h =
+            ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return FileError{path, "is a symbolic link to a file that does not exist; not replaced",
                              0, 0};
@@ -41,8 +42,8 @@ FileStatus replacedFile(const std::string& path, Links links, std::string& targe
         if (real.rfind(L"\\\\?\\", 0) == 0) real.erase(0, 4);
         target = From_Wide(real);
         if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return FileError{path, "is a symbolic link to a folder, not to a file; not replaced",
-                             0, 0};
+            return FileError{path, "is a symbolic link to a folder, not to a file; not replaced", 0,
+                             0};
         if (links == Links::Refuse)
             return FileError{path,
                              "is a symbolic link (to " + target +

@@ -18,6 +18,9 @@ bool File_Missing(const std::string& path);
 // The time `path` (a link followed) was last modified, 0 when it cannot be told.
 std::time_t Modified_Time(const std::string& path);
 
+// Whether the running user may change the file `path`, as the system judges it for this user.
+bool May_Write_File(const std::string& path);
+
 // "a folder", "a FIFO", "a symbolic link", ...: the kind of a file's mode that is no regular file,
 // for messages.
 const char* File_Kind_Text(mode_t mode);

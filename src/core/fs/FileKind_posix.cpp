@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cf {
 
@@ -27,6 +28,10 @@ bool File_Missing(const std::string& path) {
 std::time_t Modified_Time(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+bool May_Write_File(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 const char* File_Kind_Text(mode_t m) {

@@ -51,6 +51,11 @@ std::time_t Modified_Time(const std::string& path) {
                                                          : 0;
 }
 
+bool May_Write_File(const std::string& path) {
+    const DWORD a = ::GetFileAttributesW(Wide_Path(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_READONLY);
+}
+
 const char* File_Kind_Text(mode_t m) {
     if (S_ISDIR(m)) return "a folder";
     if (S_ISFIFO(m)) return "a FIFO";

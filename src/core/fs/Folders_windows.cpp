@@ -167,8 +167,7 @@ FileStatus Remove_File(const std::string& path) {
 }
 
 FileStatus Remove_Tree(const std::string& path) {
-    if (const DWORD e = removeTree(Wide_Path(path)))
-        return win32Error(path, "cannot remove", e);
+    if (const DWORD e = removeTree(Wide_Path(path))) return win32Error(path, "cannot remove", e);
     return std::nullopt;
 }
 
@@ -187,6 +186,23 @@ FileStatus Check_Removable(const std::string& path) {
             if (e.kind == PathKind::Folder) todo.push_back(Join_Path(dir, e.name));
     }
     return std::nullopt;
+}
+
+// A folder's access list decides, which only a try tells: a file made and gone at once.
+bool Is_Writable_Folder(const std::string& dir) {
+    for (unsigned i = 0; i < 16; ++i) {
+        const std::wstring probe = Wide_Path(dir) + L"\\.cf40718-probe-" +
+                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(i);
+        HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
 }
 
 // A new folder inherits the access list of its parent on Windows; nothing is copied.

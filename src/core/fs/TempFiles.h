@@ -19,6 +19,11 @@ namespace cf {
 inline constexpr char kTempMark[] = ".~cf";
 inline constexpr int kStaleTempSeconds = 600;
 
+// The parts of a temporary name, for the implementations: the path up to the random letters
+// (folder, ".", the final name, the mark), and six random letters or digits.
+std::string Temp_Name_Base(const std::string& folder, const std::string& finalName);
+std::string Temp_Name_Suffix();
+
 // True when `name` (a bare name, no folder) is a temporary name this tool makes.
 bool Is_Temp_File_Name(const std::string& name);
 

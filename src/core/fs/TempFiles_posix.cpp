@@ -6,38 +6,14 @@
 #include "core/fs/Folders.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace cf {
 
 namespace {
-
-constexpr int kSuffixLength = 6;
-
-std::string randomSuffix() {
-    static std::mt19937_64 rng(
-        std::random_device{}() ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string s(kSuffixLength, 'x');
-    for (char& c : s)
-        c = kChars[rng() % (sizeof kChars - 1)];
-    return s;
-}
-
-bool isAlnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string tempBase(const std::string& folder, const std::string& finalName) {
-    return Join_Path(folder.empty() ? std::string(".") : folder, "." + finalName + kTempMark);
-}
 
 // Writes every byte to `fd`; false with errno set on failure.
 bool writeAll(int fd, std::string_view bytes) {
@@ -95,29 +71,13 @@ FileStatus fill(int fd, const std::string& path, const std::string& errorPath,
 
 } // namespace
 
-bool Is_Temp_File_Name(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.') return false;
-    const size_t mark = name.rfind(kTempMark);
-    if (mark == std::string::npos || mark < 2) return false;
-    size_t from = mark + sizeof kTempMark - 1;
-    // Older versions put their process id before the letters: ".~cf1234-abcdef".
-    size_t digits = from;
-    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
-        ++digits;
-    if (digits > from && digits < name.size() && name[digits] == '-') from = digits + 1;
-    if (name.size() - from != kSuffixLength) return false;
-    for (size_t i = from; i < name.size(); ++i)
-        if (!isAlnum(name[i])) return false;
-    return true;
-}
-
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = tempBase(folder, finalName);
+    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + randomSuffix();
+        tempPath = base + Temp_Name_Suffix();
         // 0666: the kernel takes the umask off, as for any new file.
         const int fd =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -142,9 +102,9 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
-    const std::string base = tempBase(parent, finalName);
+    const std::string base = Temp_Name_Base(parent, finalName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + randomSuffix();
+        tempPath = base + Temp_Name_Suffix();
         if (::mkdir(tempPath.c_str(), 0777) == 0) {
             if (!hold || !hold->Acquire(tempPath, 0)) return std::nullopt;
             // Another run's clean-up took the new, empty folder for a killed run's before the

@@ -6,35 +6,11 @@
 #include "core/fs/Folders.h"
 #include "core/fs/Wide_windows.h"
 
-#include <chrono>
-#include <cstdint>
 #include <ctime>
-#include <random>
 
 namespace cf {
 
 namespace {
-
-constexpr int kSuffixLength = 6;
-
-std::string randomSuffix() {
-    static std::mt19937_64 rng(
-        std::random_device{}() ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string s(kSuffixLength, 'x');
-    for (char& c : s)
-        c = kChars[rng() % (sizeof kChars - 1)];
-    return s;
-}
-
-bool isAlnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string tempBase(const std::string& folder, const std::string& finalName) {
-    return Join_Path(folder.empty() ? std::string(".") : folder, "." + finalName + kTempMark);
-}
 
 FileError win32Error(const std::string& path, const char* what, DWORD code) {
     return FileError{path, std::string(what) + ": " + Win32_Error_Text(code), 0, 0};
@@ -83,27 +59,16 @@ FileStatus writeNew(const std::string& path, const std::string& errorPath, std::
 
 } // namespace
 
-bool Is_Temp_File_Name(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.') return false;
-    const size_t mark = name.rfind(kTempMark);
-    if (mark == std::string::npos || mark < 2) return false;
-    const size_t from = mark + sizeof kTempMark - 1;
-    if (name.size() - from != kSuffixLength) return false;
-    for (size_t i = from; i < name.size(); ++i)
-        if (!isAlnum(name[i])) return false;
-    return true;
-}
-
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = tempBase(folder, finalName);
+    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
     if (!options.like.empty())
         if (FileStatus err = checkLike(options.like, finalPath)) return err;
     FileStatus last;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + randomSuffix();
+        tempPath = base + Temp_Name_Suffix();
         bool exists = false;
         last = writeNew(tempPath, finalPath, bytes, exists);
         if (!last) return std::nullopt;
@@ -123,15 +88,15 @@ FileStatus Write_New_File(const std::string& path, std::string_view bytes,
 
 FileStatus Create_Temp_Folder(const std::string& parent, const std::string& finalName,
                               std::string& tempPath, ConfigurationLock* hold) {
-    const std::string base = tempBase(parent, finalName);
+    const std::string base = Temp_Name_Base(parent, finalName);
     DWORD e = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + randomSuffix();
+        tempPath = base + Temp_Name_Suffix();
         if (::CreateDirectoryW(Wide_Path(tempPath).c_str(), nullptr)) {
             if (!hold || !hold->Acquire(tempPath, 0)) return std::nullopt;
             // Another run's clean-up took the new, empty folder for a killed run's before the
             // lock was had here (see the POSIX implementation): another name.
-            (void)Remove_Tree(tempPath);
+            ::RemoveDirectoryW(Wide_Path(tempPath).c_str());
             continue;
         }
         e = ::GetLastError();

@@ -1,12 +1,12 @@
 #include "core/lang/LanguageList.h"
 
+#include "core/fs/FileKind.h"
 #include "core/lang/LanguageFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 
 namespace cf {
@@ -43,7 +43,7 @@ bool isReadOnly(const fs::directory_entry& entry, std::error_code& ec) {
     if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
         fs::perms::none)
         return true;
-    return access(entry.path().c_str(), W_OK) != 0;
+    return !May_Write_File(entry.path().string());
 }
 
 } // namespace

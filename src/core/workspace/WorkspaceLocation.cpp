@@ -12,9 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <pwd.h>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace cf {
@@ -22,8 +20,6 @@ namespace cf {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kProgramFolderName[] = "cf40718";
 
 bool writableFolder(const std::string& dir) {
     return Is_Writable_Folder(dir);
@@ -66,24 +62,6 @@ std::string recordText(const Record& rec) {
 }
 
 } // namespace
-
-WorkspaceEnv WorkspaceEnv::From_Process() {
-    WorkspaceEnv env;
-    if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
-    if (const char* v = std::getenv("HOME")) env.home = v;
-    if (env.home.empty())
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) env.home = pw->pw_dir;
-    return env;
-}
-
-std::string User_Data_Folder(const WorkspaceEnv& env) {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-    if (!env.xdgDataHome.empty() && env.xdgDataHome[0] == '/')
-        return Join_Path(env.xdgDataHome, kProgramFolderName);
-    if (!env.home.empty() && env.home[0] == '/')
-        return Join_Path(Join_Path(env.home, ".local/share"), kProgramFolderName);
-    return {};
-}
 
 std::string Installed_Language_Folder(const std::string& programDir) {
     std::string dir = Join_Path(programDir, "../share/cf40718/LANGUAGE");

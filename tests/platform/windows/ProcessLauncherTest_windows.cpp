@@ -17,14 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string besideThisProgram(const std::string& name) {
-    wchar_t self[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring dir(self, n);
-    dir.erase(dir.find_last_of(L'\\') + 1);
-    return From_Wide(dir) + name;
-}
-
 std::string readAll(const std::string& path) {
     std::ifstream in(std::filesystem::path(To_Wide(path)), std::ios::binary);
     std::stringstream s;
@@ -36,7 +28,7 @@ class WindowsLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         updater_ = dir_ / "Ser_40718_Update.exe";
-        ASSERT_TRUE(::CopyFileW(To_Wide(besideThisProgram("cf_stand_in_updater.exe")).c_str(),
+        ASSERT_TRUE(::CopyFileW(To_Wide(test::besideThisProgram("cf_stand_in_updater.exe")).c_str(),
                                 To_Wide(updater_).c_str(), FALSE));
         record_ = dir_ / "record.txt";
         ::SetEnvironmentVariableW(L"CF_STAND_IN_RECORD", To_Wide(record_).c_str());

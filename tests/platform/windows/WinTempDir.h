@@ -1,6 +1,7 @@
 #pragma once
-// A temporary folder for a Windows test, made and removed through the wide calls so that names
-// with non-ASCII letters work; paths are UTF-8 with backslashes, as the programs see them.
+// Helpers of the Windows tests. A temporary folder for a Windows test, made and removed through the
+// wide calls so that names with non-ASCII letters work; paths are UTF-8 with backslashes, as the
+// programs see them.
 #include "platform/Wide_windows.h"
 
 #include <filesystem>
@@ -9,6 +10,16 @@
 #include <windows.h>
 
 namespace cf::test {
+
+// The path of `name` in the folder of the running test program (its helper programs are built
+// there).
+inline std::string besideThisProgram(const std::string& name) {
+    wchar_t self[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring dir(self, n);
+    dir.erase(dir.find_last_of(L'\\') + 1);
+    return platform::From_Wide(dir) + name;
+}
 
 class WinTempDir {
 public:
