@@ -7,23 +7,24 @@
 #include "support/ui/Widgets.h"
 
 #include <QIcon>
+#include <QImage>
 #include <filesystem>
 
 namespace cf::ui::test {
 namespace {
 
-// A theme folder `name` under `root` holding `icons` (freedesktop names) as scalable pictures.
+// A theme folder `name` under `root` holding `icons` (freedesktop names) as 16-pixel PNG
+// pictures, which every build of Qt reads (the SVG engine is not everywhere).
 void makeTheme(const cf::test::TempDir& root, const std::string& name,
                std::initializer_list<const char*> icons) {
-    std::filesystem::create_directories(root / (name + "/scalable/actions"));
+    std::filesystem::create_directories(root / (name + "/16x16/actions"));
     root.write(name + "/index.theme", "[Icon Theme]\nName=" + name +
-                                          "\nDirectories=scalable/actions\n\n"
-                                          "[scalable/actions]\nSize=48\nType=Scalable\n"
-                                          "MinSize=8\nMaxSize=512\n");
+                                          "\nDirectories=16x16/actions\n\n"
+                                          "[16x16/actions]\nSize=16\nType=Fixed\n");
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
     for (const char* icon : icons)
-        root.write(name + "/scalable/actions/" + icon + ".svg",
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
-                   "<rect width=\"16\" height=\"16\"/></svg>");
+        picture.save(QString::fromStdString(root / (name + "/16x16/actions/" + icon + ".png")));
 }
 
 // Glyph_Icon keeps each picture for the run and the theme: the themes here have names of their
