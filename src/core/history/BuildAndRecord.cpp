@@ -3,6 +3,7 @@
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
 #include "core/workspace/ConfigFileNames.h"
 
 #include <filesystem>
@@ -21,10 +22,8 @@ FileStatus Build_And_Record(const std::string& projectDir, const std::string& pa
         if (FileStatus e = Build_Snapshot(built.files, parGenPath, rCobDefPath, built.images))
             return e;
         const std::string bin = Join_Path(projectDir, kBinFolder);
-        std::error_code ec;
-        if (makeBin && !Folder_Exists(bin) && !std::filesystem::create_directory(bin, ec))
-            return FileError{bin, "cannot create the folder" + (ec ? ": " + ec.message() : ""), 0,
-                             0};
+        if (makeBin && !Folder_Exists(bin))
+            if (FileStatus e = Make_Folder(bin); e && !Folder_Exists(bin)) return e;
         if (texts) built.changes = Changes_Since_Last_Update(projectDir, built.images, *texts);
         if (FileStatus e =
                 Write_Images_And_Record(projectDir, built.images, built.files, by, built.record))

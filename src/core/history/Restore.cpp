@@ -249,7 +249,8 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     fs::path t = fs::path(target).lexically_normal();
     if (!t.has_filename()) t = t.parent_path();
     const std::string parent = t.has_parent_path() ? t.parent_path().string() : ".";
-    if (!exists && !Folder_Exists(parent) && !fs::create_directories(parent, ec))
+    if (!exists && !Folder_Exists(parent) &&
+        !fs::create_directories(fs::path(std::u8string(parent.begin(), parent.end())), ec))
         return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
     Remove_Stale_Temps(parent, kStaleTempSeconds);
 

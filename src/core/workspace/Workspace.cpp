@@ -2,16 +2,15 @@
 
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "core/workspace/ConfigurationName.h"
-#include "core/fs/Folders.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-
 
 namespace cf {
 
@@ -84,9 +83,8 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
     if (auto err = Check_New_Configuration_Name(st, name)) return err;
     std::string dir = Join_Path(st.ProjectsDir, name);
     if (Make_Folder(dir)) return Folder_Exists(dir) ? kTextNameExists : kTextNameInvalid;
-    std::error_code ec;
     // A failure shows when images are written.
-    fs::create_directories(Join_Path(dir, kBinFolder), ec);
+    (void)Make_Folder(Join_Path(dir, kBinFolder));
     st.ProjectName = name;
     st.ProjectDir = dir;
     Set_Files(st);

@@ -91,7 +91,7 @@ WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEn
     if (data.empty())
         return unusable("~/.local/share/cf40718", "no home folder is known (HOME is not set)");
     std::error_code ec;
-    fs::create_directories(data, ec);
+    fs::create_directories(fs::path(std::u8string(data.begin(), data.end())), ec); // UTF-8
     // Another start may have created it at the same moment: a folder that exists is no failure.
     if (ec && !Folder_Exists(data)) return unusable(data, ec.message());
     if (!Folder_Exists(data)) return unusable(data, "it is not a folder");
