@@ -124,10 +124,10 @@ int Run_Check_Log(const Command& cmd, const std::string& dir, const Args& args) 
                 {{"row", ra.row}, {"pgn", ra.pgn}, {"source", ra.source}, {"findings", findings}});
         }
         Json o;
-        o["configuration"] = std::filesystem::path(dir).lexically_normal().filename().string();
+        const std::filesystem::path folder = Fs_Path(dir).lexically_normal();
+        o["configuration"] = Utf8_Of(folder.filename());
         if (o["configuration"].get<std::string>().empty())
-            o["configuration"] =
-                std::filesystem::path(dir).lexically_normal().parent_path().filename().string();
+            o["configuration"] = Utf8_Of(folder.parent_path().filename());
         o["log"] = log;
         o["rows"] = rows;
         if (fix) {

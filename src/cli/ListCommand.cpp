@@ -1,6 +1,7 @@
 // cf40718 list [WORKSPACE]: the configurations of a workspace, with what tells them apart.
 
 #include "cli/Command.h"
+#include "cli/ConfigFolder.h"
 #include "cli/Print.h"
 #include "core/configs/ConfigurationList.h"
 #include "core/fs/FileKind.h"
@@ -13,7 +14,6 @@
 #include "core/workspace/WorkspaceLocation.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace cf::cli {
 
@@ -25,10 +25,7 @@ constexpr Option kListOptions[] = {Word_Option("--format", "text or json", true)
 
 // The workspace the configurator beside this program uses.
 std::string Configurator_Workspace() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string programDir = ec ? std::string(".") : self.parent_path().string();
-    return Choose_Workspace(programDir, WorkspaceEnv::From_Process()).folder;
+    return Choose_Workspace(Program_Folder(), WorkspaceEnv::From_Process()).folder;
 }
 
 std::string Changed_Text(const ConfigurationInfo& c) {

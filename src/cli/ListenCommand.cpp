@@ -51,8 +51,7 @@ std::string Nothing_Received_Hint(const BusSourceSpec& s) {
 // fails.
 std::string Keep_Elsewhere(const BusCapture& capture) {
     std::error_code ec;
-    std::string name =
-        (std::filesystem::temp_directory_path(ec) / "cf40718-capture-XXXXXX").string();
+    std::string name = Utf8_Of(std::filesystem::temp_directory_path(ec) / "cf40718-capture-XXXXXX");
     if (ec) name = "/tmp/cf40718-capture-XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return {};

@@ -172,7 +172,7 @@ ConfigurationContents Configuration_Contents(const AppState& st, const std::stri
     for (const char* f : kConfigurationFiles)
         if (File_Exists(Join_Path(dir, f))) out.files.push_back(f);
     std::error_code ec;
-    fs::directory_iterator it(Join_Path(dir, kBinFolder), ec), end;
+    fs::directory_iterator it(Fs_Path(Join_Path(dir, kBinFolder)), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
         if (it->is_regular_file(e2)) ++out.images;
@@ -190,10 +190,10 @@ FileStatus Remove_Folder_For_Good(const std::string& folder) {
             err->message.replace(0, err->message.find(':'), "cannot remove the folder") +
                 "; nothing was removed",
             0, 0};
-    const fs::path p(folder);
-    const std::string parent = p.parent_path().string();
+    const fs::path p = Fs_Path(folder);
+    const std::string parent = Utf8_Of(p.parent_path());
     std::string work;
-    if (FileStatus err = workFolder(parent, p.filename().string(), work))
+    if (FileStatus err = workFolder(parent, Utf8_Of(p.filename()), work))
         return FileError{
             folder, "cannot remove the folder: " + err->message + "; nothing was removed", 0, 0};
     (void)Remove_Tree(work); // only its unique name is wanted

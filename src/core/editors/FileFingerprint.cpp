@@ -2,6 +2,7 @@
 
 #include "core/fs/ConfigLock.h"
 #include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
 
 #include <filesystem>
@@ -27,7 +28,7 @@ FileFingerprint Take_Fingerprint(const std::string& path) {
     FileFingerprint f;
     if (!File_Exists(path)) return f;
     std::error_code ec;
-    const auto modified = std::filesystem::last_write_time(path, ec);
+    const auto modified = std::filesystem::last_write_time(Fs_Path(path), ec);
     if (ec) return f;
     std::string bytes;
     if (Read_File(path, bytes)) return f;

@@ -10,28 +10,24 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-namespace {
-
-// The core's paths are UTF-8; std::filesystem takes a plain string in the system's narrow
-// encoding, which on Windows is not UTF-8: through char8_t both ways, every system agrees.
-std::filesystem::path fsPath(const std::string& utf8) {
+// Through char8_t both ways: on POSIX a copy of the bytes, on Windows a UTF-8 <-> UTF-16
+// conversion.
+std::filesystem::path Fs_Path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string utf8Of(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
+std::string Utf8_Of(const std::filesystem::path& path) {
+    const std::u8string s = path.u8string();
     return std::string(s.begin(), s.end());
 }
 
-} // namespace
-
 std::string Folder_Of(const std::string& path) {
-    std::filesystem::path p = fsPath(path);
-    return p.has_parent_path() ? utf8Of(p.parent_path()) : std::string(".");
+    std::filesystem::path p = Fs_Path(path);
+    return p.has_parent_path() ? Utf8_Of(p.parent_path()) : std::string(".");
 }
 
 std::string File_Name_Of(const std::string& path) {
-    return utf8Of(fsPath(path).filename());
+    return Utf8_Of(Fs_Path(path).filename());
 }
 
 } // namespace cf

@@ -17,11 +17,8 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 namespace cf::history {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -378,8 +375,7 @@ UpdateRun Updater_Run(const std::string& updaterPath, const std::string& optionT
     std::string options = optionTokens;
     while (!options.empty() && options.back() == ' ')
         options.pop_back();
-    return UpdateRun{Now_Text(), fs::path(updaterPath).filename().string(), options, result,
-                     exitStatus};
+    return UpdateRun{Now_Text(), File_Name_Of(updaterPath), options, result, exitStatus};
 }
 
 } // namespace cf::history

@@ -224,10 +224,10 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     std::string target = dir;
     PathKind kind = Kind_Of(dir);
     if (kind == PathKind::Link) {
-        if (!fs::exists(dir, ec))
+        if (!fs::exists(Fs_Path(dir), ec))
             return FileError{dir, "is a symbolic link to a folder that does not exist", 0, 0};
         if (!Folder_Exists(dir)) return FileError{dir, "exists and is not a folder", 0, 0};
-        target = fs::canonical(dir, ec).string();
+        target = Utf8_Of(fs::canonical(Fs_Path(dir), ec));
         if (ec) return FileError{dir, "cannot follow the link: " + ec.message(), 0, 0};
         kind = PathKind::Folder;
     }
@@ -246,11 +246,10 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
             return FileError{dir, err->message, 0, 0};
         if (!entries.empty()) return FileError{dir, "the folder is not empty", 0, 0};
     }
-    fs::path t = fs::path(target).lexically_normal();
+    fs::path t = Fs_Path(target).lexically_normal();
     if (!t.has_filename()) t = t.parent_path();
-    const std::string parent = t.has_parent_path() ? t.parent_path().string() : ".";
-    if (!exists && !Folder_Exists(parent) &&
-        !fs::create_directories(fs::path(std::u8string(parent.begin(), parent.end())), ec))
+    const std::string parent = t.has_parent_path() ? Utf8_Of(t.parent_path()) : ".";
+    if (!exists && !Folder_Exists(parent) && !fs::create_directories(Fs_Path(parent), ec))
         return FileError{dir, "cannot create the folder: " + ec.message(), 0, 0};
     Remove_Stale_Temps(parent, kStaleTempSeconds);
 
@@ -258,7 +257,7 @@ FileStatus Write_Restored(const RestoredConfiguration& conf, const std::string& 
     // one rename: the target is never half written.
     std::string fresh;
     ConfigurationLock freshLock; // while it is made: a folder nobody holds is a killed run's
-    if (FileStatus err = Create_Temp_Folder(parent, t.filename().string(), fresh, &freshLock))
+    if (FileStatus err = Create_Temp_Folder(parent, Utf8_Of(t.filename()), fresh, &freshLock))
         return FileError{dir, err->message, 0, 0};
     struct Cleanup {
         std::string path;

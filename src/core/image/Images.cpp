@@ -74,9 +74,9 @@ FileStatus Finish_Before_Reading(const std::string& folder, bool* finished) {
     // A folder that cannot be looked into holds nothing this reader could finish: its own error.
     if (kind == PathKind::Unknown) return Errno_Error(folder, "cannot read the folder", why);
     // The record is only ever written into the bin folder of a configuration.
-    std::filesystem::path p = std::filesystem::path(folder).lexically_normal();
+    std::filesystem::path p = Fs_Path(folder).lexically_normal();
     if (!p.has_filename()) p = p.parent_path();
-    const std::string projectDir = p.has_parent_path() ? p.parent_path().string() : ".";
+    const std::string projectDir = p.has_parent_path() ? Utf8_Of(p.parent_path()) : ".";
     const FileStatus err = [&]() -> FileStatus {
         if (p.filename() != kBinFolder) return FileError{folder, "not a bin folder", 0, 0};
         return With_Configuration_Lock(projectDir,

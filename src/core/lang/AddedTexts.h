@@ -578,4 +578,9 @@
     X(kTxAuditFixedOne, "1 row changed to the address its device holds now")                       \
     X(kTxAuditFindingsOne, "Bus audit: 1 row has findings")                                        \
     X(kTxPasteNoRoomOne, "Nothing was pasted: 1 row does not fit at row %1, as the table holds "   \
-                         "at most 250 rows and rows with data would be pushed out.")
+                         "at most 250 rows and rows with data would be pushed out.")               \
+    /* winpaths: names Windows cannot give a folder, refused on every system */                    \
+    X(kTxNameRefusedEnd, "The name cannot end with a blank or a dot: Windows drops them from the " \
+                         "end of a folder name.")                                                  \
+    X(kTxNameRefusedDevice, "The name cannot be \"%1\": Windows keeps CON, PRN, AUX, NUL, COM1 "   \
+                            "to COM9 and LPT1 to LPT9, with any extension, for its devices.")

@@ -16,7 +16,7 @@ std::string Home_Page_Url(const std::string& host, const std::string& softwareCo
 std::string User_Guide_File(const std::string& programDir) {
     for (const char* place : {"guide/index.html", "../share/doc/cf40718/guide/index.html"}) {
         const std::string path = Join_Path(programDir, place);
-        if (File_Exists(path)) return std::filesystem::path(path).lexically_normal().string();
+        if (File_Exists(path)) return Utf8_Of(Fs_Path(path).lexically_normal());
     }
     return {};
 }

@@ -1,10 +1,9 @@
 #include "core/lang/LanguageFile.h"
 
-#include "core/lang/CodePage.h"
-#include "core/lang/TextTable.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
 #include "core/fs/FileReader.h"
+#include "core/lang/CodePage.h"
 #include "core/lang/TextTable.h"
 #include "core/workspace/NumberRule.h"
 #include "core/workspace/SettingsFile.h"
@@ -112,7 +111,7 @@ void Apply_Language_Text(std::string_view utf8, std::vector<std::string>& texts)
 
 FileStatus Load_Language_File(const std::string& path, std::vector<std::string>& texts) {
     std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
+    auto size = std::filesystem::file_size(Fs_Path(path), ec);
     if (!ec && size > kMaxLanguageFileBytes)
         return FileError{path, "too large for a language file", 0, 0};
     std::string bytes;

@@ -1,6 +1,7 @@
 #include "core/lang/LanguageList.h"
 
 #include "core/fs/FileKind.h"
+#include "core/fs/FilePaths.h"
 #include "core/lang/LanguageFile.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool isReadOnly(const fs::directory_entry& entry, std::error_code& ec) {
     if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
         fs::perms::none)
         return true;
-    return !May_Write_File(entry.path().string());
+    return !May_Write_File(Utf8_Of(entry.path()));
 }
 
 } // namespace
@@ -52,13 +53,13 @@ std::vector<std::string> List_Language_Files(const std::string& dir) {
     std::vector<std::string> out;
     if (dir.empty()) return out;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec);
+    fs::directory_iterator it(Fs_Path(dir), ec);
     if (ec) return out;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::directory_entry& entry = *it;
         std::error_code e;
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8_Of(entry.path().filename());
         if (!isLanguageFileName(name)) continue;
         if (!entry.is_regular_file(e) || entry.is_symlink(e)) continue;
         if (isReadOnly(entry, e)) continue;

@@ -3,9 +3,32 @@
 #include "core/lang/TextTable.h"
 #include "core/workspace/Utf8.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace cf {
+
+namespace {
+
+// The device names Windows keeps for itself: no file or folder has one as its name, whatever
+// extension follows (NUL.txt is the device too) and in any case. The part before the first
+// dot, without the blanks Windows drops from its end; empty when it is none of them.
+std::string reservedDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    const size_t end = base.find_last_not_of(' ');
+    base.resize(end == std::string::npos ? 0 : end + 1);
+    std::string upper;
+    for (const char c : base)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (upper == device) return base;
+    if (upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+        upper[3] >= '1' && upper[3] <= '9')
+        return base;
+    return {};
+}
+
+} // namespace
 
 std::optional<NameRefusal> Refused_Name(const std::string& name) {
     char buf[12];
@@ -29,6 +52,12 @@ std::optional<NameRefusal> Refused_Name(const std::string& name) {
             return NameRefusal{kTxNameRefusedControl, buf};
         }
     }
+    // A configuration moves between Linux and Windows: what Windows cannot name is refused on
+    // every system. "." and ".." are the caller's matter.
+    if (name != "." && name != ".." && !name.empty() && (name.back() == ' ' || name.back() == '.'))
+        return NameRefusal{kTxNameRefusedEnd, {}};
+    if (std::string device = reservedDeviceName(name); !device.empty())
+        return NameRefusal{kTxNameRefusedDevice, device};
     return std::nullopt;
 }
 

@@ -31,8 +31,7 @@ std::string upperAscii(std::string s) {
 
 std::optional<WorkspaceProblem> Init_Workspace(AppState& st, const std::string& executablePath,
                                                const WorkspaceEnv& env) {
-    fs::path exe(executablePath);
-    std::string dir = exe.parent_path().string();
+    std::string dir = Utf8_Of(Fs_Path(executablePath).parent_path());
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     st.ProgramDir = dir;
     WorkspacePlace place = Choose_Workspace(st.ProgramDir, env);
@@ -94,9 +93,9 @@ std::optional<int> Create_Configuration(AppState& st, const std::string& name) {
 std::vector<std::string> Load_Existing_Configuration(const AppState& st) {
     std::vector<std::string> names;
     std::error_code ec;
-    fs::directory_iterator it(st.ProjectsDir, ec), end;
+    fs::directory_iterator it(Fs_Path(st.ProjectsDir), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = Utf8_Of(it->path().filename());
         if (name.empty() || name[0] == '.') continue; // hidden
         std::error_code e2;
         if (!it->is_directory(e2)) continue;

@@ -65,7 +65,7 @@ std::string recordText(const Record& rec) {
 
 std::string Installed_Language_Folder(const std::string& programDir) {
     std::string dir = Join_Path(programDir, "../share/cf40718/LANGUAGE");
-    return Folder_Exists(dir) ? fs::path(dir).lexically_normal().string() : std::string();
+    return Folder_Exists(dir) ? Utf8_Of(Fs_Path(dir).lexically_normal()) : std::string();
 }
 
 std::string Workspace_Folder(const std::string& programDir, const WorkspaceEnv& env) {
@@ -91,7 +91,7 @@ WorkspacePlace Choose_Workspace(const std::string& programDir, const WorkspaceEn
     if (data.empty())
         return unusable("~/.local/share/cf40718", "no home folder is known (HOME is not set)");
     std::error_code ec;
-    fs::create_directories(fs::path(std::u8string(data.begin(), data.end())), ec); // UTF-8
+    fs::create_directories(Fs_Path(data), ec);
     // Another start may have created it at the same moment: a folder that exists is no failure.
     if (ec && !Folder_Exists(data)) return unusable(data, ec.message());
     if (!Folder_Exists(data)) return unusable(data, "it is not a folder");
@@ -103,7 +103,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
                                                           const std::string& languageDir) {
     std::error_code ec;
     if (shippedDir.empty() || !Folder_Exists(languageDir) ||
-        fs::equivalent(shippedDir, languageDir, ec))
+        fs::equivalent(Fs_Path(shippedDir), Fs_Path(languageDir), ec))
         return std::nullopt;
 
     const std::string recordPath = Join_Path(languageDir, kShippedRecordName);
@@ -112,9 +112,9 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
     std::optional<WorkspaceProblem> problem;
 
     std::vector<std::string> names;
-    fs::directory_iterator it(shippedDir, ec), end;
+    fs::directory_iterator it(Fs_Path(shippedDir), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = Utf8_Of(it->path().filename());
         std::error_code e2;
         if (name.empty() || name[0] == '.' || !it->is_regular_file(e2)) continue;
         names.push_back(std::move(name));
@@ -128,7 +128,7 @@ std::optional<WorkspaceProblem> Install_Shipped_Languages(const std::string& shi
 
         bool copy = false;
         std::string current;
-        if (!fs::exists(fs::symlink_status(dest, ec))) {
+        if (!fs::exists(fs::symlink_status(Fs_Path(dest), ec))) {
             // Missing: a first copy, or a newer shipped file than the one the user deleted.
             copy = known == rec.end() || known->second != shippedPrint;
         } else if (File_Exists(dest) && !Read_File(dest, current)) {

@@ -63,6 +63,16 @@ TEST_F(WorkspaceTest, CreateChecksTheNameInOrder) {
         {"overlong\xc0\xae", kTextNameInvalid, kTxNameRefusedUtf8, "0xC0"},
         {".hidden", kTextNameInvalid, kTxNameRefusedDot},
         {".cf40718-keep-12", kTextNameInvalid, kTxNameRefusedDot},
+        // What Windows cannot name, so that a configuration moves between the two systems.
+        {"Boat.", kTextNameInvalid, kTxNameRefusedEnd},
+        {"Boat ", kTextNameInvalid, kTxNameRefusedEnd},
+        {"Boat. ", kTextNameInvalid, kTxNameRefusedEnd},
+        {"NUL", kTextNameInvalid, kTxNameRefusedDevice, "NUL"},
+        {"con", kTextNameInvalid, kTxNameRefusedDevice, "con"},
+        {"Aux.tar.gz", kTextNameInvalid, kTxNameRefusedDevice, "Aux"},
+        {"prn .v2", kTextNameInvalid, kTxNameRefusedDevice, "prn"},
+        {"COM1", kTextNameInvalid, kTxNameRefusedDevice, "COM1"},
+        {"lpt9.log", kTextNameInvalid, kTxNameRefusedDevice, "lpt9"},
     };
     for (const Case& c : cases) {
         AppState before = st;
@@ -72,21 +82,23 @@ TEST_F(WorkspaceTest, CreateChecksTheNameInOrder) {
         if (r) EXPECT_EQ(r->what, c.what) << c.name;
         EXPECT_EQ(st.ProjectDir, before.ProjectDir) << c.name;
     }
-    // Letters beyond ASCII, a dot inside or at the end, and blanks are names like any other.
-    for (const char* name : {"Fähre", "Boat.v2", "Boat.", " Boat"})
+    // Letters beyond ASCII, a dot inside, blanks before or inside, and names that only start like
+    // a device are names like any other.
+    for (const char* name : {"Fähre", "Boat.v2", " Boat", "Sea Breeze", "CONSOLE", "Con Brio",
+                             "NULL", "COM", "COM10", "COM0", "LPT", "AUXILIARY", "x.NUL"})
         EXPECT_FALSE(Refused_Name(name)) << name;
     EXPECT_FALSE(Folder_Exists(dir / "escape"));
 }
 
 TEST_F(WorkspaceTest, CreateMakesTheNewConfigurationActive) {
-    ASSERT_FALSE(Create_Configuration(st, "Boat "));
-    EXPECT_EQ(st.ProjectName, "Boat ");
-    EXPECT_EQ(st.ProjectDir, dir / "PROJECTS/Boat ");
-    EXPECT_TRUE(Folder_Exists(dir / "PROJECTS/Boat /bin"));
-    EXPECT_EQ(st.ParGenFile, dir / "PROJECTS/Boat /ParGen.xml");
-    EXPECT_EQ(st.RCobDefFile, dir / "PROJECTS/Boat /RCobDef.xml");
-    EXPECT_TRUE(fs::is_empty(dir / "PROJECTS/Boat /bin"));
-    EXPECT_EQ(Create_Configuration(st, "Boat "), kTextNameExists);
+    ASSERT_FALSE(Create_Configuration(st, " Boat"));
+    EXPECT_EQ(st.ProjectName, " Boat");
+    EXPECT_EQ(st.ProjectDir, dir / "PROJECTS/ Boat");
+    EXPECT_TRUE(Folder_Exists(dir / "PROJECTS/ Boat/bin"));
+    EXPECT_EQ(st.ParGenFile, dir / "PROJECTS/ Boat/ParGen.xml");
+    EXPECT_EQ(st.RCobDefFile, dir / "PROJECTS/ Boat/RCobDef.xml");
+    EXPECT_TRUE(fs::is_empty(dir / "PROJECTS/ Boat/bin"));
+    EXPECT_EQ(Create_Configuration(st, " Boat"), kTextNameExists);
     EXPECT_FALSE(Create_Configuration(st, "Boat")); // the blank makes it another name
 }
 

@@ -56,7 +56,9 @@ TEST_F(ConfigurationFlow, NewDialogRefusesBadNamesAndStaysOpen) {
           Case{"a\\b", kTxNameInvalid, "\\"}, Case{"..", kTxNameExists, nullptr},
           Case{"two\nlines", kTxNameInvalid, "U+000A", kTxNameRefusedControl},
           Case{"tab\there", kTxNameInvalid, "U+0009", kTxNameRefusedControl},
-          Case{".hidden", kTxNameInvalid, "", kTxNameRefusedDot}}) {
+          Case{".hidden", kTxNameInvalid, "", kTxNameRefusedDot},
+          Case{"Boat.", kTxNameInvalid, "", kTxNameRefusedEnd},
+          Case{"nul.txt", kTxNameInvalid, "nul", kTxNameRefusedDevice}}) {
         SCOPED_TRACE(c.name);
         MessageBox::clear();
         dlg->show();
@@ -83,17 +85,17 @@ TEST_F(ConfigurationFlow, NewFromStepOneCreatesAndActivatesWithEnterAsOk) {
     Start();
     On_Modal([](QDialog* dlg) {
         auto* edit = Find_Child<QLineEdit>(dlg, "E_New_Proj");
-        QTest::keyClicks(edit, "Boat 1 ");
+        QTest::keyClicks(edit, " Boat 1");
         QTest::keyClick(edit, Qt::Key_Return);
     });
     Child<QPushButton>("Btn_New")->click();
     EXPECT_TRUE(MessageBox::shown().isEmpty());
-    EXPECT_TRUE(fs::is_directory(Projects("Boat 1 ") + "/bin")); // the trailing blank is kept
-    EXPECT_EQ(st.ProjectDir, Projects("Boat 1 "));
-    EXPECT_EQ(st.ParGenFile, Projects("Boat 1 ") + "/ParGen.xml");
+    EXPECT_TRUE(fs::is_directory(Projects(" Boat 1") + "/bin")); // the leading blank is kept
+    EXPECT_EQ(st.ProjectDir, Projects(" Boat 1"));
+    EXPECT_EQ(st.ParGenFile, Projects(" Boat 1") + "/ParGen.xml");
     EXPECT_EQ(Child<QLabel>("L_Name_Conf")->text(), Text(kTxMainOpenedConfiguration));
-    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), "Boat 1 ");
-    EXPECT_FALSE(fs::exists(Projects("Boat 1 ") + "/ParGen.xml")); // nothing written yet
+    EXPECT_EQ(Child<QLabel>("L_Name_Conf_L2")->text(), " Boat 1");
+    EXPECT_FALSE(fs::exists(Projects(" Boat 1") + "/ParGen.xml")); // nothing written yet
 
     // Cancel changes nothing, even with a name typed.
     On_Modal([](QDialog* dlg) {
@@ -102,13 +104,13 @@ TEST_F(ConfigurationFlow, NewFromStepOneCreatesAndActivatesWithEnterAsOk) {
     });
     Child<QPushButton>("Btn_New")->click();
     EXPECT_FALSE(fs::exists(Projects("Other")));
-    EXPECT_EQ(st.ProjectName, "Boat 1 ");
+    EXPECT_EQ(st.ProjectName, " Boat 1");
 
     window->close();
     AppState reread;
     reread.AppDir = ws.path();
     Load_Setting(reread);
-    EXPECT_EQ(reread.ProjectName, "Boat 1 ");
+    EXPECT_EQ(reread.ProjectName, " Boat 1");
 }
 
 // ---- Open configuration
