@@ -25,10 +25,9 @@ echo "-- test programs under wine"
 start_wine
 # Cases whose expectations are Linux's own, left out here (their behaviour is covered above):
 # paths compared with "/" where Windows writes "\" (HomePage, BusListenTest), Linux font
-# metrics (ParGenDialogTest's sizes), a configuration name ending in a blank (Windows drops
-# trailing blanks from file names), symbolic links (not made without privilege on Windows).
+# metrics (ParGenDialogTest's sizes), symbolic links (not made without privilege on Windows).
 skip='HomePage\.UserGuideOfThePortableOrTheInstalledLayout|BusListenTest\.FramesFillTheList'
-skip+='|ParGenDialogTest\.LayoutFollowsTheDeviceType|ConfigurationFlow\.NewFromStepOneCreates'
+skip+='|ParGenDialogTest\.LayoutFollowsTheDeviceType'
 skip+='|LanguageListTest\.OnlyWritableLanguageFilesSortedIgnoringCase'
 skip+='|AtomicReplace\.WholeOrRefusedNeverThroughALink|FilesTogether\.AllOrNoneAndFinishedAfterACut'
 skip+='|Folders\.RenamesAndRemovalsNeverFollowALink|FileDialogs\.TheNameComesFromTheConfiguration'

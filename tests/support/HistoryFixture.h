@@ -3,6 +3,7 @@
 // framing, window, flag, device type and gateway setting.
 
 #include "core/fs/FilePaths.h"
+#include "core/history/History.h"
 #include "core/history/ImageSource.h"
 #include "core/image/Images.h"
 #include "core/workspace/ParGenFile.h"
@@ -48,6 +49,17 @@ inline history::DecodedPair Decode(const image::Images& images) {
     auto err = history::Decode_Pair(images, p);
     EXPECT_FALSE(err) << err->Describe();
     return p;
+}
+
+// Writes `c`'s two files into the configuration folder `projectDir`, and its images with one
+// entry of history, as the first Update Device does.
+inline void Write_With_History(const std::string& projectDir, const Config& c) {
+    c.writeTo(projectDir);
+    history::ConfigSnapshot files{c.parGenBytes(), c.rCobDefBytes()};
+    history::RecordOutcome out;
+    const FileStatus err =
+        history::Write_Images_And_Record(projectDir, Build(c), files, "Update Device", out);
+    EXPECT_FALSE(err) << err->Describe();
 }
 
 // Three rows: a single frame, a fast packet with a window, cancel data and on request, and a

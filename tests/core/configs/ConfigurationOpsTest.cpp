@@ -57,12 +57,7 @@ protected:
         AppState s = st;
         ASSERT_FALSE(Create_Configuration(s, name));
         if (!full) return;
-        test::Config c = test::Three_Rows();
-        c.writeTo(s.ProjectDir);
-        history::ConfigSnapshot files{c.parGenBytes(), c.rCobDefBytes()};
-        history::RecordOutcome out;
-        ASSERT_FALSE(history::Write_Images_And_Record(s.ProjectDir, test::Build(c), files,
-                                                      "Update Device", out));
+        test::Write_With_History(s.ProjectDir, test::Three_Rows());
     }
     std::string Dir(const std::string& name) const { return Join_Path(st.ProjectsDir, name); }
 

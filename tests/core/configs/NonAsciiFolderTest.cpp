@@ -43,11 +43,7 @@ protected:
         AppState s = st;
         ASSERT_FALSE(Create_Configuration(s, kFerry));
         conf = test::Three_Rows();
-        conf.writeTo(s.ProjectDir);
-        history::ConfigSnapshot files{conf.parGenBytes(), conf.rCobDefBytes()};
-        history::RecordOutcome out;
-        ASSERT_FALSE(history::Write_Images_And_Record(s.ProjectDir, test::Build(conf), files,
-                                                      "Update Device", out));
+        test::Write_With_History(s.ProjectDir, conf);
     }
     std::string Dir(const std::string& name) const { return Join_Path(st.ProjectsDir, name); }
 
