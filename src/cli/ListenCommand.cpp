@@ -14,6 +14,8 @@
 #include "core/fs/AtomicFile.h"
 #include "core/fs/FileKind.h"
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/TempFiles.h"
 #include "core/workspace/ConfigFileNames.h"
 #include "platform/bus/BusSource.h"
 
@@ -51,13 +53,27 @@ std::string Nothing_Received_Hint(const BusSourceSpec& s) {
 // fails.
 std::string Keep_Elsewhere(const BusCapture& capture) {
     std::error_code ec;
+#ifdef _WIN32
+    // mkstemp takes the ANSI code page, not UTF-8 (a temporary folder under C:\Users\Jürgen):
+    // a name of its own, made through the file layer, which never replaces a file that is there.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) return {};
+    const std::string folder = Utf8_Of(temp);
+    std::string name;
+    for (int attempt = 0; attempt < 100 && name.empty(); ++attempt) {
+        const std::string candidate = Join_Path(folder, "cf40718-capture-" + Temp_Name_Suffix());
+        if (!Write_New_File(candidate, {})) name = candidate;
+    }
+    if (name.empty()) return {};
+#else
     std::string name = Utf8_Of(std::filesystem::temp_directory_path(ec) / "cf40718-capture-XXXXXX");
     if (ec) name = "/tmp/cf40718-capture-XXXXXX";
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkstemp(name.data()); // readable by this user only
     if (fd < 0) return {};
     ::close(fd);
+#endif
     if (capture.Save(name)) {
-        ::unlink(name.c_str());
+        (void)Remove_File(name);
         return {};
     }
     return name;
