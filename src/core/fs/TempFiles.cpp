@@ -1,12 +1,16 @@
-// What every system's temporary files share: their names.
+// What every system's temporary files share: their names, and which of them a clean-up removes.
 
 #include "core/fs/TempFiles.h"
 
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/detail/TempFilesSystem.h"
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <random>
+#include <vector>
 
 namespace cf {
 
@@ -49,6 +53,26 @@ bool Is_Temp_File_Name(const std::string& name) {
     for (size_t i = from; i < name.size(); ++i)
         if (!isAlnum(name[i])) return false;
     return true;
+}
+
+void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
+    std::vector<FolderEntry> entries;
+    if (List_Folder(folder, entries)) return;
+    const std::time_t now = std::time(nullptr);
+    for (const FolderEntry& e : entries) {
+        if (!Is_Temp_File_Name(e.name)) continue;
+        const std::string path = Join_Path(folder, e.name);
+        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
+            detail::Remove_Temp_Folder_Unless_Held(path);
+            continue;
+        }
+        if (minAgeSeconds > 0) {
+            std::time_t written = 0;
+            if (!detail::Temp_Written_Time(path, written) || now - written < minAgeSeconds)
+                continue;
+        }
+        (void)Remove_Tree(path);
+    }
 }
 
 } // namespace cf
