@@ -55,6 +55,26 @@ bool Is_Temp_File_Name(const std::string& name) {
     return true;
 }
 
+namespace detail {
+
+FileStatus
+Try_Temp_Names(const std::string& folder, const std::string& finalName, std::string& tempPath,
+               const std::function<FileStatus(const std::string& path, bool& taken)>& create) {
+    const std::string base = Temp_Name_Base(folder, finalName);
+    FileStatus last;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + Temp_Name_Suffix();
+        bool taken = false;
+        last = create(tempPath, taken);
+        if (!last) return std::nullopt;
+        if (!taken) break;
+    }
+    tempPath.clear();
+    return last;
+}
+
+} // namespace detail
+
 void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
     std::vector<FolderEntry> entries;
     if (List_Folder(folder, entries)) return;

@@ -75,23 +75,16 @@ FileStatus fill(int fd, const std::string& path, const std::string& errorPath,
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + Temp_Name_Suffix();
-        // 0666: the kernel takes the umask off, as for any new file.
-        const int fd =
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            FileStatus err = fill(fd, tempPath, finalPath, bytes, options);
-            if (err) tempPath.clear();
-            return err;
-        }
-        if (errno != EEXIST) break;
-    }
-    const int err = errno;
-    tempPath.clear();
-    return Errno_Error(finalPath, "cannot create the file", err);
+    return detail::Try_Temp_Names(
+        folder, finalName, tempPath, [&](const std::string& path, bool& taken) -> FileStatus {
+            // 0666: the kernel takes the umask off, as for any new file.
+            const int fd =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd >= 0) return fill(fd, path, finalPath, bytes, options);
+            taken = errno == EEXIST;
+            return Errno_Error(finalPath, "cannot create the file", errno);
+        });
 }
 
 FileStatus Write_New_File(const std::string& path, std::string_view bytes,

@@ -63,20 +63,13 @@ FileStatus writeNew(const std::string& path, const std::string& errorPath, std::
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
     if (!options.like.empty())
         if (FileStatus err = checkLike(options.like, finalPath)) return err;
-    FileStatus last;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + Temp_Name_Suffix();
-        bool exists = false;
-        last = writeNew(tempPath, finalPath, bytes, exists);
-        if (!last) return std::nullopt;
-        if (!exists) break;
-    }
-    tempPath.clear();
-    return last;
+    return detail::Try_Temp_Names(folder, finalName, tempPath,
+                                  [&](const std::string& path, bool& taken) {
+                                      return writeNew(path, finalPath, bytes, taken);
+                                  });
 }
 
 FileStatus Write_New_File(const std::string& path, std::string_view bytes,

@@ -1,10 +1,22 @@
 #pragma once
-// What the shared clean-up of temporary names (TempFiles.cpp) asks of each system.
+// Between the shared part of the temporary files (TempFiles.cpp) and each system's.
+
+#include "core/fs/FileError.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace cf::detail {
+
+// Shared: tries new temporary names for `finalName` in `folder` (into `tempPath`) until `create`
+// makes one. `create` returns its error and sets `taken` when the name exists already; another
+// error, or a hundred names taken, ends the trying with that error and `tempPath` empty.
+FileStatus
+Try_Temp_Names(const std::string& folder, const std::string& finalName, std::string& tempPath,
+               const std::function<FileStatus(const std::string& path, bool& taken)>& create);
+
+// Each system's:
 
 // The time the temporary file `path` (a link not followed) was last written; false when the
 // system cannot tell.
