@@ -10,6 +10,14 @@
 
 namespace cf {
 
+FileError detail::Link_Refused(const std::string& path, const std::string& target) {
+    return FileError{path,
+                     "is a symbolic link (to " + target +
+                         "); the tool replaces only the file itself, never through a link: not "
+                         "replaced",
+                     0, 0};
+}
+
 FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
                                Links links) {
     out = Replacement{};

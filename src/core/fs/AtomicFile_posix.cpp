@@ -41,12 +41,7 @@ FileStatus Replaced_File(const std::string& path, Links links, std::string& targ
                              std::string("is a symbolic link to ") + File_Kind_Text(st.st_mode) +
                                  ", not to a file; not replaced",
                              0, 0};
-        if (links == Links::Refuse)
-            return FileError{path,
-                             "is a symbolic link (to " + target +
-                                 "); the tool replaces only the file itself, never through a "
-                                 "link: not replaced",
-                             0, 0};
+        if (links == Links::Refuse) return Link_Refused(path, target);
     } else if (!S_ISREG(st.st_mode)) {
         return FileError{
             path, std::string("is ") + File_Kind_Text(st.st_mode) + ", not a file; not replaced", 0,

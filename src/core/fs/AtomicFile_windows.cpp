@@ -40,12 +40,7 @@ FileStatus Replaced_File(const std::string& path, Links links, std::string& targ
         if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return FileError{path, "is a symbolic link to a folder, not to a file; not replaced", 0,
                              0};
-        if (links == Links::Refuse)
-            return FileError{path,
-                             "is a symbolic link (to " + target +
-                                 "); the tool replaces only the file itself, never through a "
-                                 "link: not replaced",
-                             0, 0};
+        if (links == Links::Refuse) return Link_Refused(path, target);
     } else if (a & FILE_ATTRIBUTE_DIRECTORY) {
         return FileError{path, "is a folder, not a file; not replaced", 0, 0};
     } else if (a & FILE_ATTRIBUTE_DEVICE) {

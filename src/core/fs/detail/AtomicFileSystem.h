@@ -1,9 +1,14 @@
 #pragma once
-// What the shared replacement (AtomicFile.cpp) asks of each system's implementation.
+// Between the shared part of the replacement (AtomicFile.cpp) and each system's.
 
 #include "core/fs/AtomicFile.h"
 
 namespace cf::detail {
+
+// Shared: the refusal of a symbolic link `path` (to `target`) that Links::Refuse does not follow.
+FileError Link_Refused(const std::string& path, const std::string& target);
+
+// Each system's:
 
 // What replacing `path` replaces: the file itself, or with Links::Follow the regular file a
 // symbolic link leads to (`target`); `existed` is false when nothing of that name exists.
