@@ -34,8 +34,36 @@ skip+='|Folders\.RenamesAndRemovalsNeverFollowALink|FileDialogs\.TheNameComesFro
 skip+='|DataMapUiTest\.DataMapSavedAsCsvAndHtml|WizardRun\.FirmwareWantsItsFile'
 status=0
 ctest --test-dir "$dir" -j4 --output-on-failure -E "$skip" || status=$?
+((status == 0)) || { /usr/bin/wineserver -k || true; exit $status; }
+
+echo "-- cf40718.exe under wine: the Linux build's images, byte for byte"
+# The same configuration built by both programs, in folders whose names hold a blank and "ü";
+# then the Windows tool's other commands on it, its JSON read back.
+linux_cli=${CF_LINUX_BUILD:-build}/bin/cf40718
+if [[ -x $linux_cli ]]; then
+  cmp_dir=$PWD/$dir/cli-check
+  rm -rf "$cmp_dir"
+  for side in "linux ü" "windows ü"; do
+    mkdir -p "$cmp_dir/$side"
+    cp tests/data/image/example2/ParGen.xml tests/data/image/example2/RCobDef.xml "$cmp_dir/$side/"
+  done
+  "$linux_cli" build-images "$cmp_dir/linux ü" >/dev/null
+  win_conf=$(cf_win_path "$cmp_dir/windows ü")
+  exe=$dir/bin/cf40718.exe
+  /usr/bin/wine "$exe" build-images "$win_conf" >/dev/null
+  for image in bank.bin bank2.bin; do
+    cmp "$cmp_dir/linux ü/bin/$image" "$cmp_dir/windows ü/bin/$image" ||
+      { echo "cf40718.exe wrote another $image than the Linux build" >&2; exit 1; }
+  done
+  /usr/bin/wine "$exe" check "$win_conf" >/dev/null
+  /usr/bin/wine "$exe" learn "$(cf_win_path "$dir/bin/examples/boat.candump")" --into "$win_conf" >/dev/null
+  /usr/bin/wine "$exe" map "$win_conf" --format json | tr -d '\r' | python3 -c 'import json, sys; json.load(sys.stdin)'
+  echo "bank.bin and bank2.bin alike; check, learn --into and map --format json work"
+else
+  echo "no Linux build at $linux_cli: the images are not compared" >&2
+  exit 1
+fi
 /usr/bin/wineserver -k || true
-((status == 0)) || exit $status
 
 echo "-- the installer in a fresh wine prefix"
 export WINEPREFIX=$PWD/$dir/wine-install

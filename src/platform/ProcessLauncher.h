@@ -2,6 +2,7 @@
 // Starting an updater program and waiting, for a bounded time, until it ends.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,22 +46,34 @@ public:
     virtual int Left_Running() const { return 0; }
 };
 
+// What every system's launcher keeps: the limits of the wait, and the count of the programs left
+// running at the bound (ProcessLauncher.cpp).
+class SystemProcessLauncher : public ProcessLauncher {
+public:
+    int Left_Running() const override;
+
+protected:
+    explicit SystemProcessLauncher(WaitLimits limits);
+    // Counts a program left running at the bound until `waitForEnd`, run on a thread of ours,
+    // returns.
+    void Count_Until_Ended(std::function<void()> waitForEnd);
+
+    WaitLimits limits_;
+
+private:
+    std::shared_ptr<struct LeftRunning> left_;
+};
+
 // posix_spawn, never a shell. A file that starts with "MZ" (a Windows program) is started
 // through `wine` when that is on PATH. The wait looks at the program at least every poll
 // period and ends as soon as it exits. A program still running at the bound is left running;
 // a thread of ours collects its exit status when it ends, so no zombie is left behind.
 // Start_Program may run on a thread other than the caller of Left_Running.
-class PosixProcessLauncher : public ProcessLauncher {
+class PosixProcessLauncher : public SystemProcessLauncher {
 public:
-    explicit PosixProcessLauncher(WaitLimits limits = {});
+    explicit PosixProcessLauncher(WaitLimits limits = {}) : SystemProcessLauncher(limits) {}
     LaunchResult Start_Program(const std::string& program, const std::string& parameters,
                                int tipo) override;
-
-    int Left_Running() const override;
-
-private:
-    WaitLimits limits_;
-    std::shared_ptr<struct LeftRunning> left_;
 };
 
 // Windows: the program is started through the shell's execute call (ShellExecuteExW, the default
@@ -70,16 +83,11 @@ private:
 // when it is not 259 (still active); otherwise the pass waits on the event for at most the poll
 // period. A program still running at the bound is left running; a thread of ours waits on its
 // handle so that Left_Running counts it until it ends.
-class WindowsProcessLauncher : public ProcessLauncher {
+class WindowsProcessLauncher : public SystemProcessLauncher {
 public:
-    explicit WindowsProcessLauncher(WaitLimits limits = {});
+    explicit WindowsProcessLauncher(WaitLimits limits = {}) : SystemProcessLauncher(limits) {}
     LaunchResult Start_Program(const std::string& program, const std::string& parameters,
                                int tipo) override;
-    int Left_Running() const override;
-
-private:
-    WaitLimits limits_;
-    std::shared_ptr<struct LeftRunning> left_;
 };
 
 // True when the file starts with the two bytes "MZ".

@@ -2,7 +2,6 @@
 
 #include "core/update/Arguments.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,10 +18,6 @@
 extern char** environ;
 
 namespace cf::platform {
-
-struct LeftRunning {
-    std::atomic<int> count{0};
-};
 
 namespace {
 
@@ -89,13 +84,6 @@ std::string Find_On_Path(const std::string& name) {
     return {};
 }
 
-PosixProcessLauncher::PosixProcessLauncher(WaitLimits limits)
-    : limits_(limits), left_(std::make_shared<LeftRunning>()) {}
-
-int PosixProcessLauncher::Left_Running() const {
-    return left_->count.load();
-}
-
 LaunchResult PosixProcessLauncher::Start_Program(const std::string& program,
                                                  const std::string& parameters, int tipo) {
     (void)tipo; // no window-show mode to pass on here
@@ -159,14 +147,11 @@ LaunchResult PosixProcessLauncher::Start_Program(const std::string& program,
         }
         if (Clock::now() - start >= limits_.bound) {
             result.outcome = LaunchResult::Outcome::StillRunning;
-            std::shared_ptr<LeftRunning> left = left_;
-            left->count.fetch_add(1);
-            std::thread([pid, left] {
+            Count_Until_Ended([pid] {
                 int st = 0;
                 while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
                 }
-                left->count.fetch_sub(1);
-            }).detach();
+            });
             break;
         }
         ++result.polls;

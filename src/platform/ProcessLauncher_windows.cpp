@@ -2,23 +2,10 @@
 
 #include "platform/Wide_windows.h"
 
-#include <atomic>
 #include <shellapi.h>
-#include <thread>
 #include <windows.h>
 
 namespace cf::platform {
-
-struct LeftRunning {
-    std::atomic<int> count{0};
-};
-
-WindowsProcessLauncher::WindowsProcessLauncher(WaitLimits limits)
-    : limits_(limits), left_(std::make_shared<LeftRunning>()) {}
-
-int WindowsProcessLauncher::Left_Running() const {
-    return left_->count.load();
-}
 
 LaunchResult WindowsProcessLauncher::Start_Program(const std::string& program,
                                                    const std::string& parameters, int tipo) {
@@ -63,13 +50,10 @@ LaunchResult WindowsProcessLauncher::Start_Program(const std::string& program,
         }
         if (::GetTickCount64() - start >= static_cast<ULONGLONG>(limits_.bound.count())) {
             result.outcome = LaunchResult::Outcome::StillRunning;
-            std::shared_ptr<LeftRunning> left = left_;
-            left->count.fetch_add(1);
-            std::thread([process, left] {
+            Count_Until_Ended([process] {
                 ::WaitForSingleObject(process, INFINITE);
                 ::CloseHandle(process);
-                left->count.fetch_sub(1);
-            }).detach();
+            });
             process = nullptr;
             break;
         }

@@ -4,23 +4,17 @@
 #include "core/fs/AtomicFile.h"
 
 #include "core/fs/FileKind.h"
-#include "core/fs/FilePaths.h"
-#include "core/fs/Folders.h"
-#include "core/fs/TempFiles.h"
+#include "core/fs/detail/AtomicFileSystem.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace cf {
 
-namespace {
+namespace detail {
 
-// What replacing `path` replaces: the file itself, or with Links::Follow the regular file a
-// symbolic link leads to (`target`); `existed` is false when nothing of that name exists.
-// Anything else is refused.
-FileStatus replacedFile(const std::string& path, Links links, std::string& target, bool& existed) {
+FileStatus Replaced_File(const std::string& path, Links links, std::string& target, bool& existed) {
     target = path;
     existed = false;
     struct stat st {};
@@ -47,12 +41,7 @@ FileStatus replacedFile(const std::string& path, Links links, std::string& targe
                              std::string("is a symbolic link to ") + File_Kind_Text(st.st_mode) +
                                  ", not to a file; not replaced",
                              0, 0};
-        if (links == Links::Refuse)
-            return FileError{path,
-                             "is a symbolic link (to " + target +
-                                 "); the tool replaces only the file itself, never through a "
-                                 "link: not replaced",
-                             0, 0};
+        if (links == Links::Refuse) return Link_Refused(path, target);
     } else if (!S_ISREG(st.st_mode)) {
         return FileError{
             path, std::string("is ") + File_Kind_Text(st.st_mode) + ", not a file; not replaced", 0,
@@ -62,49 +51,10 @@ FileStatus replacedFile(const std::string& path, Links links, std::string& targe
     return std::nullopt;
 }
 
-} // namespace
-
-FileStatus Prepare_Replacement(const std::string& path, std::string_view bytes, Replacement& out,
-                               Links links) {
-    out = Replacement{};
-    std::string target;
-    bool existed = false;
-    if (FileStatus err = replacedFile(path, links, target, existed)) return err;
-    NewFileOptions options;
-    if (existed) options.like = target;
-    std::string temp;
-    if (FileStatus err =
-            Write_Temp_File(Folder_Of(target), File_Name_Of(target), bytes, temp, options)) {
-        err->path = path;
-        return err;
-    }
-    out.path = path;
-    out.target = target;
-    out.temp = temp;
-    return std::nullopt;
+FileError Replace_Error(const std::string& path, int err) {
+    return Errno_Error(path, "cannot replace the file", err);
 }
 
-FileStatus Commit_Replacement(Replacement& r) {
-    if (const int err = Rename_Replace(r.temp, r.target)) {
-        Discard_Replacement(r);
-        return Errno_Error(r.path, "cannot replace the file", err);
-    }
-    r.temp.clear();
-    return std::nullopt;
-}
-
-void Discard_Replacement(Replacement& r) {
-    if (r.temp.empty()) return;
-    ::unlink(r.temp.c_str());
-    r.temp.clear();
-}
-
-FileStatus Write_File_Atomic(const std::string& path, std::string_view bytes, Links links) {
-    Replacement r;
-    if (FileStatus err = Prepare_Replacement(path, bytes, r, links)) return err;
-    if (FileStatus err = Commit_Replacement(r)) return err;
-    Flush_Folder(Folder_Of(r.target));
-    return std::nullopt;
-}
+} // namespace detail
 
 } // namespace cf

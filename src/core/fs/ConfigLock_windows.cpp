@@ -5,11 +5,9 @@
 // copied, renamed or removed while it is held.
 #include "core/fs/ConfigLock.h"
 
-#include "core/fs/AtomicFile.h"
 #include "core/fs/FilePaths.h"
-#include "core/fs/Folders.h"
-#include "core/fs/TempFiles.h"
 #include "core/fs/Wide_windows.h"
+#include "core/fs/detail/ConfigLockShared.h"
 
 #include <chrono>
 #include <io.h>
@@ -18,24 +16,6 @@
 namespace cf {
 
 namespace {
-
-FileError lockError(const std::string& dir, const std::string& why) {
-    return FileError{dir, "cannot lock the configuration, so nothing was changed: " + why, 0, 0};
-}
-
-void removeLeftoversIn(const std::string& folder) {
-    if (Finish_Files_Together(folder)) return; // tried again by the next writer
-    Remove_Stale_Temps(folder);
-}
-
-void removeLeftovers(const std::string& dir) {
-    removeLeftoversIn(dir);
-    std::vector<FolderEntry> entries;
-    if (List_Folder(dir, entries)) return;
-    for (const FolderEntry& e : entries)
-        if (e.kind == PathKind::Folder && !Is_Temp_File_Name(e.name))
-            removeLeftoversIn(Join_Path(dir, e.name));
-}
 
 // The lock file's handle. It is made when missing and goes when its last handle closes
 // (FILE_FLAG_DELETE_ON_CLOSE), so no lock files gather. Until then it cannot be opened anew
@@ -68,19 +48,6 @@ HANDLE openLockFile(const std::string& dir, DWORD& error) {
 
 } // namespace
 
-ConfigurationLock::ConfigurationLock(ConfigurationLock&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
-ConfigurationLock& ConfigurationLock::operator=(ConfigurationLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
     Release();
     if (dir.empty()) return FileError{"", "no configuration is active", 0, 0};
@@ -92,8 +59,8 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
         if (h == INVALID_HANDLE_VALUE) {
             // Refused while the last holder's lock file is going: wait as for a held lock.
             if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
-                return lockError(dir, Win32_Error_Text(error));
-            if (timeUp) return lockError(dir, Win32_Error_Text(error));
+                return detail::Lock_Error(dir, Win32_Error_Text(error));
+            if (timeUp) return detail::Lock_Error(dir, Win32_Error_Text(error));
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
@@ -103,23 +70,16 @@ FileStatus ConfigurationLock::Acquire(const std::string& dir, int waitMs) {
             fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
             if (fd_ < 0) {
                 ::CloseHandle(h);
-                return lockError(dir, "no descriptor is left for the lock");
+                return detail::Lock_Error(dir, "no descriptor is left for the lock");
             }
-            removeLeftovers(dir);
+            detail::Remove_Leftovers(dir);
             return std::nullopt;
         }
         const DWORD e = ::GetLastError();
         ::CloseHandle(h);
         if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING)
-            return lockError(dir, Win32_Error_Text(e));
-        if (timeUp) {
-            FileError busy{dir,
-                           "the configuration is busy: another program is writing it; nothing "
-                           "was changed",
-                           0, 0};
-            busy.busy = true;
-            return busy;
-        }
+            return detail::Lock_Error(dir, Win32_Error_Text(e));
+        if (timeUp) return detail::Busy_Error(dir);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -129,13 +89,6 @@ void ConfigurationLock::Release() {
     if (fd_ < 0) return;
     ::_close(fd_);
     fd_ = -1;
-}
-
-FileStatus With_Configuration_Lock(const std::string& dir, const std::function<FileStatus()>& work,
-                                   int waitMs) {
-    ConfigurationLock lock;
-    if (FileStatus err = lock.Acquire(dir, waitMs)) return err;
-    return work();
 }
 
 } // namespace cf

@@ -34,14 +34,4 @@ bool May_Write_File(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-const char* File_Kind_Text(mode_t m) {
-    if (S_ISDIR(m)) return "a folder";
-    if (S_ISFIFO(m)) return "a FIFO";
-    if (S_ISCHR(m)) return "a character device";
-    if (S_ISBLK(m)) return "a block device";
-    if (S_ISSOCK(m)) return "a socket";
-    if (S_ISLNK(m)) return "a symbolic link";
-    return "something other than a file";
-}
-
 } // namespace cf

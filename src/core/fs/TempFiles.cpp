@@ -1,12 +1,16 @@
-// What every system's temporary files share: their names.
+// What every system's temporary files share: their names, and which of them a clean-up removes.
 
 #include "core/fs/TempFiles.h"
 
 #include "core/fs/FilePaths.h"
+#include "core/fs/Folders.h"
+#include "core/fs/detail/TempFilesSystem.h"
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <random>
+#include <vector>
 
 namespace cf {
 
@@ -49,6 +53,46 @@ bool Is_Temp_File_Name(const std::string& name) {
     for (size_t i = from; i < name.size(); ++i)
         if (!isAlnum(name[i])) return false;
     return true;
+}
+
+namespace detail {
+
+FileStatus
+Try_Temp_Names(const std::string& folder, const std::string& finalName, std::string& tempPath,
+               const std::function<FileStatus(const std::string& path, bool& taken)>& create) {
+    const std::string base = Temp_Name_Base(folder, finalName);
+    FileStatus last;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = base + Temp_Name_Suffix();
+        bool taken = false;
+        last = create(tempPath, taken);
+        if (!last) return std::nullopt;
+        if (!taken) break;
+    }
+    tempPath.clear();
+    return last;
+}
+
+} // namespace detail
+
+void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
+    std::vector<FolderEntry> entries;
+    if (List_Folder(folder, entries)) return;
+    const std::time_t now = std::time(nullptr);
+    for (const FolderEntry& e : entries) {
+        if (!Is_Temp_File_Name(e.name)) continue;
+        const std::string path = Join_Path(folder, e.name);
+        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
+            detail::Remove_Temp_Folder_Unless_Held(path);
+            continue;
+        }
+        if (minAgeSeconds > 0) {
+            std::time_t written = 0;
+            if (!detail::Temp_Written_Time(path, written) || now - written < minAgeSeconds)
+                continue;
+        }
+        (void)Remove_Tree(path);
+    }
 }
 
 } // namespace cf

@@ -4,6 +4,7 @@
 
 #include "core/fs/FilePaths.h"
 #include "core/fs/Folders.h"
+#include "core/fs/detail/TempFilesSystem.h"
 
 #include <cerrno>
 #include <ctime>
@@ -74,23 +75,16 @@ FileStatus fill(int fd, const std::string& path, const std::string& errorPath,
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + Temp_Name_Suffix();
-        // 0666: the kernel takes the umask off, as for any new file.
-        const int fd =
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            FileStatus err = fill(fd, tempPath, finalPath, bytes, options);
-            if (err) tempPath.clear();
-            return err;
-        }
-        if (errno != EEXIST) break;
-    }
-    const int err = errno;
-    tempPath.clear();
-    return Errno_Error(finalPath, "cannot create the file", err);
+    return detail::Try_Temp_Names(
+        folder, finalName, tempPath, [&](const std::string& path, bool& taken) -> FileStatus {
+            // 0666: the kernel takes the umask off, as for any new file.
+            const int fd =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd >= 0) return fill(fd, path, finalPath, bytes, options);
+            taken = errno == EEXIST;
+            return Errno_Error(finalPath, "cannot create the file", errno);
+        });
 }
 
 FileStatus Write_New_File(const std::string& path, std::string_view bytes,
@@ -119,25 +113,23 @@ FileStatus Create_Temp_Folder(const std::string& parent, const std::string& fina
     return Errno_Error(Join_Path(parent, finalName), "cannot create the folder", err);
 }
 
-void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
-    std::vector<FolderEntry> entries;
-    if (List_Folder(folder, entries)) return;
-    const std::time_t now = std::time(nullptr);
-    for (const FolderEntry& e : entries) {
-        if (!Is_Temp_File_Name(e.name)) continue;
-        const std::string path = Join_Path(folder, e.name);
-        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
-            ConfigurationLock probe;
-            if (probe.Acquire(path, 0)) continue; // its maker is at work
-            (void)Remove_Tree(path);
-            continue;
-        }
-        if (minAgeSeconds > 0) {
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0 || now - st.st_mtime < minAgeSeconds) continue;
-        }
-        (void)Remove_Tree(path);
-    }
+namespace detail {
+
+bool Temp_Written_Time(const std::string& path, std::time_t& written) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    written = st.st_mtime;
+    return true;
 }
+
+// The probe's lock is held until the folder is gone: a maker that made the folder but has not
+// locked it yet finds it taken and makes another.
+void Remove_Temp_Folder_Unless_Held(const std::string& path) {
+    ConfigurationLock probe;
+    if (probe.Acquire(path, 0)) return; // its maker is at work
+    (void)Remove_Tree(path);
+}
+
+} // namespace detail
 
 } // namespace cf

@@ -5,6 +5,7 @@
 #include "core/fs/FilePaths.h"
 #include "core/fs/Folders.h"
 #include "core/fs/Wide_windows.h"
+#include "core/fs/detail/TempFilesSystem.h"
 
 #include <ctime>
 
@@ -62,20 +63,13 @@ FileStatus writeNew(const std::string& path, const std::string& errorPath, std::
 FileStatus Write_Temp_File(const std::string& folder, const std::string& finalName,
                            std::string_view bytes, std::string& tempPath,
                            const NewFileOptions& options) {
-    const std::string base = Temp_Name_Base(folder, finalName);
     const std::string finalPath = Join_Path(folder, finalName);
     if (!options.like.empty())
         if (FileStatus err = checkLike(options.like, finalPath)) return err;
-    FileStatus last;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = base + Temp_Name_Suffix();
-        bool exists = false;
-        last = writeNew(tempPath, finalPath, bytes, exists);
-        if (!last) return std::nullopt;
-        if (!exists) break;
-    }
-    tempPath.clear();
-    return last;
+    return detail::Try_Temp_Names(folder, finalName, tempPath,
+                                  [&](const std::string& path, bool& taken) {
+                                      return writeNew(path, finalPath, bytes, taken);
+                                  });
 }
 
 FileStatus Write_New_File(const std::string& path, std::string_view bytes,
@@ -106,34 +100,29 @@ FileStatus Create_Temp_Folder(const std::string& parent, const std::string& fina
     return win32Error(Join_Path(parent, finalName), "cannot create the folder", e);
 }
 
-void Remove_Stale_Temps(const std::string& folder, int minAgeSeconds) {
-    std::vector<FolderEntry> entries;
-    if (List_Folder(folder, entries)) return;
-    const std::time_t now = std::time(nullptr);
-    for (const FolderEntry& e : entries) {
-        if (!Is_Temp_File_Name(e.name)) continue;
-        const std::string path = Join_Path(folder, e.name);
-        if (minAgeSeconds > 0 && e.kind == PathKind::Folder) {
-            ConfigurationLock probe;
-            if (probe.Acquire(path, 0)) continue; // its maker is at work
-            probe.Release();
-            (void)Remove_Tree(path);
-            continue;
-        }
-        if (minAgeSeconds > 0) {
-            WIN32_FILE_ATTRIBUTE_DATA data{};
-            if (!::GetFileAttributesExW(Wide_Path(path).c_str(), GetFileExInfoStandard, &data))
-                continue;
-            ULARGE_INTEGER t;
-            t.LowPart = data.ftLastWriteTime.dwLowDateTime;
-            t.HighPart = data.ftLastWriteTime.dwHighDateTime;
-            // 100 ns ticks since 1601 to seconds since 1970.
-            const auto modified =
-                static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
-            if (now - modified < minAgeSeconds) continue;
-        }
-        (void)Remove_Tree(path);
-    }
+namespace detail {
+
+bool Temp_Written_Time(const std::string& path, std::time_t& written) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(Wide_Path(path).c_str(), GetFileExInfoStandard, &data))
+        return false;
+    ULARGE_INTEGER t;
+    t.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    t.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    // 100 ns ticks since 1601 to seconds since 1970.
+    written = static_cast<std::time_t>(t.QuadPart / 10000000ull - 11644473600ull);
+    return true;
 }
+
+// The probe's lock ends before the folder goes (the lock file is beside the folder, in its
+// parent).
+void Remove_Temp_Folder_Unless_Held(const std::string& path) {
+    ConfigurationLock probe;
+    if (probe.Acquire(path, 0)) return; // its maker is at work
+    probe.Release();
+    (void)Remove_Tree(path);
+}
+
+} // namespace detail
 
 } // namespace cf
