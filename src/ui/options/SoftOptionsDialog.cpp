@@ -148,6 +148,7 @@ QWidget* TFSoftOptions::buildLanguageTab() {
     L_Units = Make_Label(page, "L_Units");
     CB_Units = new QComboBox(page);
     CB_Units->setObjectName(QStringLiteral("CB_Units"));
+    CB_Units->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the longest choice shows whole
     CB_Units->addItem(QString(), QStringLiteral("si"));
     CB_Units->addItem(QString(), QStringLiteral("nautical"));
     L_Units->setBuddy(CB_Units);

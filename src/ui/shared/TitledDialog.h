@@ -37,4 +37,8 @@ protected:
     TitlePanel* P_Title;
 };
 
+// Moves a top-level window whose frame stands out of its screen's available area back into it
+// (as far as it fits: its top left corner stays on the screen).
+void Keep_On_Screen(QWidget* window);
+
 } // namespace cf::ui
