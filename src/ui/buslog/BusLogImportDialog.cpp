@@ -38,11 +38,6 @@ namespace {
 constexpr std::size_t kSkippedLinesShown = 5; // line numbers named per kind in the summary line
 constexpr int kMaxColumnWidth = 280;
 
-// "1 line" / "12 lines": the entry for one, or the one for more with the number.
-QString Plural(const AppState& st, uint64_t n, int one, int many) {
-    return n == 1 ? Tx(st, one) : Tx(st, many, {QString::number(n)});
-}
-
 // "11-bit identifier 3 (lines 5, 9, 12)", naming at most `shown` line numbers.
 QString Skip_Kind_Text(const AppState& st, LogSkip kind, const SkippedLines& sk,
                        std::size_t shown) {
@@ -536,7 +531,8 @@ void TFImport_Bus_Log::Refresh_Values() {
     for (std::size_t i = 0; i < analysis_.fields.size() && i < decoded_.size(); ++i) {
         const PgnField& f = analysis_.fields[i].field;
         if (f.Is_Filler()) continue;
-        const QString cells[2] = {QStr(std::string(f.Name())), Field_Value_Text(st_, decoded_[i], f)};
+        const QString cells[2] = {QStr(std::string(f.Name())),
+                                  Field_Value_Text(st_, decoded_[i], f)};
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* item = TW_BusLog_Values->item(row, c);
             if (!item) TW_BusLog_Values->setItem(row, c, item = new QTableWidgetItem);

@@ -1,8 +1,8 @@
 #include "ui/editors/ReceiveFrameDialog.h"
 
 #include "core/editors/ReceiveChecks.h"
-#include "core/lang/TextTable.h"
 #include "core/fs/FileKind.h"
+#include "core/lang/TextTable.h"
 #include "core/workspace/ParGenFile.h"
 #include "ui/buslog/BusListenDialog.h"
 #include "ui/buslog/BusLogImportDialog.h"
@@ -362,9 +362,8 @@ void TFReceive_NMEA2000_Frame::Take_Bus(const BusDeviceScan* scan, const BusLogS
     for (int r = 1; r <= table_.Used_Rows(); ++r)
         rowsWithFindings += devices_.Findings(table_, r) != nullptr;
     L_AuditStatus->setText(rowsWithFindings == 0 ? QString()
-                           : rowsWithFindings == 1
-                               ? Tx(st_, kTxAuditFindingsOne)
-                               : Tx(st_, kTxAuditFindings, {QString::number(rowsWithFindings)}));
+                                                 : Plural(st_, rowsWithFindings,
+                                                          kTxAuditFindingsOne, kTxAuditFindings));
     model_->Devices_Changed();
     fieldPanel_->Refresh();
     Update_Audit_Button();
@@ -384,9 +383,7 @@ void TFReceive_NMEA2000_Frame::Btn_AuditFixClick() {
         model_->setData(model_->index(ReceiveTableModel::Model_Row(row), kColSourceAddress),
                         QString::number(to), Qt::EditRole);
     rowActions_->Undo()->Record(); // the rows changed as one step
-    L_AuditStatus->setText(moves.size() == 1
-                               ? Tx(st_, kTxAuditFixedOne)
-                               : Tx(st_, kTxAuditFixed, {QString::number(moves.size())}));
+    L_AuditStatus->setText(Plural(st_, moves.size(), kTxAuditFixedOne, kTxAuditFixed));
     Update_Audit_Button();
     Select_Row(moves.front().first);
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <Qt>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -34,6 +35,11 @@ inline QString Tx(const AppState& st, int id, std::initializer_list<QString> arg
     for (const QString& a : args)
         values.push_back(a.toStdString());
     return QString::fromStdString(Fill_Text(st.Text(id), values));
+}
+
+// "1 line" / "12 lines": the entry `one` for one, else the entry `many` with the number.
+inline QString Plural(const AppState& st, uint64_t n, int one, int many) {
+    return n == 1 ? Tx(st, one) : Tx(st, many, {QString::number(n)});
 }
 
 // A string of the core (UTF-8) as the windows show it.
